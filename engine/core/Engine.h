@@ -1,0 +1,38 @@
+#pragma once
+// The engine: one scene with its time, input, randomness and systems, stepped a frame at a time.
+#include <cstdint>
+
+#include "engine/anim/AnimSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenSystem.h"
+
+namespace eng {
+
+class Engine {
+ public:
+  explicit Engine(uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  SlotTable slots;
+  Time time;
+  Input input;
+  Random random;
+  Scene scene;
+  TweenSystem tweens;
+  PhysicsWorld physics;
+  AnimSystem anim;
+
+  // One frame of 1 / targetFrameRate s of real time, in the engine's fixed order.
+  void step();
+  void step(int frames) {
+    for (int i = 0; i < frames; ++i) step();
+  }
+};
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform and components. Owned by the Scene.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace eng {
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Transform transform;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  // False from the moment Destroy is called on it or an ancestor.
+  bool alive() const;
+  bool isTemplate() const { return isTemplate_; }
+  Ref<GameObject> ref();
+  ObjectId id() const { return id_; }
+  Scene& scene() const { return *scene_; }
+  Engine& engine() const;
+
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
+    return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<A>(args)...)));
+  }
+  Component& addComponent(std::unique_ptr<Component> c);
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (T* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The path from the root, names joined by '/'.
+  std::string path() const;
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  void refreshActiveInHierarchy();
+
+  Scene* scene_;
+  ObjectId id_{};
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool isTemplate_ = false;
+  bool dontDestroyOnLoad_ = false;
+  bool destroyQueued_ = false;
+  bool deferAwake_ = false;  // created during a scene load: woken when the load ends
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Transform* c : transform.children())
+    if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_)
+    if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (Transform* c : transform.children()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+#pragma once
+// Owns every object and template, runs the component lifecycle, calls by name and routines.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+class Scene {
+ public:
+  Scene(SlotTable& slots, Time& time);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The engine this scene belongs to; set by the Engine.
+  Engine* engine = nullptr;
+
+  // A new object; woken at once (Awake, OnEnable) unless a scene load is in progress.
+  GameObject& CreateObject(const std::string& name, Transform* parent = nullptr);
+  // An inactive object tree kept out of play; Instantiate copies it.
+  GameObject& CreateTemplate(const std::string& name);
+  GameObject* FindTemplate(const std::string& name) const;
+  // Copies a template (or any object) with its children, components and fields; references
+  // inside the copied tree point into the copy.
+  GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
+  // Under a parent, keeping the original's local pose.
+  GameObject& Instantiate(const GameObject& original, Transform* parent);
+
+  // Deferred to the end of the frame; handles test false at once. Children go with their parent.
+  void Destroy(GameObject& obj);
+  void Destroy(GameObject& obj, double delay);  // delay in game time
+  void Destroy(Component& c);
+  void DontDestroyOnLoad(GameObject& obj);
+
+  GameObject* FindWithTag(const std::string& tag) const;
+  void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) const;
+  // By root name, or a path "Root/Child/Grandchild". Finds active and inactive objects.
+  GameObject* Find(const std::string& path) const;
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const;
+
+  // Live objects in creation order (templates excluded).
+  size_t objectCount() const;
+  template <class F>
+  void forEachObject(F&& f) const {
+    for (const auto& o : objects_)
+      if (o && o->alive()) f(*o);
+  }
+
+  // Scenes by name: a builder creates the scene's objects.
+  using Builder = std::function<bool(Scene&)>;
+  void registerScene(const std::string& name, Builder b);
+  // Performed at the end of the frame: everything but DontDestroyOnLoad objects is destroyed,
+  // then the scene is built anew.
+  void LoadScene(const std::string& name);
+  // Loads at once (start-up). False when the name is unknown or the builder fails.
+  bool LoadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  // While a load is in progress, created objects wait to be woken in creation order.
+  void beginLoad();
+  void endLoad();
+
+  // Frame phases, called by the Engine in this order.
+  void runPendingStarts();
+  void fixedUpdate();
+  void update();
+  void runInvokes();
+  void runRoutines();
+  void lateUpdate();
+  void endFrame();  // deferred destroys, then a requested scene load
+
+  // Calls by name.
+  const Methods& methodsOf(const Component& c);
+  void invoke(Component& c, const std::string& method, double delay, double rate);
+  void cancelInvoke(const Component& c, const std::string* method);
+  bool isInvoking(const Component& c, const std::string& method) const;
+  void startRoutine(Component& c, Routine r, const std::string& name);
+  void stopRoutines(const Component& c, const std::string* name);
+  size_t routineCount() const;
+
+  SlotTable& slots() { return slots_; }
+  const SlotTable& slots() const { return slots_; }
+  Time& time() { return time_; }
+
+  // Lifecycle hooks the engine's systems use (physics drops contacts of disabled colliders).
+  void wake(GameObject& obj);
+  void setComponentEnabled(Component& c, bool e);
+  void setActive(GameObject& obj, bool active);
+
+ private:
+  struct PendingInvoke {
+    Ref<Component> target;
+    std::string method;
+    double due;
+    double rate;  // < 0: once
+    uint64_t seq;
+  };
+  struct RoutineSlot {
+    Ref<Component> owner;
+    std::string name;
+    Routine routine;
+    RoutineWait::Kind kind;
+    double resumeAt;
+    int suspendFrame;
+    bool stopped;
+  };
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    double due;
+  };
+
+  friend class GameObject;
+  GameObject& newObject(const std::string& name, bool isTemplate);
+  void registerComponent(GameObject& o, Component& c);
+  void markDestroyed(GameObject& obj);
+  void propagateActive(GameObject& obj, bool wasActive);
+  void callEnable(Component& c);
+  void callDisable(Component& c);
+  void finalizeDestroy(GameObject& obj);
+  void finalizeQueue(std::vector<GameObject*>& q);
+  void copyTree(const GameObject& src, GameObject& dst, std::vector<std::pair<const GameObject*, GameObject*>>& map);
+  void wakeTree(GameObject& obj);
+  void scheduleRoutineWait(RoutineSlot& s);
+
+  SlotTable& slots_;
+  Time& time_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::vector<Component*> behaviours_;  // creation order; nulls are removed at frame end
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<PendingInvoke> invokes_;
+  std::vector<RoutineSlot> routines_;
+  std::unordered_map<std::type_index, Methods> methodTables_;
+  std::map<std::string, Builder> builders_;
+  std::string activeScene_;
+  std::string pendingLoad_;
+  bool hasPendingLoad_ = false;
+  int loading_ = 0;
+  std::vector<GameObject*> loadBatch_;
+  uint64_t invokeSeq_ = 0;
+  RoutineSlot* runningRoutine_ = nullptr;
+};
+
+template <class T>
+T* Scene::FindObjectOfType() const {
+  for (const auto& o : objects_)
+    if (o && o->alive() && o->activeInHierarchy())
+      if (T* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+void Scene::FindObjectsOfType(std::vector<T*>& out) const {
+  for (const auto& o : objects_)
+    if (o && o->alive() && o->activeInHierarchy())
+      for (const auto& c : o->components())
+        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+}
+
+template <class T>
+Ref<T> Component::ref() {
+  T* t = dynamic_cast<T*>(this);
+  if (!t || !object_) return Ref<T>();
+  return Ref<T>(t, &object_->scene().slots(), id_);
+}
+
+}  // namespace eng

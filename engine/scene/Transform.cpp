@@ -1,0 +1,149 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+glm::quat QuatFromEuler(const glm::vec3& d) {
+  const glm::vec3 r = glm::radians(d);
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+static float wrap360(float a) {
+  a = std::fmod(a, 360.f);
+  if (a < 0) a += 360.f;
+  if (a >= 359.9995f) a = 0.f;
+  return a;
+}
+
+glm::vec3 EulerFromQuat(const glm::quat& qIn) {
+  // Inverse of QuatFromEuler: R = Ry * Rx * Rz.
+  const glm::quat q = glm::normalize(qIn);
+  const glm::mat3 m = glm::mat3_cast(q);
+  // m[col][row]
+  const float sx = -m[2][1];
+  float x, y, z;
+  if (std::fabs(sx) < 0.99999f) {
+    x = std::asin(std::clamp(sx, -1.f, 1.f));
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {  // gimbal lock: put everything in y
+    x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0;
+  }
+  return {wrap360(glm::degrees(x)), wrap360(glm::degrees(y)), wrap360(glm::degrees(z))};
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (p == parent_ || p == this) return;
+  if (p && p->IsChildOf(*this)) return;  // would make a cycle
+  glm::vec3 wp{}, ws{};
+  glm::quat wr{};
+  if (worldPositionStays) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
+  detach();
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  if (worldPositionStays) {
+    setPosition(wp);
+    setRotation(wr);
+    const glm::vec3 ps = p ? p->lossyScale() : glm::vec3(1);
+    localScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+  }
+  owner_->refreshActiveInHierarchy();
+}
+
+void Transform::detach() {
+  if (!parent_) return;
+  auto& c = parent_->children_;
+  c.erase(std::find(c.begin(), c.end(), this));
+  parent_ = nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& c = parent_->children_;
+  return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+void Transform::SetSiblingIndex(int i) {
+  if (!parent_) return;
+  auto& c = parent_->children_;
+  c.erase(std::find(c.begin(), c.end(), this));
+  i = std::clamp(i, 0, static_cast<int>(c.size()));
+  c.insert(c.begin() + i, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->owner_->name == head) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform& t) const {
+  for (const Transform* p = this; p; p = p->parent_)
+    if (p == &t) return true;
+  return false;
+}
+
+glm::vec3 Transform::position() const {
+  if (!parent_) return localPosition;
+  return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition);
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+  if (!parent_) {
+    localPosition = p;
+    return;
+  }
+  const glm::vec3 s = parent_->lossyScale();
+  const glm::vec3 d = glm::inverse(parent_->rotation()) * (p - parent_->position());
+  localPosition = glm::vec3(s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0);
+}
+
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+void Transform::setRotation(const glm::quat& q) {
+  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+}
+
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+glm::mat4 Transform::localToWorld() const {
+  glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                glm::scale(glm::mat4(1), localScale);
+  return parent_ ? parent_->localToWorld() * m : m;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1)); }
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1));
+}
+
+void Transform::Rotate(const glm::vec3& e) { localRotation = glm::normalize(localRotation * QuatFromEuler(e)); }
+
+}  // namespace eng
