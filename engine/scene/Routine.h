@@ -18,8 +18,8 @@ class Routine {
   struct promise_type {
     RoutineWait wait;
     Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
-    // Runs at once up to its first wait, like a routine started by hand.
-    co::suspend_never initial_suspend() noexcept { return {}; }
+    // The scene registers the routine, then runs it at once up to its first wait.
+    co::suspend_always initial_suspend() noexcept { return {}; }
     co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
@@ -40,6 +40,7 @@ class Routine {
   ~Routine() { destroy(); }
 
   bool done() const { return !h_ || h_.done(); }
+  bool valid() const { return static_cast<bool>(h_); }
   void resume() {
     if (!done()) h_.resume();
   }

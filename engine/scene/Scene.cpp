@@ -494,16 +494,30 @@ void Scene::scheduleRoutineWait(RoutineSlot& s) {
 
 void Scene::startRoutine(Component& c, Routine r, const std::string& name) {
   if (r.done() || !c.alive()) return;
-  RoutineSlot s{c.ref(), name, std::move(r), RoutineWait::Frame, 0, 0, false};
-  scheduleRoutineWait(s);
-  routines_.push_back(std::move(s));
+  routines_.push_back({c.ref(), name, std::move(r), RoutineWait::Frame, 0, 0, false});
+  resumeRoutine(routines_.size() - 1);
+}
+
+// Runs the routine at index i to its next wait; it may start or stop routines meanwhile.
+void Scene::resumeRoutine(size_t i) {
+  Routine r = std::move(routines_[i].routine);
+  r.resume();
+  // The vector may have grown: find the slot again by index.
+  RoutineSlot& s = routines_[i];
+  s.routine = std::move(r);
+  if (s.stopped) {
+    s.routine = Routine();
+  } else if (!s.routine.done()) {
+    scheduleRoutineWait(s);
+  }
 }
 
 void Scene::stopRoutines(const Component& c, const std::string* name) {
   for (auto& s : routines_)
     if (s.owner.raw() == &c && (!name || s.name == *name)) {
       s.stopped = true;
-      if (&s != runningRoutine_) s.routine = Routine();
+      if (!s.routine.valid()) continue;  // the running one: its frame is freed after it suspends
+      s.routine = Routine();
     }
 }
 
@@ -532,18 +546,7 @@ void Scene::runRoutines() {
       case RoutineWait::Realtime: due = time_.unscaledTime + 1e-9 >= s->resumeAt; break;
     }
     if (!due) continue;
-    // The routine may start others (the vector grows): keep an index, not the pointer.
-    Routine r = std::move(s->routine);
-    runningRoutine_ = s;
-    r.resume();
-    s = &routines_[i];
-    runningRoutine_ = nullptr;
-    s->routine = std::move(r);
-    if (s->stopped) {
-      s->routine = Routine();
-    } else if (!s->routine.done()) {
-      scheduleRoutineWait(*s);
-    }
+    resumeRoutine(i);
   }
   std::erase_if(routines_, [](const RoutineSlot& s) { return s.stopped || s.routine.done(); });
 }

@@ -132,6 +132,7 @@ class Scene {
   void copyTree(const GameObject& src, GameObject& dst, std::vector<std::pair<const GameObject*, GameObject*>>& map);
   void wakeTree(GameObject& obj);
   void scheduleRoutineWait(RoutineSlot& s);
+  void resumeRoutine(size_t i);
 
   SlotTable& slots_;
   Time& time_;
@@ -151,7 +152,6 @@ class Scene {
   int loading_ = 0;
   std::vector<GameObject*> loadBatch_;
   uint64_t invokeSeq_ = 0;
-  RoutineSlot* runningRoutine_ = nullptr;
 };
 
 template <class T>
