@@ -1,0 +1,119 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool parseNumber(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno || *end || v < 0) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText(bool desktop) {
+  std::string u = desktop ? "usage: dockhop [options]\n" : "usage: dockhop-headless [options]\n";
+  u +=
+      "  --scene FILE        scene data (default data/scenes/MainGame.json; \"demo\" for the engine demo)\n"
+      "  --data-dir DIR      where the save and the analytics log live\n"
+      "  --seed S            seed of the random source (default 1, or the replay's)\n"
+      "  --frames N          stop after N frames\n"
+      "  --levels N          stop after N levels have ended (won or lost)\n"
+      "  --bot NAME          perfect | random | idle\n"
+      "  --replay FILE       play input from a replay file\n"
+      "  --record FILE       write the input to a replay file\n"
+      "  --dump-state FILE   write the state snapshot (JSON) at the end\n"
+      "  --report json       print a one-line summary at the end\n";
+  if (desktop)
+    u +=
+        "  --screenshot FILE.png --at-frame N   render offscreen, write a PNG at frame N and exit\n"
+        "  --headless          run without a window, like dockhop-headless\n";
+  u +=
+      "  --help              this text\n"
+      "  --version           the version\n";
+  return u;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::string& error) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto number = [&](long& out) {
+      std::string v;
+      if (!value(v)) return false;
+      if (!parseNumber(v, out)) {
+        error = "option " + a + " needs a whole number >= 0, not \"" + v + "\"";
+        return false;
+      }
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.record)) return std::nullopt;
+    } else if (a == "--dump-state") {
+      if (!value(o.dumpState)) return std::nullopt;
+    } else if (a == "--report") {
+      if (!value(o.report)) return std::nullopt;
+      if (o.report != "json") {
+        error = "option --report takes \"json\", not \"" + o.report + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--bot") {
+      if (!value(o.bot)) return std::nullopt;
+      if (o.bot != "perfect" && o.bot != "random" && o.bot != "idle") {
+        error = "option --bot takes perfect, random or idle, not \"" + o.bot + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      long s;
+      if (!number(s)) return std::nullopt;
+      o.seed = static_cast<uint64_t>(s);
+      o.seedGiven = true;
+    } else if (a == "--frames") {
+      if (!number(o.frames)) return std::nullopt;
+    } else if (a == "--levels") {
+      if (!number(o.levels)) return std::nullopt;
+    } else if (desktop && a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (desktop && a == "--at-frame") {
+      if (!number(o.atFrame)) return std::nullopt;
+    } else if (desktop && a == "--headless") {
+      o.headless = true;
+    } else {
+      error = "unknown option " + a + " (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.atFrame < 0) {
+    error = "option --screenshot needs --at-frame N";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app

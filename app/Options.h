@@ -1,0 +1,33 @@
+#pragma once
+// Command-line options shared by the desktop game and the headless runner.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  std::string scene;  // empty: the game's main scene
+  std::string dataDir;
+  std::string replay;
+  std::string record;
+  std::string dumpState;
+  std::string report;  // "json"
+  std::string bot;     // perfect | random | idle
+  std::string screenshot;
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  long frames = -1;  // < 0: until the run ends by itself
+  long levels = -1;
+  long atFrame = -1;
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv; on a bad argument, error holds one line naming it.
+std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::string& error);
+std::string UsageText(bool desktop);
+
+}  // namespace app
