@@ -6,7 +6,7 @@ Engine::Engine(uint64_t seed) : random(seed), scene(slots, time), tweens(scene, 
   scene.engine = this;
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() { scene.teardown(); }
 
 void Engine::step() {
   input.beginFrame();
@@ -25,6 +25,7 @@ void Engine::step() {
   anim.update(time.deltaTime);
   scene.lateUpdate();
   scene.endFrame();
+  if (store) store->commitFrame();
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -27,6 +28,8 @@ class Engine {
   TweenSystem tweens;
   PhysicsWorld physics;
   AnimSystem anim;
+  // The save; committed at the end of every frame. Owned by the caller.
+  KeyValueStore* store = nullptr;
 
   // One frame of 1 / targetFrameRate s of real time, in the engine's fixed order.
   void step();

@@ -379,6 +379,31 @@ void Scene::endLoad() {
     if (o->alive()) wake(*o);
 }
 
+void Scene::clearTemplates() {
+  for (auto& t : templates_) {
+    for (auto& c : t->components_) slots_.release(c->id_);
+    slots_.release(t->id_);
+  }
+  templates_.clear();
+}
+
+void Scene::teardown() {
+  hasPendingLoad_ = false;
+  for (auto& o : objects_)
+    if (o && o->alive() && !o->transform.parent()) Destroy(*o);
+  while (!destroyQueue_.empty()) {
+    std::vector<GameObject*> q;
+    q.swap(destroyQueue_);
+    finalizeQueue(q);
+  }
+  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
+  std::erase(behaviours_, nullptr);
+  invokes_.clear();
+  routines_.clear();
+  delayedDestroys_.clear();
+  clearTemplates();
+}
+
 bool Scene::LoadSceneNow(const std::string& name) {
   auto it = builders_.find(name);
   if (it == builders_.end()) return false;
@@ -389,6 +414,8 @@ bool Scene::LoadSceneNow(const std::string& name) {
   finalizeQueue(q);
   std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
   std::erase(behaviours_, nullptr);
+  // Templates belong to the scene data: the new load brings its own.
+  clearTemplates();
   activeScene_ = name;
   time_.levelLoaded();
   beginLoad();

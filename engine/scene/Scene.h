@@ -71,6 +71,10 @@ class Scene {
   void beginLoad();
   void endLoad();
 
+  // Destroys everything, survivors and templates included, running OnDisable and OnDestroy
+  // while the engine's systems still exist. The Engine calls it before it goes.
+  void teardown();
+
   // Frame phases, called by the Engine in this order.
   void runPendingStarts();
   void fixedUpdate();
@@ -129,6 +133,7 @@ class Scene {
   void callDisable(Component& c);
   void finalizeDestroy(GameObject& obj);
   void finalizeQueue(std::vector<GameObject*>& q);
+  void clearTemplates();
   void copyTree(const GameObject& src, GameObject& dst, std::vector<std::pair<const GameObject*, GameObject*>>& map);
   void wakeTree(GameObject& obj);
   void scheduleRoutineWait(RoutineSlot& s);

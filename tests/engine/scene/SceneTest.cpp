@@ -218,3 +218,25 @@ TEST(Scene, DisabledComponentSkipsUpdatesButKeepsObject) {
   w.frame();
   EXPECT_EQ(p.updates, 2);
 }
+
+TEST(Scene, TeardownDestroysSurvivorsAndTemplates) {
+  World w;
+  std::vector<std::string> log;
+  w.scene.registerScene("S", [&](Scene& s) {
+    s.CreateTemplate("T");
+    addProbe(s.CreateObject("A"), log, "a");
+    return true;
+  });
+  ASSERT_TRUE(w.scene.LoadSceneNow("S"));
+  GameObject& keep = w.scene.CreateObject("Keep");
+  addProbe(keep, log, "keep");
+  w.scene.DontDestroyOnLoad(keep);
+  ASSERT_TRUE(w.scene.LoadSceneNow("S"));
+  EXPECT_NE(w.scene.FindTemplate("T"), nullptr);
+  log.clear();
+  w.scene.teardown();
+  // In creation order: the survivor is older than the reloaded scene.
+  EXPECT_EQ(log, (std::vector<std::string>{"keep:OnDisable", "keep:OnDestroy", "a:OnDisable", "a:OnDestroy"}));
+  EXPECT_EQ(w.scene.FindTemplate("T"), nullptr);
+  EXPECT_EQ(w.slots.size(), 0u);
+}
