@@ -32,6 +32,7 @@ class GameObject {
   Ref<GameObject> ref();
   ObjectId id() const { return id_; }
   Scene& scene() const { return *scene_; }
+  const SlotTable& slots() const { return *slots_; }
   Engine& engine() const;
 
   template <class T, class... A>
@@ -59,6 +60,7 @@ class GameObject {
   void refreshActiveInHierarchy();
 
   Scene* scene_;
+  const SlotTable* slots_ = nullptr;
   ObjectId id_{};
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
@@ -84,6 +86,13 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
   for (const auto& c : components_)
     if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   for (Transform* c : transform.children()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+Ref<T> Component::ref() {
+  T* t = dynamic_cast<T*>(this);
+  if (!t || !object_) return Ref<T>();
+  return Ref<T>(t, &object_->slots(), id_);
 }
 
 template <class T>

@@ -60,8 +60,8 @@ Engine& GameObject::engine() const {
   assert(scene_->engine && "scene has no engine");
   return *scene_->engine;
 }
-bool GameObject::alive() const { return scene_->slots().valid(id_); }
-Ref<GameObject> GameObject::ref() { return Ref<GameObject>(this, &scene_->slots(), id_); }
+bool GameObject::alive() const { return slots_->valid(id_); }
+Ref<GameObject> GameObject::ref() { return Ref<GameObject>(this, slots_, id_); }
 void GameObject::SetActive(bool a) { scene_->setActive(*this, a); }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> c) {
@@ -86,7 +86,7 @@ void GameObject::refreshActiveInHierarchy() {
 Transform& Component::transform() const { return object_->transform; }
 Engine& Component::engine() const { return object_->engine(); }
 Scene& Component::scene() const { return object_->scene(); }
-bool Component::alive() const { return object_ && object_->scene().slots().valid(id_); }
+bool Component::alive() const { return object_ && object_->slots().valid(id_); }
 bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && alive(); }
 void Component::setEnabled(bool e) {
   if (object_)
@@ -138,6 +138,7 @@ Scene::~Scene() {
 
 GameObject& Scene::newObject(const std::string& name, bool isTemplate) {
   auto o = std::make_unique<GameObject>(*this, name);
+  o->slots_ = &slots_;
   o->id_ = slots_.allocate(o.get());
   o->isTemplate_ = isTemplate;
   o->activeInHierarchy_ = !isTemplate;

@@ -175,11 +175,4 @@ void Scene::FindObjectsOfType(std::vector<T*>& out) const {
         if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
 }
 
-template <class T>
-Ref<T> Component::ref() {
-  T* t = dynamic_cast<T*>(this);
-  if (!t || !object_) return Ref<T>();
-  return Ref<T>(t, &object_->scene().slots(), id_);
-}
-
 }  // namespace eng

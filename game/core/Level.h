@@ -1,0 +1,43 @@
+#pragma once
+// Records and enumerations shared across the game: a level's tuning, a boat set, skin states.
+#include <vector>
+
+#include "engine/scene/Fields.h"
+
+namespace eng {
+class GameObject;
+}
+
+// A level's quota, ship speed and the level types it allows. A new one is all 0 / false.
+struct Level {
+  int personsInLevel = 0;
+  float levelSpeed = 0;
+  bool allowZipLine = false;
+  bool allowSmallBoats = false;
+  bool allowLog = false;
+  bool allowFish = false;
+  bool allowBridges = false;
+  bool allowEmptying = false;
+
+  void fields(eng::Fields& f) {
+    f("personsInLevel", personsInLevel, {.min = 1, .required = true});
+    f("levelSpeed", levelSpeed, {.min = 0.01, .required = true});
+    f("allowZipLine", allowZipLine);
+    f("allowSmallBoats", allowSmallBoats);
+    f("allowLog", allowLog);
+    f("allowFish", allowFish);
+    f("allowBridges", allowBridges);
+    f("allowEmptying", allowEmptying);
+  }
+};
+
+// One boat set: ordinary ships first, then the small-boat slot, then the plane slot.
+struct Boats {
+  std::vector<eng::Ref<eng::GameObject>> boatTemplates;
+
+  void fields(eng::Fields& f) { f("boatTemplates", boatTemplates, {.minCount = 3}); }
+};
+
+enum class SkinSatus { locked = 0, purchased = 1, active = 2 };
+enum class PurchaseType { purchase = 0, level = 1, dailyReward = 2, unlockRandom = 3, dummyBtn = 4 };
+enum class boatTypes { small = 0, medium = 1, large = 2, fever = 3 };
