@@ -1,12 +1,28 @@
 #pragma once
-// Placeholder until the animation module lands: the engine calls update() once a frame.
+// Steps every animator of the scene once a frame, in creation order, after tweens and before LateUpdate.
+#include <vector>
+
+#include "engine/scene/Ref.h"
+
 namespace eng {
+
 class Scene;
+class Animator;
+
 class AnimSystem {
  public:
   explicit AnimSystem(Scene& scene) : scene_(scene) {}
-  void update(float /*dt*/) {}
+  AnimSystem(const AnimSystem&) = delete;
+  AnimSystem& operator=(const AnimSystem&) = delete;
+
+  // dt: the frame's scaled time.
+  void update(float dt);
+
  private:
   Scene& scene_;
+  // This frame's animators, gathered before any plays, since event handlers may create or destroy
+  // objects. Kept as a member so a steady frame reuses its storage.
+  std::vector<Ref<Animator>> live_;
 };
+
 }  // namespace eng

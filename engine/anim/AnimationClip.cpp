@@ -1,0 +1,109 @@
+#include "engine/anim/AnimationClip.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+TrackProperty ParseTrackProperty(std::string_view n) {
+  if (n == "localPosition") return TrackProperty::LocalPosition;
+  if (n == "localRotation") return TrackProperty::LocalRotation;
+  if (n == "localScale") return TrackProperty::LocalScale;
+  if (n == "active") return TrackProperty::Active;
+  return TrackProperty::Unknown;
+}
+
+const char* TrackPropertyName(TrackProperty p) {
+  switch (p) {
+    case TrackProperty::LocalPosition: return "localPosition";
+    case TrackProperty::LocalRotation: return "localRotation";
+    case TrackProperty::LocalScale: return "localScale";
+    case TrackProperty::Active: return "active";
+    case TrackProperty::Unknown: break;
+  }
+  return "";
+}
+
+void Keyframe::fields(Fields& f) {
+  f("time", time, {.min = 0});
+  f("value", value);
+  f("active", active);
+}
+
+glm::vec3 AnimationTrack::sample(float t) const {
+  if (keys.empty()) return glm::vec3(0.f);
+  if (t <= keys.front().time) return keys.front().value;
+  // Linear scan: tracks hold a handful of keys, and a scan stays sound on badly ordered data.
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    const Keyframe& a = keys[i];
+    const Keyframe& b = keys[i + 1];
+    if (t < b.time) {
+      const float span = b.time - a.time;
+      const float u = span > 0 ? (t - a.time) / span : 1.f;
+      return glm::mix(a.value, b.value, glm::clamp(u, 0.f, 1.f));
+    }
+  }
+  return keys.back().value;
+}
+
+bool AnimationTrack::sampleActive(float t) const {
+  if (keys.empty()) return true;
+  bool on = keys.front().active;
+  for (const Keyframe& k : keys) {
+    if (k.time > t) break;
+    on = k.active;
+  }
+  return on;
+}
+
+void AnimationTrack::fields(Fields& f) {
+  f("path", path);
+  // Stored by name in data; a temporary carries it both ways through the visitor.
+  std::string prop = property == TrackProperty::Unknown ? unknownProperty : TrackPropertyName(property);
+  f("property", prop, {.required = true});
+  property = ParseTrackProperty(prop);
+  unknownProperty = property == TrackProperty::Unknown ? prop : std::string();
+  f.check(property != TrackProperty::Unknown, "property",
+          "unknown property \"" + prop + "\" (localPosition, localRotation, localScale or active)");
+  f("keys", keys, {.minCount = 1});
+  bool ordered = true;
+  for (size_t i = 1; i < keys.size(); ++i) ordered = ordered && keys[i - 1].time <= keys[i].time;
+  f.check(ordered, "keys", "keyframes must be in time order");
+}
+
+void AnimationEvent::fields(Fields& f) {
+  f("time", time, {.min = 0});
+  f("method", method, {.required = true});
+  f.check(!method.empty(), "method", "an event needs a method name");
+  f("intArg", arg.i);
+  f("floatArg", arg.f);
+  f("boolArg", arg.b);
+  f("stringArg", arg.s);
+}
+
+void AnimationClip::apply(Transform& root, float t) const {
+  for (const AnimationTrack& tr : tracks) {
+    if (tr.keys.empty()) continue;
+    Transform* target = tr.path.empty() ? &root : root.Find(tr.path);
+    if (!target) continue;
+    switch (tr.property) {
+      case TrackProperty::LocalPosition: target->localPosition = tr.sample(t); break;
+      case TrackProperty::LocalRotation: target->setLocalEulerAngles(tr.sample(t)); break;
+      case TrackProperty::LocalScale: target->localScale = tr.sample(t); break;
+      case TrackProperty::Active: target->gameObject().SetActive(tr.sampleActive(t)); break;
+      case TrackProperty::Unknown: break;
+    }
+  }
+}
+
+void AnimationClip::fields(Fields& f) {
+  f("length", length, {.min = 0});
+  f.check(length > 0, "length", "a clip needs a positive length");
+  f("loop", loop);
+  f("tracks", tracks);
+  f("events", events);
+  bool inside = true;
+  for (const AnimationEvent& e : events) inside = inside && e.time <= length;
+  f.check(inside, "events", "an event after the clip's end would never fire");
+}
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#pragma once
+// A keyframed clip: transform and active-flag tracks on an object and its named children, and
+// events that call operations by name. A clip is an asset on a template, shared by animators.
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+enum class TrackProperty { LocalPosition, LocalRotation, LocalScale, Active, Unknown };
+
+// "localPosition", "localRotation" (Euler degrees), "localScale", "active"; Unknown otherwise.
+TrackProperty ParseTrackProperty(std::string_view name);
+const char* TrackPropertyName(TrackProperty p);
+
+struct Keyframe {
+  float time = 0;
+  glm::vec3 value{0.f};  // position, Euler degrees or scale
+  bool active = true;    // for "active" tracks
+
+  void fields(Fields& f);
+};
+
+struct AnimationTrack {
+  std::string path;  // relative to the animated object: "" for itself, "Camera", "Body/Lid"
+  TrackProperty property = TrackProperty::LocalPosition;
+  std::vector<Keyframe> keys;  // in time order
+  std::string unknownProperty;  // a property name the data gave that is none of ours, for the report
+
+  // Linear between keys, held before the first and after the last.
+  glm::vec3 sample(float t) const;
+  // A step: the last key at or before t (the first key before it).
+  bool sampleActive(float t) const;
+
+  void fields(Fields& f);
+};
+
+struct AnimationEvent {
+  float time = 0;
+  std::string method;
+  MethodArg arg;  // whichever of int, float, bool or string the operation takes
+
+  void fields(Fields& f);
+};
+
+class AnimationClip final : public Behaviour<AnimationClip> {
+ public:
+  static constexpr const char* TypeName = "AnimationClip";
+
+  float length = 1;  // seconds
+  bool loop = false;
+  std::vector<AnimationTrack> tracks;
+  std::vector<AnimationEvent> events;
+
+  // Writes the pose at clip time t (0..length) onto root and its named children; a track whose
+  // child is missing is skipped.
+  void apply(Transform& root, float t) const;
+
+  void fields(Fields& f) override;
+};
+
+}  // namespace eng

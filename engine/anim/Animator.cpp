@@ -1,0 +1,303 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+namespace {
+
+// A frame that jumps across more loop cycles than this fires the events of the last ones only.
+constexpr int64_t kMaxCyclesPerStep = 16;
+
+bool contains(const std::vector<std::string>& v, std::string_view s) {
+  for (const auto& x : v)
+    if (x == s) return true;
+  return false;
+}
+
+}  // namespace
+
+void AnimState::fields(Fields& f) {
+  f("name", name, {.required = true});
+  f("clip", clip);
+  f("speed", speed, {.min = 0});
+  f("cycleOffset", cycleOffset);
+}
+
+void AnimTransition::fields(Fields& f) {
+  f("from", from);
+  f("to", to, {.required = true});
+  f("trigger", trigger);
+  f("exitTime", exitTime);
+  f("floatParam", floatParam);
+  std::string cmp = compare == FloatCompare::Less ? "less" : "greater";
+  f("compare", cmp);
+  f.check(cmp == "greater" || cmp == "less", "compare", "compare is \"greater\" or \"less\", not \"" + cmp + "\"");
+  compare = cmp == "less" ? FloatCompare::Less : FloatCompare::Greater;
+  f("threshold", threshold);
+  f.check(!trigger.empty() || exitTime || !floatParam.empty(), "to",
+          "a transition to \"" + to + "\" needs a trigger, an exit time or a float condition");
+}
+
+void AnimFloat::fields(Fields& f) {
+  f("name", name, {.required = true});
+  f("value", value);
+}
+
+Animator::Animator(const Animator& o)
+    : Behaviour<Animator>(o),
+      states(o.states),
+      entryState(o.entryState),
+      transitions(o.transitions),
+      floats(o.floats),
+      triggers(o.triggers) {}
+
+void Animator::fields(Fields& f) {
+  f("states", states, {.minCount = 1});
+  f("entryState", entryState);
+  f("transitions", transitions);
+  f("floats", floats);
+  f("triggers", triggers);
+
+  for (size_t i = 0; i < states.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      f.check(states[i].name != states[j].name, "states", "two states are named \"" + states[i].name + "\"");
+  f.check(entryState.empty() || HasState(entryState), "entryState", "no state \"" + entryState + "\"");
+  for (const AnimState& s : states)
+    f.check(s.cycleOffset.empty() || floatIndex(s.cycleOffset) >= 0, "states",
+            "state \"" + s.name + "\": no float parameter \"" + s.cycleOffset + "\"");
+  for (const AnimTransition& t : transitions) {
+    f.check(HasState(t.to), "transitions", "no state \"" + t.to + "\" to go to");
+    for (const auto& from : t.from) f.check(HasState(from), "transitions", "no state \"" + from + "\" to come from");
+    f.check(t.trigger.empty() || triggerIndex(t.trigger) >= 0, "transitions", "no trigger \"" + t.trigger + "\"");
+    f.check(t.floatParam.empty() || floatIndex(t.floatParam) >= 0, "transitions",
+            "no float parameter \"" + t.floatParam + "\"");
+  }
+}
+
+int Animator::stateIndex(std::string_view name) const {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int Animator::entryIndex() const {
+  if (states.empty()) return -1;
+  const int i = entryState.empty() ? 0 : stateIndex(entryState);
+  return i < 0 ? 0 : i;
+}
+
+int Animator::triggerIndex(std::string_view name) const {
+  for (size_t i = 0; i < triggers.size(); ++i)
+    if (triggers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+int Animator::floatIndex(std::string_view name) const {
+  for (size_t i = 0; i < floats.size(); ++i)
+    if (floats[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+// Sizes the runtime parameters to the declared ones; allocates only when the declarations change.
+void Animator::prepare() {
+  if (triggerSet_.size() != triggers.size()) triggerSet_.resize(triggers.size(), 0);
+  if (floatValues_.size() != floats.size()) {
+    const size_t had = floatValues_.size();
+    floatValues_.resize(floats.size());
+    for (size_t i = had; i < floats.size(); ++i) floatValues_[i] = floats[i].value;
+  }
+}
+
+bool Animator::SetTrigger(std::string_view name) {
+  prepare();
+  const int i = triggerIndex(name);
+  if (i < 0) return false;
+  triggerSet_[static_cast<size_t>(i)] = 1;
+  return true;
+}
+
+bool Animator::ResetTrigger(std::string_view name) {
+  prepare();
+  const int i = triggerIndex(name);
+  if (i < 0) return false;
+  triggerSet_[static_cast<size_t>(i)] = 0;
+  return true;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+  const int i = triggerIndex(name);
+  return i >= 0 && static_cast<size_t>(i) < triggerSet_.size() && triggerSet_[static_cast<size_t>(i)];
+}
+
+bool Animator::SetFloat(std::string_view name, float v) {
+  prepare();
+  const int i = floatIndex(name);
+  if (i < 0) return false;
+  floatValues_[static_cast<size_t>(i)] = v;
+  return true;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  const int i = floatIndex(name);
+  if (i < 0) return 0;
+  const auto k = static_cast<size_t>(i);
+  return k < floatValues_.size() ? floatValues_[k] : floats[k].value;
+}
+
+bool Animator::Play(std::string_view state) {
+  const int i = stateIndex(state);
+  if (i < 0) return false;
+  prepare();
+  enter(i);
+  return true;
+}
+
+std::string_view Animator::currentStateName() const {
+  const int i = current_ >= 0 && static_cast<size_t>(current_) < states.size() ? current_ : entryIndex();
+  return i < 0 ? std::string_view() : std::string_view(states[static_cast<size_t>(i)].name);
+}
+
+float Animator::normalizedTime() const {
+  if (current_ < 0 || static_cast<size_t>(current_) >= states.size()) return 0;
+  const AnimationClip* clip = states[static_cast<size_t>(current_)].clip.get();
+  if (!clip || clip->length <= 0) return 0;
+  return static_cast<float>(time_ / clip->length);
+}
+
+void Animator::enter(int state) {
+  current_ = state;
+  time_ = 0;
+  fresh_ = true;
+  ++serial_;
+  const AnimState& s = states[static_cast<size_t>(state)];
+  const AnimationClip* clip = s.clip.get();
+  if (clip && clip->length > 0 && !s.cycleOffset.empty()) {
+    const int f = floatIndex(s.cycleOffset);
+    if (f >= 0) {
+      const float v = floatValues_[static_cast<size_t>(f)];
+      time_ = (v - std::floor(v)) * static_cast<double>(clip->length);
+    }
+  }
+}
+
+bool Animator::clipEnded() const {
+  const AnimationClip* clip = states[static_cast<size_t>(current_)].clip.get();
+  return !clip || clip->length <= 0 || time_ >= clip->length;
+}
+
+void Animator::takeTransition() {
+  const std::string& cur = states[static_cast<size_t>(current_)].name;
+  for (const AnimTransition& t : transitions) {
+    const int to = stateIndex(t.to);
+    if (to < 0) continue;
+    if (t.from.empty() ? to == current_ : !contains(t.from, cur)) continue;
+    if (t.exitTime && !clipEnded()) continue;
+    int trig = -1;
+    if (!t.trigger.empty()) {
+      trig = triggerIndex(t.trigger);
+      if (trig < 0 || !triggerSet_[static_cast<size_t>(trig)]) continue;
+    }
+    if (!t.floatParam.empty()) {
+      const int fi = floatIndex(t.floatParam);
+      if (fi < 0) continue;
+      const float v = floatValues_[static_cast<size_t>(fi)];
+      if (t.compare == FloatCompare::Greater ? !(v > t.threshold) : !(v < t.threshold)) continue;
+    }
+    if (trig >= 0) triggerSet_[static_cast<size_t>(trig)] = 0;
+    enter(to);
+    return;
+  }
+}
+
+void Animator::step(float dt) {
+  prepare();
+  if (current_ < 0 || static_cast<size_t>(current_) >= states.size()) {
+    const int e = entryIndex();
+    if (e < 0) return;
+    enter(e);
+  }
+  takeTransition();
+
+  const AnimState& s = states[static_cast<size_t>(current_)];
+  const Ref<AnimationClip> clip = s.clip;
+  const double from = time_;
+  const bool includeFrom = fresh_;
+  fresh_ = false;
+  time_ += static_cast<double>(std::max(dt, 0.f)) * s.speed;
+  if (!clip) return;
+
+  const double len = clip->length;
+  double t = 0;
+  if (len > 0) t = clip->loop ? std::fmod(time_, len) : std::min(time_, len);
+  // Pose first: a handler of an end event (the camera rig's re-base) must see the final pose and
+  // may change it without being overwritten.
+  clip->apply(transform(), static_cast<float>(t));
+  if (!isActiveAndEnabled()) return;  // a track switched this object off
+  fireEvents(clip, from, time_, includeFrom);
+}
+
+bool Animator::fireEvents(const Ref<AnimationClip>& clip, double from, double to, bool includeFrom) {
+  const double len = clip->length;
+  if (!clip->loop || len <= 0) {
+    const double hi = std::min(to, std::max(len, 0.0));
+    return fireWindow(clip, 0, from, hi, includeFrom);
+  }
+  int64_t k = static_cast<int64_t>(std::floor(from / len));
+  const int64_t last = static_cast<int64_t>(std::floor(to / len));
+  if (last - k > kMaxCyclesPerStep) {
+    k = last - kMaxCyclesPerStep;
+    from = static_cast<double>(k) * len;
+    includeFrom = true;
+  }
+  for (; k <= last; ++k)
+    if (!fireWindow(clip, static_cast<double>(k) * len, from, to, includeFrom)) return false;
+  return true;
+}
+
+// Fires, in time order (ties in list order), the events of one cycle starting at base whose times
+// fall in (from, to], or [from, to] when includeFrom.
+bool Animator::fireWindow(const Ref<AnimationClip>& clip, double base, double from, double to, bool includeFrom) {
+  if (to < from || (to == from && !includeFrom)) return true;
+  double lastT = -1;
+  int lastI = -1;
+  for (;;) {
+    if (!clip) return false;
+    const auto& evs = clip->events;
+    int best = -1;
+    double bestT = 0;
+    for (size_t i = 0; i < evs.size(); ++i) {
+      const double at = base + evs[i].time;
+      if (at > to || at < from || (at == from && !includeFrom)) continue;
+      const int ii = static_cast<int>(i);
+      if (lastI >= 0 && (at < lastT || (at == lastT && ii <= lastI))) continue;  // already fired
+      if (best < 0 || at < bestT) {
+        best = ii;
+        bestT = at;
+      }
+    }
+    if (best < 0) return true;
+    if (!fire(evs[static_cast<size_t>(best)])) return false;
+    lastT = bestT;
+    lastI = best;
+  }
+}
+
+// Calls the event's operation on every component of this object that lists it. Handlers may
+// disable this animator, destroy the object or play another state: then the frame's events stop.
+bool Animator::fire(const AnimationEvent& e) {
+  const uint32_t serial = serial_;
+  GameObject& obj = gameObject();
+  for (size_t i = 0; i < obj.components().size(); ++i) {
+    Component& c = *obj.components()[i];
+    if (!c.alive()) continue;
+    c.Call(e.method, e.arg);
+    if (!isActiveAndEnabled() || serial_ != serial) return false;
+  }
+  return true;
+}
+
+}  // namespace eng

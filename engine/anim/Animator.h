@@ -1,0 +1,103 @@
+#pragma once
+// A state machine of clips on one object: named states, trigger and float-parameter transitions,
+// and clip events that call the object's operations by name. AnimSystem steps it once a frame.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+
+namespace eng {
+
+struct AnimState {
+  std::string name;
+  Ref<AnimationClip> clip;  // none: the state drives nothing
+  float speed = 1;
+  // The float parameter whose value (0..1) is the phase the state starts at, so objects that share
+  // a clip run out of step; "" starts at 0.
+  std::string cycleOffset;
+
+  void fields(Fields& f);
+};
+
+enum class FloatCompare { Greater, Less };
+
+// Taken when every condition it has holds; the first that holds wins, one per frame.
+struct AnimTransition {
+  std::vector<std::string> from;  // empty: from any state (but not into the current one)
+  std::string to;
+  std::string trigger;    // "": none; consumed when the transition is taken
+  bool exitTime = false;  // only once the clip has reached its end (a looping one: its first wrap)
+  std::string floatParam;  // "": no float condition
+  FloatCompare compare = FloatCompare::Greater;
+  float threshold = 0;
+
+  void fields(Fields& f);
+};
+
+struct AnimFloat {
+  std::string name;
+  float value = 0;  // the starting value
+
+  void fields(Fields& f);
+};
+
+class Animator final : public Behaviour<Animator> {
+ public:
+  static constexpr const char* TypeName = "Animator";
+
+  std::vector<AnimState> states;
+  std::string entryState;  // "": the first state
+  std::vector<AnimTransition> transitions;
+  std::vector<AnimFloat> floats;
+  std::vector<std::string> triggers;
+
+  Animator() = default;
+  // A copy takes the set-up, not the playback: it starts afresh in its entry state.
+  Animator(const Animator& o);
+
+  // False when the animator has no parameter or state of that name.
+  bool SetTrigger(std::string_view name);
+  bool ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const;
+  bool SetFloat(std::string_view name, float v);
+  float GetFloat(std::string_view name) const;  // 0 when unknown
+  // Enters the state at its start (its cycle offset, if it has one); the next step plays on from there.
+  bool Play(std::string_view state);
+
+  bool HasState(std::string_view name) const { return stateIndex(name) >= 0; }
+  // The entry state until the first step or Play; "" when there are no states.
+  std::string_view currentStateName() const;
+  bool IsInState(std::string_view name) const { return currentStateName() == name; }
+  // Clip time over clip length; it grows past 1 as a clip holds or loops. 0 for a state without a clip.
+  float normalizedTime() const;
+
+  // One frame of playback: transitions, time, pose, events. Called by AnimSystem.
+  void step(float dt);
+
+  void fields(Fields& f) override;
+
+ private:
+  int stateIndex(std::string_view name) const;
+  int entryIndex() const;
+  int triggerIndex(std::string_view name) const;
+  int floatIndex(std::string_view name) const;
+  void prepare();
+  void enter(int state);
+  bool clipEnded() const;
+  void takeTransition();
+  // False when playback must stop for this frame (disabled, destroyed, or the state changed).
+  bool fireEvents(const Ref<AnimationClip>& clip, double from, double to, bool includeFrom);
+  bool fireWindow(const Ref<AnimationClip>& clip, double base, double from, double to, bool includeFrom);
+  bool fire(const AnimationEvent& e);
+
+  int current_ = -1;  // -1 until the first step or Play
+  double time_ = 0;   // clip seconds since the clip's start, unwrapped
+  bool fresh_ = false;  // entered since the last step: events at the start time fire too
+  uint32_t serial_ = 0;  // counts state entries, so an event handler's Play is noticed
+  std::vector<uint8_t> triggerSet_;
+  std::vector<float> floatValues_;
+};
+
+}  // namespace eng
