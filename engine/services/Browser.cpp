@@ -1,0 +1,87 @@
+#include "engine/services/Browser.h"
+
+#include <cstdio>
+
+namespace eng {
+namespace {
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+  size_t i = 0;
+  for (; prefix[i]; ++i) {
+    if (i >= s.size()) return false;
+    char c = s[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+LogSink orStderr(LogSink log) {
+  if (log) return log;
+  return [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+}
+
+// The address as it can be shown in one log line.
+std::string printable(const std::string& url) {
+  std::string out;
+  for (const char c : url.substr(0, 200)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return url.size() > 200 ? out + "..." : out;
+}
+
+bool refuse(const LogSink& log, const std::string& url) {
+  log("browser: refused to open \"" + printable(url) + "\": only http and https addresses are opened");
+  return false;
+}
+
+}  // namespace
+
+bool isOpenableUrl(const std::string& url) {
+  size_t rest;
+  if (startsWithNoCase(url, "http://"))
+    rest = 7;
+  else if (startsWithNoCase(url, "https://"))
+    rest = 8;
+  else
+    return false;
+  for (const char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;
+  }
+  // A host must follow the scheme.
+  return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
+}
+
+LocalBrowser::LocalBrowser(Opener opener, LogSink log) : opener_(std::move(opener)), log_(orStderr(std::move(log))) {}
+
+bool LocalBrowser::openURL(const std::string& url) {
+  if (!isOpenableUrl(url)) return refuse(log_, url);
+  if (!opener_) {
+    log_("browser: no browser to open " + url);
+    return false;
+  }
+  if (opener_(url)) return true;
+  log_("browser: the system could not open " + url);
+  return false;
+}
+
+RecordingBrowser::RecordingBrowser(LogSink log) : log_(orStderr(std::move(log))) {}
+
+bool RecordingBrowser::openURL(const std::string& url) {
+  if (!isOpenableUrl(url)) {
+    refused_.push_back(url);
+    return refuse(log_, url);
+  }
+  opened_.push_back(url);
+  return true;
+}
+
+}  // namespace eng

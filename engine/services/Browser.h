@@ -1,0 +1,48 @@
+#pragma once
+// Opens a web page in the system browser. Only plain http and https addresses get through;
+// the opening itself is the front end's (never a shell).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+using LogSink = std::function<void(const std::string&)>;
+
+// True for an http:// or https:// address (scheme in any case) with a host, and no spaces or
+// control characters anywhere.
+bool isOpenableUrl(const std::string& url);
+
+class Browser {
+ public:
+  virtual ~Browser() = default;
+  // False when refused (logged) or when the platform could not open it.
+  virtual bool openURL(const std::string& url) = 0;
+};
+
+class LocalBrowser final : public Browser {
+ public:
+  using Opener = std::function<bool(const std::string&)>;
+  explicit LocalBrowser(Opener opener, LogSink log = {});
+  bool openURL(const std::string& url) override;
+
+ private:
+  Opener opener_;
+  LogSink log_;
+};
+
+// Applies the same filter; keeps what it would have opened.
+class RecordingBrowser final : public Browser {
+ public:
+  explicit RecordingBrowser(LogSink log = {});
+  bool openURL(const std::string& url) override;
+  const std::vector<std::string>& opened() const { return opened_; }
+  const std::vector<std::string>& refused() const { return refused_; }
+
+ private:
+  LogSink log_;
+  std::vector<std::string> opened_;
+  std::vector<std::string> refused_;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#include "engine/services/Browser.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace {
+
+struct UrlCase {
+  std::string url;
+  bool openable;
+};
+
+const UrlCase urlCases[] = {
+    {"https://example.com/privacy", true},
+    {"http://example.com", true},
+    {"HTTPS://Example.com/a?b=c#d", true},
+    {"hTTp://x", true},
+    {"", false},
+    {"example.com", false},
+    {"//example.com", false},
+    {"javascript:alert(1)", false},
+    {"file:///etc/passwd", false},
+    {"ftp://example.com", false},
+    {"mailto:a@example.com", false},
+    {"httpx://example.com", false},
+    {"http:/example.com", false},
+    {"http://", false},
+    {"https:///path", false},
+    {" https://example.com", false},
+    {"https://example.com/a b", false},
+    {"https://example.com/\n", false},
+    {"https://example.com/\t", false},
+    {"https://example.com/\x7f", false},
+    {std::string("https://example.com/\0x", 21), false},
+};
+
+TEST(BrowserTest, OnlyHttpAndHttpsAddressesPass) {
+  for (const auto& c : urlCases) EXPECT_EQ(isOpenableUrl(c.url), c.openable) << '"' << c.url << '"';
+}
+
+TEST(BrowserTest, LocalBrowserHandsOnlyAcceptedAddressesToThePlatform) {
+  std::vector<std::string> handed, logged;
+  LocalBrowser b([&](const std::string& u) { handed.push_back(u); return true; },
+                 [&](const std::string& l) { logged.push_back(l); });
+  EXPECT_TRUE(b.openURL("https://example.com/privacy"));
+  EXPECT_FALSE(b.openURL("file:///etc/passwd"));
+  EXPECT_FALSE(b.openURL("https://x/\nrm"));
+  EXPECT_EQ(handed, std::vector<std::string>{"https://example.com/privacy"});
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_NE(logged[0].find("refused"), std::string::npos);
+  EXPECT_EQ(logged[1].find('\n'), std::string::npos) << "a refused address must not break the log line";
+
+  LocalBrowser none(nullptr, [&](const std::string& l) { logged.push_back(l); });
+  EXPECT_FALSE(none.openURL("https://example.com"));
+  LocalBrowser failing([](const std::string&) { return false; }, [&](const std::string& l) { logged.push_back(l); });
+  EXPECT_FALSE(failing.openURL("https://example.com"));
+  EXPECT_EQ(logged.size(), 4u);
+}
+
+TEST(BrowserTest, RecordingBrowserKeepsOpenedAndRefused) {
+  RecordingBrowser b([](const std::string&) {});
+  EXPECT_TRUE(b.openURL("https://example.com"));
+  EXPECT_FALSE(b.openURL("ftp://example.com"));
+  EXPECT_EQ(b.opened(), std::vector<std::string>{"https://example.com"});
+  EXPECT_EQ(b.refused(), std::vector<std::string>{"ftp://example.com"});
+}
+
+}  // namespace
