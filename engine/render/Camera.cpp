@@ -1,0 +1,53 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+glm::mat4 Camera::viewMatrix() const {
+  // Rigid pose only: scale on the camera object does not distort the view.
+  const glm::mat4 pose = glm::translate(glm::mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
+  return glm::scale(glm::mat4(1.f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
+}
+
+glm::mat4 Camera::projection(float aspect) const {
+  const float a = aspect > 1e-6f ? aspect : 1.f;
+  const float n = std::max(nearClip, 1e-4f);
+  const float fr = std::max(farClip, n * 1.001f);
+  return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)), a, n, fr);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
+  const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.f;
+  const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.f);
+  const glm::vec4 clip = projection(aspect) * view;
+  const float w = std::abs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+  const glm::vec2 ndc = glm::vec2(clip) / w;
+  return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, -view.z};
+}
+
+Camera* Camera::main(const Scene& scene) {
+  Camera* tagged = nullptr;
+  Camera* first = nullptr;
+  scene.forEachObject([&](const GameObject& o) {
+    if (tagged || !o.activeInHierarchy()) return;
+    Camera* c = o.GetComponent<Camera>();
+    if (!c || !c->enabled()) return;
+    if (o.CompareTag("MainCamera")) tagged = c;
+    if (!first) first = c;
+  });
+  return tagged ? tagged : first;
+}
+
+void Camera::fields(Fields& f) {
+  f("fieldOfView", fieldOfView, {.min = 1, .max = 179});
+  f("nearClip", nearClip, {.min = 0.0001});
+  f("farClip", farClip, {.min = 0.001});
+  f("clearColor", clearColor);
+  f.check(farClip > nearClip, "farClip", "farClip must be greater than nearClip");
+}
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+// A perspective camera at its object's transform, looking along the transform's forward (+Z).
+//
+// The world is left-handed (x right, y up, z forward). viewMatrix() maps it into GL's
+// right-handed view space (camera looks down -Z), so it has determinant -1: a triangle whose
+// right-hand-rule normal points outwards appears clockwise on screen (use glFrontFace(GL_CW)).
+// projection() is GL's (clip z in -1..1).
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class Scene;
+
+class Camera : public Behaviour<Camera> {
+ public:
+  static constexpr const char* TypeName = "Camera";
+
+  float fieldOfView = 60.f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000.f;
+  Color clearColor{0.2f, 0.3f, 0.45f, 1.f};  // under the sky, seen only where no sky is drawn
+
+  glm::mat4 viewMatrix() const;
+  glm::mat4 projection(float aspect) const;  // aspect = width / height
+  glm::mat4 viewProjection(float aspect) const { return projection(aspect) * viewMatrix(); }
+  // A world point on a screen of screenSize points (origin bottom-left); z is the distance in
+  // front of the camera (negative behind it).
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const;
+
+  // The active camera on an object tagged "MainCamera", else the first active camera, or null.
+  static Camera* main(const Scene& scene);
+
+  void fields(Fields& f) override;
+};
+
+}  // namespace eng

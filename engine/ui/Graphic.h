@@ -1,0 +1,36 @@
+#pragma once
+// The base of everything a canvas draws (images and labels): a colour with alpha and whether the
+// pointer can hit it. A disabled graphic is neither drawn nor hit.
+#include <memory>
+
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class Graphic : public Component {
+ public:
+  static constexpr const char* TypeName = "Graphic";
+
+  Color color{1.f};
+  // Hit by the pointer (and so blocks the pointer from the 3D world) when the object is drawn.
+  bool raycastTarget = true;
+
+  float alpha() const { return color.a; }
+  void setAlpha(float a) { color.a = a; }
+
+ protected:
+  void graphicFields(Fields& f) {
+    f("color", color);
+    f("raycastTarget", raycastTarget);
+  }
+};
+
+// Type name and copy for a concrete graphic, as Behaviour<T> does for plain components.
+template <class T>
+class GraphicOf : public Graphic {
+ public:
+  const char* typeName() const override { return T::TypeName; }
+  std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+};
+
+}  // namespace eng

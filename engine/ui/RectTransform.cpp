@@ -1,0 +1,69 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+Rect RectTransform::layoutRect(const Rect& parent) const {
+  const glm::vec2 boxMin = parent.min + parent.size() * anchorMin;
+  const glm::vec2 boxSize = parent.size() * (anchorMax - anchorMin);
+  const glm::vec2 size = boxSize + sizeDelta;
+  const glm::vec2 p = boxMin + boxSize * pivot + anchoredPosition;
+  return Rect::fromMinSize(p - size * pivot, size);
+}
+
+glm::vec2 RectTransform::pivotPoint(const Rect& parent) const {
+  const glm::vec2 boxMin = parent.min + parent.size() * anchorMin;
+  const glm::vec2 boxSize = parent.size() * (anchorMax - anchorMin);
+  return boxMin + boxSize * pivot + anchoredPosition;
+}
+
+bool UILayoutOf(const GameObject& obj, Rect& rect, UIMap& toScreen) {
+  // The outermost canvas is the root; everything below it, nested canvases included, is a child.
+  const Canvas* root = Canvas::rootOf(obj);
+  if (!root) return false;
+  if (&root->gameObject() == &obj) {
+    rect = root->rootRect();
+    const float s = root->scaleFactor();
+    toScreen = UIMap{glm::vec2(0.f), glm::vec2(s)};
+    return true;
+  }
+  Rect parentRect;
+  UIMap parentMap;
+  if (!UILayoutOf(obj.transform.parent()->gameObject(), parentRect, parentMap)) return false;
+  // The child's parent rectangle is the parent's own (unscaled) layout rectangle.
+  const RectTransform* rt = obj.GetComponent<RectTransform>();
+  rect = rt ? rt->layoutRect(parentRect) : parentRect;
+  const glm::vec2 pivot = rt ? rt->pivotPoint(parentRect) : parentRect.center();
+  toScreen = parentMap.scaledAbout(pivot, glm::vec2(obj.transform.localScale));
+  return true;
+}
+
+Rect RectTransform::canvasRect() const {
+  Rect r;
+  UIMap m;
+  if (!alive() || !UILayoutOf(gameObject(), r, m)) return {};
+  const float s = canvas()->scaleFactor();
+  const Rect sr = m.apply(r);
+  return {sr.min / s, sr.max / s};
+}
+
+Rect RectTransform::screenRect() const {
+  Rect r;
+  UIMap m;
+  if (!alive() || !UILayoutOf(gameObject(), r, m)) return {};
+  return m.apply(r);
+}
+
+Canvas* RectTransform::canvas() const { return alive() ? Canvas::rootOf(gameObject()) : nullptr; }
+
+void RectTransform::fields(Fields& f) {
+  f("anchorMin", anchorMin);
+  f("anchorMax", anchorMax);
+  f("pivot", pivot);
+  f("anchoredPosition", anchoredPosition);
+  f("sizeDelta", sizeDelta);
+}
+
+}  // namespace eng

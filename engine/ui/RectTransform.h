@@ -1,0 +1,47 @@
+#pragma once
+// The rectangle of a UI object, laid out in its parent's rectangle (the canvas's root rectangle
+// for the canvas's direct children). All values in canvas units, y up.
+//
+//   anchor box   = parent.min + parent.size * (anchorMin .. anchorMax)
+//   size         = anchor box size + sizeDelta
+//   pivot point  = anchor box min + anchor box size * pivot + anchoredPosition
+//   rect         = the rectangle of that size whose point `pivot` (0..1 within it) is the pivot point
+//
+// The object's transform localScale (x, y) scales the object and its children about the pivot
+// point (punches and press effects); its localPosition and rotation are not used by UI objects.
+// An object in a UI tree without a RectTransform fills its parent's rectangle.
+#include "engine/scene/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace eng {
+
+class Canvas;
+class GameObject;
+
+class RectTransform : public Behaviour<RectTransform> {
+ public:
+  static constexpr const char* TypeName = "RectTransform";
+
+  glm::vec2 anchorMin{0.5f};
+  glm::vec2 anchorMax{0.5f};
+  glm::vec2 pivot{0.5f};
+  glm::vec2 anchoredPosition{0.f};
+  glm::vec2 sizeDelta{100.f, 100.f};
+
+  // Layout in a parent rectangle, before any scale.
+  Rect layoutRect(const Rect& parent) const;
+  glm::vec2 pivotPoint(const Rect& parent) const;
+  // The rectangle as drawn, in canvas units / in screen points (scales applied). Empty when the
+  // object is not in a canvas's tree.
+  Rect canvasRect() const;
+  Rect screenRect() const;
+  Canvas* canvas() const;
+
+  void fields(Fields& f) override;
+};
+
+// Layout of any object in a UI tree: its rectangle in its parent's layout space and the map from
+// its own layout space to screen points. False when obj is not under a canvas.
+bool UILayoutOf(const GameObject& obj, Rect& rect, UIMap& toScreen);
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+
+namespace eng {
+
+namespace {
+bool clickComponent(Component& c, std::string* why) {
+  if (auto* b = dynamic_cast<Button*>(&c)) return b->click(why);
+  if (auto* t = dynamic_cast<Toggle*>(&c)) return t->click(why);
+  return false;
+}
+}  // namespace
+
+void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas) {
+  for (const auto& c : obj.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+      items_.push_back({g, map.apply(rect), map.scale, &canvas});
+  for (Transform* t : obj.transform.children()) {
+    GameObject& child = t->gameObject();
+    if (!child.activeInHierarchy() || !child.alive()) continue;
+    const RectTransform* rt = child.GetComponent<RectTransform>();
+    const Rect r = rt ? rt->layoutRect(rect) : rect;
+    const glm::vec2 pivot = rt ? rt->pivotPoint(rect) : rect.center();
+    visit(child, r, map.scaledAbout(pivot, glm::vec2(child.transform.localScale)), canvas);
+  }
+}
+
+const std::vector<UIDrawItem>& UISystem::drawList() {
+  items_.clear();
+  canvases_.clear();
+  scene_.FindObjectsOfType<Canvas>(canvases_);
+  // Roots only: a canvas inside another canvas's tree is drawn with that tree.
+  std::erase_if(canvases_, [](Canvas* c) { return !c->enabled() || Canvas::rootOf(c->gameObject()) != c; });
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Canvas* c : canvases_) {
+    c->screenSize = screen_;
+    visit(c->gameObject(), c->rootRect(), UIMap{glm::vec2(0.f), glm::vec2(c->scaleFactor())}, *c);
+  }
+  return items_;
+}
+
+Graphic* UISystem::raycast(glm::vec2 p) {
+  drawList();
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+    if (it->graphic->raycastTarget && it->rect.contains(p)) return it->graphic;
+  return nullptr;
+}
+
+Component* UISystem::handlerOf(Graphic* g) const {
+  if (!g) return nullptr;
+  for (const Transform* t = &g->transform(); t; t = t->parent()) {
+    const GameObject& o = t->gameObject();
+    for (const auto& c : o.components())
+      if (c->enabled() && (dynamic_cast<Button*>(c.get()) || dynamic_cast<Toggle*>(c.get()))) return c.get();
+    if (o.GetComponent<Canvas>() && Canvas::rootOf(o) == o.GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+bool UISystem::press(const std::string& path, std::string* why) {
+  GameObject* obj = scene_.Find(path);
+  Component* target = nullptr;
+  if (obj) {
+    if (Button* b = obj->GetComponent<Button>())
+      target = b;
+    else if (Toggle* t = obj->GetComponent<Toggle>())
+      target = t;
+  }
+  std::string reason;
+  if (!obj)
+    reason = "no object at that path";
+  else if (!target)
+    reason = "no button or toggle there";
+  else if (clickComponent(*target, &reason))
+    return true;
+  if (why) *why = reason;
+  return false;
+}
+
+const std::vector<std::string>& UISystem::beginFrame(Input& input) {
+  notes_.clear();
+  Graphic* hit = raycast(input.mousePosition());
+  input.pointerOverUI = hit != nullptr;
+  if (input.GetMouseButtonDown()) {
+    Component* h = handlerOf(hit);
+    pressed_ = h ? h->ref() : Ref<Component>();
+  } else if (input.GetMouseButtonUp()) {
+    Component* h = handlerOf(hit);
+    if (h && pressed_ && pressed_.get() == h) {
+      std::string why;
+      clickComponent(*h, &why);
+      if (!why.empty()) notes_.push_back("click " + h->gameObject().path() + ": " + why);
+    }
+    pressed_.reset();
+  }
+  for (const std::string& path : input.buttonPresses()) {
+    std::string why;
+    const bool ok = press(path, &why);
+    if (!ok || !why.empty()) notes_.push_back("press " + path + ": " + why);
+  }
+  return notes_;
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+// The UI's frame work: lays out every canvas, answers whether the pointer is over the UI, and
+// delivers clicks. Plain class; the engine owns one and calls beginFrame right after
+// input.beginFrame(), before any component runs.
+//
+// Hit test: the topmost drawn graphic with raycastTarget under the point (draw order reversed).
+// Clicks: a pointer that goes down and comes up over the same button (or toggle) clicks it on
+// release, if it is clickable then. The handler of a hit graphic is the nearest Button or Toggle
+// on its object or an ancestor; a non-interactable one swallows the click. Then each replay
+// press (input.buttonPresses(): object paths such as "Canvas/HomePanel/StartButton") clicks the
+// Button or Toggle at that path; a bad path or an unclickable button is skipped with a note.
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Rect.h"
+
+namespace eng {
+
+class Scene;
+
+// One graphic to draw, back to front.
+struct UIDrawItem {
+  Graphic* graphic = nullptr;   // an Image or a Text
+  Rect rect;                    // laid out, in screen points (origin bottom-left)
+  glm::vec2 scale{1.f};         // canvas units to screen points, local scales included (text size)
+  const Canvas* canvas = nullptr;
+};
+
+class UISystem {
+ public:
+  explicit UISystem(Scene& scene) : scene_(scene) {}
+
+  // The screen in points (the units of Input). Default 540 x 960.
+  void setScreenSize(glm::vec2 points) { screen_ = points; }
+  glm::vec2 screenSize() const { return screen_; }
+
+  // Sets input.pointerOverUI, delivers the pointer's click and the replay's presses. Returns this
+  // frame's notes: presses that were skipped and bindings that could not be called.
+  const std::vector<std::string>& beginFrame(Input& input);
+
+  // Every drawn graphic of every active canvas, back to front. Rebuilt on each call.
+  const std::vector<UIDrawItem>& drawList();
+  // The topmost raycast target under a screen point, or null.
+  Graphic* raycast(glm::vec2 screenPoint);
+  // Clicks the Button or Toggle at an object path. False, with the reason, when it is skipped;
+  // true with a reason when some of its bindings could not be called.
+  bool press(const std::string& path, std::string* why = nullptr);
+
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  void visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas);
+  Component* handlerOf(Graphic* g) const;
+
+  Scene& scene_;
+  glm::vec2 screen_{540.f, 960.f};
+  std::vector<UIDrawItem> items_;
+  std::vector<Canvas*> canvases_;
+  Ref<Component> pressed_;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace eng
