@@ -1,12 +1,123 @@
 #pragma once
-// Placeholder until the physics module lands: the engine calls step() in each fixed step.
+// The physics step, run by the engine in each fixed step after the components' FixedUpdate:
+// moves free bodies, finds the overlaps of enabled colliders on active objects, pushes free
+// bodies out of solid colliders, then sends the events.
+//
+// Events. A pair where either collider is a trigger and at least one side has a body gets
+// OnTriggerEnter on its first step of overlap, OnTriggerStay on the following ones and
+// OnTriggerExit when it ends. Two solid colliders with at least one free body get
+// OnCollisionEnter once when contact starts. A collider disabled, switched off or destroyed
+// while in a trigger sends the exit at that moment, to the side still alive. Each side's
+// events go to every component of the collider's object, and of its body's object when that
+// is an ancestor (disabled components included, so a handler can switch its owner back on).
+// Within a step: exits first, then enters, then stays; each in the order the colliders were
+// first seen. They are sent after the whole pass, so a handler may move or destroy anything.
+#include <cstddef>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Ref.h"
+
 namespace eng {
+
 class Scene;
+class GameObject;
+
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Scene& scene) : scene_(scene) {}
-  void step(float /*dt*/) {}
+  explicit PhysicsWorld(Scene& scene);
+  // Must go before its scene's objects do (the engine declares it after the scene).
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  glm::vec3 gravity{0.f, -9.81f, 0.f};
+
+  void step(float dt);
+
+  // Exact test of two colliders where they stand now (enabled and trigger flags ignored);
+  // the contact normal runs from a to b.
+  static bool Overlap(const Collider& a, const Collider& b, physics::Contact* out = nullptr);
+
+  // After the last step.
+  size_t colliderCount() const { return entries_.size(); }
+  size_t contactCount() const;
+  bool inContact(const Collider& a, const Collider& b) const;
+
  private:
+  friend class Collider;
+
+  struct Entry {
+    Collider* collider;
+    Rigidbody* body;
+    physics::Shape shape;
+    physics::Aabb box;
+  };
+  struct Pair {
+    Collider* a = nullptr;  // a was seen before b
+    Collider* b = nullptr;
+    uint64_t ka = 0, kb = 0;
+    bool trigger = false;
+    bool enteredA = false, enteredB = false;
+    bool removed = false;
+    Ref<Rigidbody> bodyA, bodyB;
+    physics::Contact contact;  // normal from a to b
+    glm::vec3 relativeVelocity{0.f};  // a's body minus b's
+  };
+  enum class EventType : uint8_t { Exit, Enter, Stay };
+  struct Event {
+    EventType type;
+    bool trigger;
+    size_t pair;  // into pairs_; for exits only a, b and the bodies are used
+    Collider* a;
+    Collider* b;
+    Ref<Rigidbody> bodyA, bodyB;
+    bool toA, toB;  // exits: the sides that had entered
+  };
+
+  void collect();
+  void integrate(float dt);
+  void findPairs();
+  void respond();
+  void diff();
+  void deliver();
+  void deliverTrigger(EventType type, Collider& to, const Ref<Rigidbody>& body, Collider& other);
+  void deliverCollision(Collider& to, const Ref<Rigidbody>& body, const Collision& c);
+  Rigidbody* bodyOf(const GameObject& o) const;
+  void colliderDisabled(Collider& c);
+  void colliderDestroyed(Collider& c);
+
+  // Per object slot: where its colliders and body sit among its components, as last seen.
+  struct ObjectMemo {
+    static constexpr uint8_t kSlots = 6;
+    uint32_t gen = 0;
+    uint32_t count = 0;
+    ObjectId last{};
+    uint8_t n = 0;
+    bool overflow = false;  // more than kSlots: looked up every step
+    uint8_t index[kSlots] = {};
+    bool isCollider[kSlots] = {};
+  };
+
   Scene& scene_;
+  uint64_t nextOrder_ = 1;
+  bool delivering_ = false;
+  std::vector<Collider*> known_;  // colliders that point at this world
+  std::vector<ObjectMemo> objects_;
+  std::vector<Entry> entries_;
+  std::vector<std::pair<const GameObject*, Rigidbody*>> bodies_;  // sorted by object, for lookup
+  std::vector<Rigidbody*> bodyOrder_;                             // in scene order, for integration
+  std::vector<uint32_t> sweep_;
+  std::vector<Pair> pairs_;    // contacts in force, sorted by key
+  std::vector<Pair> current_;  // found in this step
+  std::vector<Event> events_, enters_, stays_;
 };
+
 }  // namespace eng

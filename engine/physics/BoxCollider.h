@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+// An oriented box: centre and size in local space.
+class BoxCollider final : public Collider {
+ public:
+  static constexpr const char* TypeName = "BoxCollider";
+  glm::vec3 size{1.f};
+
+  const char* typeName() const override { return TypeName; }
+  std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
+  physics::Shape shapeAt(const physics::Pose& pose) const override;
+  void fields(Fields& f) override;
+};
+
+}  // namespace eng

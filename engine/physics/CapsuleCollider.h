@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+// A capsule along a local axis (0 x, 1 y, 2 z); height is end to end, caps included.
+class CapsuleCollider final : public Collider {
+ public:
+  static constexpr const char* TypeName = "CapsuleCollider";
+  float radius = 0.5f;
+  float height = 2.f;
+  int direction = 1;
+
+  const char* typeName() const override { return TypeName; }
+  std::unique_ptr<Component> clone() const override { return std::make_unique<CapsuleCollider>(*this); }
+  physics::Shape shapeAt(const physics::Pose& pose) const override;
+  void fields(Fields& f) override;
+};
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// The base of the collider shapes. A collider belongs to the Rigidbody on its own object or on
+// the nearest ancestor; without one it is static. Its enabled flag and isTrigger may change at
+// any time; the shape follows the object's world position, rotation and scale.
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "engine/physics/Geometry.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  glm::vec3 center{0.f};  // in the object's local space
+  // Sliding friction against other solid colliders (the two values are averaged).
+  float friction = 0.6f;
+
+  // The body this collider belongs to, or null.
+  Rigidbody* attachedRigidbody() const;
+  // The shape in world space, as the physics step sees it.
+  physics::Shape worldShape() const;
+  virtual physics::Shape shapeAt(const physics::Pose& pose) const = 0;
+
+  void OnDisable() override;
+  void OnDestroy() override;
+  void fields(Fields& f) override;
+
+ protected:
+  Collider() = default;
+  // A copy is a new collider: no contacts, not yet known to any world.
+  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), friction(o.friction) {}
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;  // set when a world first sees it
+  uint64_t order_ = 0;             // discovery order in that world: the order of events
+};
+
+// What OnCollisionEnter receives, seen from the object it is delivered to.
+struct Collision {
+  Collider* collider = nullptr;      // the other collider
+  GameObject* gameObject = nullptr;  // its object
+  Rigidbody* rigidbody = nullptr;    // its body, if it has one
+  glm::vec3 point{0.f};              // where they touch
+  glm::vec3 normal{0, 1, 0};         // unit, pointing from the other collider towards this one
+  glm::vec3 relativeVelocity{0.f};   // velocity of this side's body minus the other's
+  Transform& transform() const;      // the other object's transform
+};
+
+// The pose the physics step uses for a transform.
+physics::Pose WorldPose(const Transform& t);
+
+}  // namespace eng

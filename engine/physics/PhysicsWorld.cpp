@@ -1,0 +1,375 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+namespace {
+
+bool live(const Collider& c) { return c.alive() && c.enabled() && c.gameObject().activeInHierarchy(); }
+
+bool keyLess(uint64_t a1, uint64_t b1, bool t1, uint64_t a2, uint64_t b2, bool t2) {
+  if (a1 != a2) return a1 < a2;
+  if (b1 != b2) return b1 < b2;
+  return t1 && !t2;  // a trigger contact sorts before a solid one of the same colliders
+}
+
+float inverseMass(const Rigidbody* rb) {
+  if (!rb || !rb->movedByPhysics()) return 0.f;
+  return rb->mass > 0.f ? 1.f / rb->mass : 0.f;
+}
+
+bool isFree(const Rigidbody* rb) { return rb && !rb->isKinematic; }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Collider* c : known_) c->world_ = nullptr;
+}
+
+bool PhysicsWorld::Overlap(const Collider& a, const Collider& b, physics::Contact* out) {
+  physics::Contact c;
+  const bool hit = physics::intersect(a.worldShape(), b.worldShape(), c);
+  if (hit && out) *out = c;
+  return hit;
+}
+
+size_t PhysicsWorld::contactCount() const {
+  return static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.removed; }));
+}
+
+bool PhysicsWorld::inContact(const Collider& a, const Collider& b) const {
+  for (const Pair& p : pairs_)
+    if (!p.removed && ((p.a == &a && p.b == &b) || (p.a == &b && p.b == &a))) return true;
+  return false;
+}
+
+void PhysicsWorld::step(float dt) {
+  // Contacts ended between steps (by the disable hooks) are dropped first.
+  std::erase_if(pairs_, [](const Pair& p) { return p.removed; });
+  collect();
+  integrate(dt);
+  findPairs();
+  respond();
+  diff();
+  deliver();
+}
+
+Rigidbody* PhysicsWorld::bodyOf(const GameObject& o) const {
+  for (const Transform* t = &o.transform; t; t = t->parent()) {
+    const GameObject* g = &t->gameObject();
+    auto it = std::lower_bound(bodies_.begin(), bodies_.end(), g,
+                               [](const std::pair<const GameObject*, Rigidbody*>& e, const GameObject* k) {
+                                 return std::less<const GameObject*>()(e.first, k);
+                               });
+    if (it != bodies_.end() && it->first == g) return it->second;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::collect() {
+  entries_.clear();
+  bodies_.clear();
+  bodyOrder_.clear();
+  scene_.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const auto& comps = o.components();
+    if (comps.empty()) return;
+    // Most objects carry no physics: remember that per object, and look at its components
+    // again only when they change (a change always alters the count or the last one).
+    const ObjectId id = o.id();
+    if (id.index >= objects_.size()) objects_.resize(id.index + 1);
+    ObjectMemo& memo = objects_[id.index];
+    const ObjectId last = comps.back()->id();
+    if (memo.gen != id.gen || memo.count != comps.size() || !(memo.last == last)) {
+      memo.gen = id.gen;
+      memo.count = static_cast<uint32_t>(comps.size());
+      memo.last = last;
+      memo.n = 0;
+      memo.overflow = false;
+      for (size_t k = 0; k < comps.size(); ++k) {
+        const bool col = dynamic_cast<Collider*>(comps[k].get()) != nullptr;
+        if (!col && !dynamic_cast<Rigidbody*>(comps[k].get())) continue;
+        if (memo.n == ObjectMemo::kSlots || k > 255) {
+          memo.overflow = true;
+          continue;
+        }
+        memo.index[memo.n] = static_cast<uint8_t>(k);
+        memo.isCollider[memo.n] = col;
+        ++memo.n;
+      }
+    }
+    if (memo.n == 0 && !memo.overflow) return;
+    bool hasBody = false;
+    auto take = [&](Component* c, bool isCollider) {
+      if (!c->enabled() || !c->alive()) return;
+      if (isCollider) {
+        auto* col = static_cast<Collider*>(c);
+        if (col->world_ != this) {
+          assert(!col->world_ && "a collider belongs to one physics world");
+          col->world_ = this;
+          col->order_ = nextOrder_++;
+          known_.push_back(col);
+        }
+        entries_.push_back({col, nullptr, {}, {}});
+      } else if (!hasBody) {
+        hasBody = true;
+        auto* rb = static_cast<Rigidbody*>(c);
+        bodies_.emplace_back(&o, rb);
+        bodyOrder_.push_back(rb);
+      }
+    };
+    if (!memo.overflow) {
+      for (uint8_t k = 0; k < memo.n; ++k) take(comps[memo.index[k]].get(), memo.isCollider[k]);
+      return;
+    }
+    for (const auto& up : comps) {
+      if (dynamic_cast<Collider*>(up.get()))
+        take(up.get(), true);
+      else if (dynamic_cast<Rigidbody*>(up.get()))
+        take(up.get(), false);
+    }
+  });
+  std::sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
+    return std::less<const GameObject*>()(x.first, y.first);
+  });
+  for (Entry& e : entries_) e.body = bodies_.empty() ? nullptr : bodyOf(e.collider->gameObject());
+}
+
+void PhysicsWorld::integrate(float dt) {
+  for (Rigidbody* rb : bodyOrder_) {
+    const glm::vec3 acc = rb->pendingAcceleration_;
+    rb->pendingAcceleration_ = glm::vec3(0.f);
+    if (rb->isKinematic) continue;
+    if (rb->freezePosition) {
+      rb->velocity = glm::vec3(0.f);
+      continue;
+    }
+    if (dt <= 0.f) continue;
+    rb->velocity += ((rb->useGravity ? gravity : glm::vec3(0.f)) + acc) * dt;
+    if (rb->drag > 0.f) rb->velocity /= 1.f + rb->drag * dt;
+    if (rb->velocity != glm::vec3(0.f)) {
+      Transform& t = rb->transform();
+      t.setPosition(t.position() + rb->velocity * dt);
+    }
+  }
+}
+
+void PhysicsWorld::findPairs() {
+  current_.clear();
+  for (Entry& e : entries_) {
+    e.shape = e.collider->worldShape();
+    e.box = physics::bounds(e.shape);
+  }
+  // Sweep along x over the bounds sorted by their lower edge.
+  sweep_.resize(entries_.size());
+  for (uint32_t i = 0; i < sweep_.size(); ++i) sweep_[i] = i;
+  std::sort(sweep_.begin(), sweep_.end(), [&](uint32_t x, uint32_t y) {
+    const float ax = entries_[x].box.min.x, bx = entries_[y].box.min.x;
+    return ax != bx ? ax < bx : entries_[x].collider->order_ < entries_[y].collider->order_;
+  });
+  const float slop = physics::kContactSlop;
+  for (size_t i = 0; i < sweep_.size(); ++i) {
+    const Entry& ei = entries_[sweep_[i]];
+    for (size_t j = i + 1; j < sweep_.size(); ++j) {
+      const Entry& ej = entries_[sweep_[j]];
+      if (ej.box.min.x > ei.box.max.x + slop) break;
+      if (ej.box.min.y > ei.box.max.y + slop || ei.box.min.y > ej.box.max.y + slop ||
+          ej.box.min.z > ei.box.max.z + slop || ei.box.min.z > ej.box.max.z + slop)
+        continue;
+      if (ei.body && ei.body == ej.body) continue;  // parts of one body do not meet
+      const bool trigger = ei.collider->isTrigger || ej.collider->isTrigger;
+      if (trigger ? !(ei.body || ej.body) : !(isFree(ei.body) || isFree(ej.body))) continue;
+      const bool iFirst = ei.collider->order_ < ej.collider->order_;
+      const Entry& ea = iFirst ? ei : ej;
+      const Entry& eb = iFirst ? ej : ei;
+      physics::Contact c;
+      if (!physics::intersect(ea.shape, eb.shape, c)) continue;
+      Pair p;
+      p.a = ea.collider;
+      p.b = eb.collider;
+      p.ka = ea.collider->order_;
+      p.kb = eb.collider->order_;
+      p.trigger = trigger;
+      p.contact = c;
+      if (ea.body) p.bodyA = Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id());
+      if (eb.body) p.bodyB = Ref<Rigidbody>(eb.body, &scene_.slots(), eb.body->id());
+      const glm::vec3 va = isFree(ea.body) ? ea.body->velocity : glm::vec3(0.f);
+      const glm::vec3 vb = isFree(eb.body) ? eb.body->velocity : glm::vec3(0.f);
+      p.relativeVelocity = va - vb;
+      current_.push_back(p);
+    }
+  }
+  std::sort(current_.begin(), current_.end(),
+            [](const Pair& x, const Pair& y) { return keyLess(x.ka, x.kb, x.trigger, y.ka, y.kb, y.trigger); });
+}
+
+void PhysicsWorld::respond() {
+  for (const Pair& p : current_) {
+    if (p.trigger) continue;
+    Rigidbody* ra = p.bodyA.get();
+    Rigidbody* rb = p.bodyB.get();
+    const float wa = inverseMass(ra), wb = inverseMass(rb);
+    if (wa + wb <= 0.f) continue;
+    const glm::vec3 n = p.contact.normal;  // from a to b
+    const float mu = 0.5f * (p.a->friction + p.b->friction);
+    // Out along the least separation, shared by inverse mass; then no velocity into the
+    // surface, and friction takes from the sliding speed in proportion to what was removed.
+    auto resolve = [&](Rigidbody& body, float share, const glm::vec3& out) {
+      Transform& t = body.transform();
+      t.setPosition(t.position() + out * (p.contact.depth * share));
+      const float vn = glm::dot(body.velocity, out);
+      if (vn >= 0.f) return;
+      body.velocity -= out * vn;
+      const glm::vec3 vt = body.velocity - out * glm::dot(body.velocity, out);
+      const float speed = glm::length(vt);
+      if (speed > 0.f) body.velocity -= vt * (std::min(speed, -vn * mu) / speed);
+    };
+    if (wa > 0.f) resolve(*ra, wa / (wa + wb), -n);
+    if (wb > 0.f) resolve(*rb, wb / (wa + wb), n);
+  }
+}
+
+void PhysicsWorld::diff() {
+  events_.clear();
+  enters_.clear();
+  stays_.clear();
+  size_t i = 0, j = 0;
+  auto exitOf = [](const Pair& p) {
+    return Event{EventType::Exit, p.trigger, 0, p.a, p.b, p.bodyA, p.bodyB, p.enteredA, p.enteredB};
+  };
+  while (i < pairs_.size() || j < current_.size()) {
+    if (j >= current_.size() ||
+        (i < pairs_.size() && keyLess(pairs_[i].ka, pairs_[i].kb, pairs_[i].trigger, current_[j].ka,
+                                      current_[j].kb, current_[j].trigger))) {
+      const Pair& p = pairs_[i++];
+      if (p.trigger && (p.enteredA || p.enteredB)) events_.push_back(exitOf(p));
+      continue;
+    }
+    Pair& c = current_[j];
+    const bool continuing = i < pairs_.size() && pairs_[i].ka == c.ka && pairs_[i].kb == c.kb &&
+                            pairs_[i].trigger == c.trigger;
+    if (continuing) {
+      c.enteredA = pairs_[i].enteredA;
+      c.enteredB = pairs_[i].enteredB;
+      ++i;
+    }
+    const Event e{continuing && (c.enteredA || c.enteredB) ? EventType::Stay : EventType::Enter,
+                  c.trigger, j, c.a, c.b, c.bodyA, c.bodyB, false, false};
+    if (e.type == EventType::Enter)
+      enters_.push_back(e);
+    else if (c.trigger)
+      stays_.push_back(e);
+    ++j;
+  }
+  pairs_.swap(current_);
+  events_.insert(events_.end(), enters_.begin(), enters_.end());
+  events_.insert(events_.end(), stays_.begin(), stays_.end());
+}
+
+void PhysicsWorld::deliverTrigger(EventType type, Collider& to, const Ref<Rigidbody>& body, Collider& other) {
+  auto send = [&](GameObject& o) {
+    const auto& cs = o.components();
+    for (size_t k = 0; k < cs.size(); ++k) {
+      Component& c = *cs[k];
+      if (!c.alive()) continue;
+      switch (type) {
+        case EventType::Enter: c.OnTriggerEnter(other); break;
+        case EventType::Stay: c.OnTriggerStay(other); break;
+        case EventType::Exit: c.OnTriggerExit(other); break;
+      }
+    }
+  };
+  GameObject& own = to.gameObject();
+  if (!own.alive() || !own.activeInHierarchy()) return;
+  send(own);
+  if (Rigidbody* rb = body.get(); rb && &rb->gameObject() != &own && rb->gameObject().activeInHierarchy())
+    send(rb->gameObject());
+}
+
+void PhysicsWorld::deliverCollision(Collider& to, const Ref<Rigidbody>& body, const Collision& col) {
+  auto send = [&](GameObject& o) {
+    const auto& cs = o.components();
+    for (size_t k = 0; k < cs.size(); ++k)
+      if (cs[k]->alive()) cs[k]->OnCollisionEnter(col);
+  };
+  GameObject& own = to.gameObject();
+  if (!own.alive() || !own.activeInHierarchy()) return;
+  send(own);
+  if (Rigidbody* rb = body.get(); rb && &rb->gameObject() != &own && rb->gameObject().activeInHierarchy())
+    send(rb->gameObject());
+}
+
+void PhysicsWorld::deliver() {
+  if (delivering_) return;
+  delivering_ = true;
+  // Handlers may end contacts (their exits are appended here) but never free a collider
+  // before this loop is done: destroys wait for the end of the frame.
+  for (size_t i = 0; i < events_.size(); ++i) {
+    const Event e = events_[i];
+    if (e.type == EventType::Exit) {
+      if (!e.trigger) continue;
+      if (e.toA) deliverTrigger(EventType::Exit, *e.a, e.bodyA, *e.b);
+      if (e.toB) deliverTrigger(EventType::Exit, *e.b, e.bodyB, *e.a);
+      continue;
+    }
+    auto valid = [&] { return !pairs_[e.pair].removed && live(*e.a) && live(*e.b); };
+    for (int side = 0; side < 2; ++side) {
+      // Re-checked before each side: the other side's handler may have ended the contact.
+      if (!valid()) break;
+      Pair& p = pairs_[e.pair];
+      Collider& to = side == 0 ? *e.a : *e.b;
+      Collider& other = side == 0 ? *e.b : *e.a;
+      const Ref<Rigidbody>& body = side == 0 ? e.bodyA : e.bodyB;
+      if (e.type == EventType::Stay) {
+        if (side == 0 ? p.enteredA : p.enteredB) deliverTrigger(EventType::Stay, to, body, other);
+        continue;
+      }
+      (side == 0 ? p.enteredA : p.enteredB) = true;
+      if (e.trigger) {
+        deliverTrigger(EventType::Enter, to, body, other);
+      } else {
+        Collision c;
+        c.collider = &other;
+        c.gameObject = &other.gameObject();
+        c.rigidbody = (side == 0 ? e.bodyB : e.bodyA).get();
+        c.point = p.contact.point;
+        c.normal = side == 0 ? -p.contact.normal : p.contact.normal;
+        c.relativeVelocity = side == 0 ? p.relativeVelocity : -p.relativeVelocity;
+        deliverCollision(to, body, c);
+      }
+    }
+  }
+  events_.clear();
+  delivering_ = false;
+}
+
+void PhysicsWorld::colliderDisabled(Collider& c) {
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    Pair& p = pairs_[i];
+    if (p.removed || (p.a != &c && p.b != &c)) continue;
+    p.removed = true;
+    if (p.trigger && (p.enteredA || p.enteredB))
+      events_.push_back({EventType::Exit, true, i, p.a, p.b, p.bodyA, p.bodyB, p.enteredA, p.enteredB});
+  }
+  // Outside a step the exits go at once, while the collider is still whole.
+  deliver();
+}
+
+void PhysicsWorld::colliderDestroyed(Collider& c) {
+  colliderDisabled(c);
+  c.world_ = nullptr;
+  auto it = std::find(known_.begin(), known_.end(), &c);
+  if (it != known_.end()) {
+    *it = known_.back();
+    known_.pop_back();
+  }
+}
+
+}  // namespace eng

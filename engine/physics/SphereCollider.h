@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+// A sphere; its radius scales with the largest axis of the object's scale.
+class SphereCollider final : public Collider {
+ public:
+  static constexpr const char* TypeName = "SphereCollider";
+  float radius = 0.5f;
+
+  const char* typeName() const override { return TypeName; }
+  std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
+  physics::Shape shapeAt(const physics::Pose& pose) const override;
+  void fields(Fields& f) override;
+};
+
+}  // namespace eng
