@@ -1,0 +1,460 @@
+#include "platform/gl/Renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/gl/Meshes.h"
+#include "platform/gl/Png.h"
+#include "platform/gl/Shaders.h"
+
+namespace plat {
+namespace {
+
+const void* offsetPtr(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+Renderer::~Renderer() { shutdown(); }
+
+bool Renderer::buildProgram(const ShaderPair& pair, Program& out, std::string* error) {
+  auto compile = [&](GLenum type, const char* body, const char* stage) -> GLuint {
+    std::string src = shaderSource(body, gles_);
+    const char* text = src.c_str();
+    GLuint s = gl_.CreateShader(type);
+    gl_.ShaderSource(s, 1, &text, nullptr);
+    gl_.CompileShader(s);
+    GLint ok = 0;
+    gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      gl_.GetShaderInfoLog(s, sizeof log, nullptr, log);
+      if (error) *error = std::string("shader ") + pair.name + " (" + stage + "): " + log;
+      gl_.DeleteShader(s);
+      return 0;
+    }
+    return s;
+  };
+  GLuint vs = compile(GL_VERTEX_SHADER, pair.vertex, "vertex");
+  if (!vs) return false;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, pair.fragment, "fragment");
+  if (!fs) {
+    gl_.DeleteShader(vs);
+    return false;
+  }
+  GLuint p = gl_.CreateProgram();
+  gl_.AttachShader(p, vs);
+  gl_.AttachShader(p, fs);
+  gl_.LinkProgram(p);
+  gl_.DeleteShader(vs);
+  gl_.DeleteShader(fs);
+  GLint ok = 0;
+  gl_.GetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    gl_.GetProgramInfoLog(p, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader ") + pair.name + " (link): " + log;
+    gl_.DeleteProgram(p);
+    return false;
+  }
+  out.id = p;
+  auto loc = [&](const char* n) { return gl_.GetUniformLocation(p, n); };
+  out.view = loc("uView");
+  out.proj = loc("uProj");
+  out.lightDir = loc("uLightDir");
+  out.lightColor = loc("uLightColor");
+  out.ambient = loc("uAmbient");
+  out.fogColor = loc("uFogColor");
+  out.fog = loc("uFog");
+  out.bottom = loc("uBottom");
+  out.top = loc("uTop");
+  out.screen = loc("uScreen");
+  out.atlas = loc("uAtlas");
+  out.sdf = loc("uSdf");
+  return true;
+}
+
+bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config,
+                    std::string* error) {
+  shutdown();
+  gles_ = gles;
+  const char* missing = nullptr;
+  if (!loader || !gl_.load(loader, &missing)) {
+    if (error) *error = std::string("gl: missing function ") + (missing ? missing : "loader");
+    return false;
+  }
+  if (!buildProgram(kMeshShader, mesh_, error) || !buildProgram(kSkyShader, sky_, error) ||
+      !buildProgram(kParticleShader, particle_, error) || !buildProgram(kUiShader, ui_, error)) {
+    shutdown();
+    return false;
+  }
+
+  gl_.GenBuffers(1, &instanceVbo_);
+  for (int k = 0; k < kMeshCount; ++k) {
+    const bool fine = k >= kShapeKindCount;
+    MeshData data = makeShapeMesh(ShapeKind(k % kShapeKindCount),
+                                  fine ? kFineSegments : kCoarseSegments);
+    Mesh& m = meshes_[k];
+    m.indexCount = int(data.indices.size());
+    gl_.GenVertexArrays(1, &m.vao);
+    gl_.BindVertexArray(m.vao);
+    gl_.GenBuffers(1, &m.vbo);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            offsetPtr(offsetof(MeshVertex, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            offsetPtr(offsetof(MeshVertex, normal)));
+    gl_.GenBuffers(1, &m.ibo);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = 2; a <= 9; ++a) {
+      gl_.EnableVertexAttribArray(a);
+      gl_.VertexAttribDivisor(a, 1);
+    }
+  }
+
+  gl_.GenVertexArrays(1, &emptyVao_);
+
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  gl_.GenVertexArrays(1, &particleVao_);
+  gl_.BindVertexArray(particleVao_);
+  gl_.GenBuffers(1, &particleCornerVbo_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, particleCornerVbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  gl_.EnableVertexAttribArray(0);
+  gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl_.GenBuffers(1, &particleVbo_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  for (GLuint a = 1; a <= 2; ++a) {
+    gl_.EnableVertexAttribArray(a);
+    gl_.VertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4),
+                            offsetPtr((a - 1) * sizeof(glm::vec4)));
+    gl_.VertexAttribDivisor(a, 1);
+  }
+
+  gl_.GenVertexArrays(1, &uiVao_);
+  gl_.BindVertexArray(uiVao_);
+  gl_.GenBuffers(1, &uiVbo_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  struct Attr {
+    GLint n;
+    size_t offset;
+  };
+  const Attr attrs[] = {{2, offsetof(UiVertex, pos)},    {2, offsetof(UiVertex, uv)},
+                        {4, offsetof(UiVertex, color)},  {4, offsetof(UiVertex, params)},
+                        {4, offsetof(UiVertex, size)},   {4, offsetof(UiVertex, clip)}};
+  for (GLuint a = 0; a < 6; ++a) {
+    gl_.EnableVertexAttribArray(a);
+    gl_.VertexAttribPointer(a, attrs[a].n, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                            offsetPtr(attrs[a].offset));
+  }
+  gl_.GenBuffers(1, &uiIbo_);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  gl_.BindVertexArray(0);
+
+  std::string fontError;
+  if (atlas_.load(config.regularFont, config.boldFont, &fontError)) {
+    gl_.GenTextures(1, &atlasTex_);
+    gl_.BindTexture(GL_TEXTURE_2D, atlasTex_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED,
+                   GL_UNSIGNED_BYTE, atlas_.pixels().data());
+    atlas_.clearDirty();
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    std::fprintf(stderr, "%s; text is not drawn\n", fontError.c_str());
+  }
+
+  if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
+    if (error) *error = "gl: error " + std::to_string(e) + " while setting up";
+    shutdown();
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+void Renderer::shutdown() {
+  if (!gl_.DeleteBuffers) return;  // never loaded
+  for (Program* p : {&mesh_, &sky_, &particle_, &ui_}) {
+    if (p->id) gl_.DeleteProgram(p->id);
+    *p = Program{};
+  }
+  for (Mesh& m : meshes_) {
+    if (m.vao) gl_.DeleteVertexArrays(1, &m.vao);
+    if (m.vbo) gl_.DeleteBuffers(1, &m.vbo);
+    if (m.ibo) gl_.DeleteBuffers(1, &m.ibo);
+    m = Mesh{};
+  }
+  for (unsigned* b : {&instanceVbo_, &particleCornerVbo_, &particleVbo_, &uiVbo_, &uiIbo_}) {
+    if (*b) gl_.DeleteBuffers(1, b);
+    *b = 0;
+  }
+  for (unsigned* v : {&emptyVao_, &particleVao_, &uiVao_}) {
+    if (*v) gl_.DeleteVertexArrays(1, v);
+    *v = 0;
+  }
+  if (atlasTex_) gl_.DeleteTextures(1, &atlasTex_);
+  atlasTex_ = 0;
+  uiIndexQuads_ = 0;
+  instanceCapacity_ = particleCapacity_ = uiCapacity_ = 0;
+  ready_ = false;
+}
+
+void Renderer::stream(GLenum target, unsigned buffer, size_t& capacity, const void* data,
+                      size_t bytes) {
+  gl_.BindBuffer(target, buffer);
+  if (bytes > capacity) {
+    capacity = bytes + bytes / 2;
+    gl_.BufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  gl_.BufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
+void Renderer::draw(const FrameDesc& frame, int width, int height) {
+  stats_ = RenderStats{};
+  if (!ready_ || width <= 0 || height <= 0) return;
+  gl_.Viewport(0, 0, width, height);
+  viewportHeight_ = height;
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.DepthMask(GL_TRUE);
+  const glm::vec4 clear = frame.sky.clearColor;
+  gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  prepareShapes(frame);
+  drawShapes(frame, false);
+  // The sky after the opaque shapes, at the far plane: only uncovered pixels are shaded.
+  if (frame.sky.enabled) drawSky(frame);
+  drawShapes(frame, true);
+  drawParticles(frame);
+  drawUi(frame, width, height);
+  gl_.BindVertexArray(0);
+}
+
+void Renderer::drawSky(const FrameDesc& frame) {
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  gl_.Disable(GL_BLEND);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.DepthMask(GL_FALSE);
+  gl_.UseProgram(sky_.id);
+  const glm::vec4 b = frame.sky.bottom, t = frame.sky.top;
+  gl_.Uniform4f(sky_.bottom, b.r, b.g, b.b, b.a);
+  gl_.Uniform4f(sky_.top, t.r, t.g, t.b, t.a);
+  gl_.BindVertexArray(emptyVao_);
+  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void Renderer::prepareShapes(const FrameDesc& frame) {
+  const size_t n = frame.shapes.size();
+  for (int k = 0; k <= kBatchCount; ++k) batchStart_[k] = 0;
+  instances_.clear();
+  if (n == 0) return;
+  int counts[kBatchCount] = {};
+  order_.resize(n);
+  // A mirroring view (a left-handed scene flipped into GL's frame) flips every winding.
+  const bool viewMirrored = glm::determinant(glm::mat3(frame.camera.view)) < 0.0f;
+  const glm::vec4 viewZ = glm::row(frame.camera.view, 2);
+  // Pixels per world unit at view distance 1, for the detail choice.
+  const float pixelsAtUnit = frame.camera.projection[1][1] * 0.5f * float(viewportHeight_);
+  const bool perspective = frame.camera.projection[2][3] != 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    const ShapeInstance& s = frame.shapes[i];
+    SortEntry& e = order_[i];
+    e.index = uint32_t(i);
+    int kind = int(s.kind);
+    if (kind < 0 || kind >= kShapeKindCount || s.color.a <= 0.0f) {
+      e.key = kBatchCount;  // not drawn; sorts last
+      continue;
+    }
+    bool mirrored = (glm::determinant(glm::mat3(s.model)) < 0.0f) != viewMirrored;
+    bool blended = s.color.a < 1.0f;
+    // View-space depth of the shape's origin (larger is nearer): opaque shapes front to
+    // back so hidden pixels are rejected early, blended ones back to front.
+    float z = glm::dot(viewZ, s.model[3]);
+    bool fine = s.kind != ShapeKind::Box && s.kind != ShapeKind::Plane;
+    if (fine) {
+      float extent = std::max({glm::length(glm::vec3(s.model[0])),
+                               glm::length(glm::vec3(s.model[1])),
+                               glm::length(glm::vec3(s.model[2]))});
+      float distance = perspective ? -z : 1.0f;
+      fine = distance <= 1e-3f || extent * pixelsAtUnit / distance >= kFineAbovePixels;
+    }
+    e.key = batchKey(kind + (fine ? kShapeKindCount : 0), mirrored, blended);
+    e.depth = blended ? z : -z;
+    ++counts[e.key];
+  }
+  std::sort(order_.begin(), order_.end(), [](const SortEntry& a, const SortEntry& b) {
+    return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+  });
+  for (int k = 0; k < kBatchCount; ++k) batchStart_[k + 1] = batchStart_[k] + counts[k];
+  instances_.resize(size_t(batchStart_[kBatchCount]));
+  for (size_t i = 0; i < instances_.size(); ++i) {
+    const ShapeInstance& s = frame.shapes[order_[i].index];
+    glm::mat3 nm = glm::inverseTranspose(glm::mat3(s.model));
+    instances_[i] = {s.model, nm[0], nm[1], nm[2], s.color};
+  }
+  stats_.shapes = int(instances_.size());
+  if (!instances_.empty())
+    stream(GL_ARRAY_BUFFER, instanceVbo_, instanceCapacity_, instances_.data(),
+           instances_.size() * sizeof(Instance));
+}
+
+void Renderer::drawShapes(const FrameDesc& frame, bool blendedPass) {
+  const int firstKey = blendedPass ? 2 * kMeshCount : 0;
+  const int lastKey = blendedPass ? kBatchCount : 2 * kMeshCount;
+  if (batchStart_[lastKey] == batchStart_[firstKey]) return;
+
+  gl_.UseProgram(mesh_.id);
+  gl_.UniformMatrix4fv(mesh_.view, 1, GL_FALSE, glm::value_ptr(frame.camera.view));
+  gl_.UniformMatrix4fv(mesh_.proj, 1, GL_FALSE, glm::value_ptr(frame.camera.projection));
+  glm::vec3 dir = frame.light.direction;
+  dir = glm::length(dir) > 0.0f ? glm::normalize(dir) : glm::vec3(0, -1, 0);
+  gl_.Uniform3f(mesh_.lightDir, dir.x, dir.y, dir.z);
+  const glm::vec3 lc = frame.light.color, am = frame.light.ambient, fc = frame.fog.color;
+  gl_.Uniform3f(mesh_.lightColor, lc.r, lc.g, lc.b);
+  gl_.Uniform3f(mesh_.ambient, am.r, am.g, am.b);
+  gl_.Uniform3f(mesh_.fogColor, fc.r, fc.g, fc.b);
+  gl_.Uniform3f(mesh_.fog, frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
+
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  gl_.Enable(GL_CULL_FACE);
+  gl_.CullFace(GL_BACK);
+  if (blendedPass) {
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.DepthMask(GL_FALSE);
+  } else {
+    gl_.Disable(GL_BLEND);
+    gl_.DepthMask(GL_TRUE);
+  }
+  gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int key = firstKey; key < lastKey; ++key) {
+    const int start = batchStart_[key], count = batchStart_[key + 1] - start;
+    if (count == 0) continue;
+    const bool mirrored = (key / kMeshCount) % 2 == 1;
+    gl_.FrontFace(mirrored ? GL_CW : GL_CCW);
+    const Mesh& m = meshes_[key % kMeshCount];
+    gl_.BindVertexArray(m.vao);
+    const size_t base = size_t(start) * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      gl_.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              offsetPtr(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    gl_.VertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            offsetPtr(base + offsetof(Instance, n0)));
+    gl_.VertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            offsetPtr(base + offsetof(Instance, n1)));
+    gl_.VertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            offsetPtr(base + offsetof(Instance, n2)));
+    gl_.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            offsetPtr(base + offsetof(Instance, color)));
+    gl_.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
+    ++stats_.drawCalls;
+  }
+  gl_.FrontFace(GL_CCW);
+  gl_.DepthMask(GL_TRUE);
+}
+
+void Renderer::drawParticles(const FrameDesc& frame) {
+  particleData_.clear();
+  for (const Particle& p : frame.particles) {
+    if (p.color.a <= 0.0f || p.size <= 0.0f) continue;
+    particleData_.emplace_back(p.position, p.size);
+    particleData_.push_back(p.color);
+  }
+  if (particleData_.empty()) return;
+  const int count = int(particleData_.size() / 2);
+  stats_.particles = count;
+  stream(GL_ARRAY_BUFFER, particleVbo_, particleCapacity_, particleData_.data(),
+         particleData_.size() * sizeof(glm::vec4));
+  gl_.UseProgram(particle_.id);
+  gl_.UniformMatrix4fv(particle_.view, 1, GL_FALSE, glm::value_ptr(frame.camera.view));
+  gl_.UniformMatrix4fv(particle_.proj, 1, GL_FALSE, glm::value_ptr(frame.camera.projection));
+  const glm::vec3 fc = frame.fog.color;
+  gl_.Uniform3f(particle_.fogColor, fc.r, fc.g, fc.b);
+  gl_.Uniform3f(particle_.fog, frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthMask(GL_FALSE);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.Enable(GL_BLEND);
+  gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl_.BindVertexArray(particleVao_);
+  // Quads as a 4-vertex fan, instanced; no index buffer needed.
+  gl_.DrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, count);
+  ++stats_.drawCalls;
+  gl_.DepthMask(GL_TRUE);
+}
+
+void Renderer::drawUi(const FrameDesc& frame, int width, int height) {
+  if (frame.ui.empty()) return;
+  uiBatch_.build(frame, atlas_);
+  const size_t quads = uiBatch_.quadCount();
+  if (quads == 0) return;
+  stats_.uiQuads = int(quads);
+  gl_.BindVertexArray(uiVao_);
+  if (quads > uiIndexQuads_) {
+    size_t cap = uiIndexQuads_ ? uiIndexQuads_ : 256;
+    while (cap < quads) cap *= 2;
+    uiIndices_.clear();
+    for (uint32_t q = 0; q < cap; ++q) {
+      const uint32_t b = q * 4;
+      uiIndices_.insert(uiIndices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndices_.size() * sizeof(uint32_t)),
+                   uiIndices_.data(), GL_STATIC_DRAW);
+    uiIndexQuads_ = cap;
+  }
+  const auto& verts = uiBatch_.vertices();
+  stream(GL_ARRAY_BUFFER, uiVbo_, uiCapacity_, verts.data(), verts.size() * sizeof(UiVertex));
+  gl_.UseProgram(ui_.id);
+  gl_.Uniform2f(ui_.screen, float(width), float(height));
+  gl_.Uniform1i(ui_.atlas, 0);
+  gl_.Uniform2f(ui_.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, atlasTex_);
+  if (atlas_.dirtyFirst() < atlas_.dirtyLast()) {
+    // Glyphs baked while laying out this frame: upload just their rows.
+    const int first = atlas_.dirtyFirst(), rows = atlas_.dirtyLast() - first;
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas_.width(), rows, GL_RED, GL_UNSIGNED_BYTE,
+                      atlas_.pixels().data() + size_t(first) * size_t(atlas_.width()));
+    atlas_.clearDirty();
+  }
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.DepthMask(GL_FALSE);
+  gl_.Enable(GL_BLEND);
+  gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl_.DrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  gl_.DepthMask(GL_TRUE);
+}
+
+bool Renderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) {
+  if (!ready_ || width <= 0 || height <= 0) return false;
+  rgba.resize(size_t(width) * size_t(height) * 4);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (gl_.GetError() != GL_NO_ERROR) return false;
+  flipRows(rgba, width, height);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+}  // namespace plat

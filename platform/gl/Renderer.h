@@ -1,0 +1,118 @@
+#pragma once
+// Draws a FrameDesc with OpenGL (3.3 core or ES 3.0): sky gradient, lit shapes with linear fog,
+// camera-facing particles, then the UI in order. Buffers are reused: a warm frame allocates
+// nothing on the heap.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gl/FontAtlas.h"
+#include "platform/gl/FrameDesc.h"
+#include "platform/gl/GlApi.h"
+#include "platform/gl/Shaders.h"
+#include "platform/gl/UiBatch.h"
+
+namespace plat {
+
+struct RendererConfig {
+  std::string regularFont = FontAtlas::kDefaultRegular;
+  std::string boldFont = FontAtlas::kDefaultBold;
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int shapes = 0;
+  int particles = 0;
+  int uiQuads = 0;
+};
+
+class Renderer {
+ public:
+  Renderer() = default;
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs the context current. A missing font is reported on stderr once and text is skipped;
+  // a missing GL function or a shader that does not build fails with a message.
+  bool init(GlProcLoader loader, bool gles, const RendererConfig& config, std::string* error);
+  void shutdown();
+  bool ready() const { return ready_; }
+
+  void draw(const FrameDesc& frame, int width, int height);
+
+  // The current framebuffer as RGBA rows top to bottom, alpha forced opaque.
+  bool readPixels(int width, int height, std::vector<uint8_t>& rgba);
+
+  // For measuring text; glyphs baked here reach the texture with the next draw.
+  FontAtlas& font() { return atlas_; }
+  const RenderStats& stats() const { return stats_; }
+  void finish() { gl_.Finish(); }
+
+ private:
+  struct Program {
+    unsigned id = 0;
+    int view = -1, proj = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
+        fog = -1, bottom = -1, top = -1, screen = -1, atlas = -1, sdf = -1;
+  };
+  struct Mesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+  };
+  struct Instance {
+    glm::mat4 model;
+    glm::vec3 n0, n1, n2;
+    glm::vec4 color;
+  };
+  // Shapes grouped by blending, winding, detail and kind; one instanced draw each. Curved
+  // shapes small on screen use a coarser mesh (software rasterisers are vertex-bound).
+  static constexpr int kDetailLevels = 2;
+  static constexpr int kMeshCount = kShapeKindCount * kDetailLevels;
+  static constexpr int kBatchCount = kMeshCount * 4;
+  static constexpr int kFineSegments = 24, kCoarseSegments = 12;
+  static constexpr float kFineAbovePixels = 48.0f;  // projected diameter
+  static int batchKey(int mesh, bool mirrored, bool blended) {
+    return ((blended ? 2 : 0) + (mirrored ? 1 : 0)) * kMeshCount + mesh;
+  }
+
+  bool buildProgram(const ShaderPair& pair, Program& out, std::string* error);
+  // Uploads into a buffer that only grows, so a warm frame allocates no new storage.
+  void stream(GLenum target, unsigned buffer, size_t& capacity, const void* data, size_t bytes);
+  void drawSky(const FrameDesc& frame);
+  void prepareShapes(const FrameDesc& frame);
+  void drawShapes(const FrameDesc& frame, bool blendedPass);
+  void drawParticles(const FrameDesc& frame);
+  void drawUi(const FrameDesc& frame, int width, int height);
+
+  GlApi gl_;
+  bool gles_ = false;
+  bool ready_ = false;
+  Program mesh_, sky_, particle_, ui_;
+  Mesh meshes_[kMeshCount];  // coarse kinds, then fine kinds
+  unsigned instanceVbo_ = 0;
+  unsigned emptyVao_ = 0;
+  unsigned particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
+  unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  size_t uiIndexQuads_ = 0;
+  size_t instanceCapacity_ = 0, particleCapacity_ = 0, uiCapacity_ = 0;  // bytes
+  unsigned atlasTex_ = 0;
+  FontAtlas atlas_;
+  UiBatch uiBatch_;
+
+  std::vector<Instance> instances_;
+  struct SortEntry {
+    int key;
+    float depth;
+    uint32_t index;
+  };
+  std::vector<SortEntry> order_;
+  int batchStart_[kBatchCount + 1] = {};
+  std::vector<glm::vec4> particleData_;
+  std::vector<uint32_t> uiIndices_;
+  RenderStats stats_;
+  int viewportHeight_ = 1;
+};
+
+}  // namespace plat

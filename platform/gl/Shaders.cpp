@@ -1,0 +1,228 @@
+#include "platform/gl/Shaders.h"
+
+namespace plat {
+
+std::string shaderSource(const char* body, bool gles) {
+  std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
+  s += "precision highp float;\nprecision highp int;\n";
+  s += body;
+  return s;
+}
+
+namespace {
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vViewPos;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 viewPos = uView * (model * vec4(aPos, 1.0));
+  gl_Position = uProj * viewPos;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vColor = iColor;
+  vViewPos = viewPos.xyz;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vViewPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, enabled
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse);
+  if (uFog.z > 0.5) {
+    // Per pixel: distance interpolated from the corners of a large quad would be wrong.
+    float f = clamp((uFog.y - length(vViewPos)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    c = mix(uFogColor, c, f);
+  }
+  fragColor = vec4(c, vColor.a);
+}
+)";
+
+const char* kSkyVs = R"(
+out float vT;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vT = p.y * 0.5 + 0.5;
+  gl_Position = vec4(p, 1.0, 1.0);  // the far plane
+}
+)";
+
+const char* kSkyFs = R"(
+in float vT;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = mix(uBottom, uTop, clamp(vT, 0.0, 1.0));
+}
+)";
+
+const char* kParticleVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+out float vDist;
+void main() {
+  vec4 viewPos = uView * vec4(iPosSize.xyz, 1.0);
+  viewPos.xy += aCorner * iPosSize.w;
+  gl_Position = uProj * viewPos;
+  vUv = aCorner * 2.0;
+  vColor = iColor;
+  vDist = length(viewPos.xyz);
+}
+)";
+
+const char* kParticleFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDist;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float r = length(vUv);
+  float a = vColor.a * clamp((1.0 - r) * 4.0, 0.0, 1.0);
+  if (a <= 0.0) discard;
+  vec3 c = vColor.rgb;
+  if (uFog.z > 0.5) {
+    float f = clamp((uFog.y - vDist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    c = mix(uFogColor, c, f);
+  }
+  fragColor = vec4(c, a);
+}
+)";
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+layout(location = 4) in vec4 aSize;
+layout(location = 5) in vec4 aClip;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vParams;
+flat out vec4 vSize;
+flat out vec4 vClip;
+void main() {
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+  vParams = aParams;
+  vSize = aSize;
+  vClip = aClip;
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vSize;
+flat in vec4 vClip;
+uniform sampler2D uAtlas;
+uniform vec2 uSdf;  // on-edge value, distance scale (0..255 units per atlas pixel)
+layout(location = 0) out vec4 fragColor;
+
+const float kTau = 6.2831853;
+
+// A gold coin with a rim, an engraved ring and a highlight; alpha is its disc.
+vec4 coin(vec2 uv, vec2 size) {
+  float half_ = 0.5 * min(size.x, size.y);
+  vec2 p = (uv * size - 0.5 * size) / half_;
+  float px = 1.0 / half_;
+  float r = length(p);
+  vec3 rim = vec3(0.80, 0.50, 0.06);
+  vec3 face = vec3(1.00, 0.80, 0.20);
+  vec3 engraved = vec3(0.86, 0.60, 0.10);
+  vec3 col = mix(rim, face, clamp((0.80 - r) / px + 0.5, 0.0, 1.0));
+  float ring = clamp(1.5 - abs(r - 0.60) / px, 0.0, 1.0) * step(r, 0.8);
+  col = mix(col, engraved, ring);
+  float shine = clamp(1.0 - length(p - vec2(-0.30, 0.32)) / 0.42, 0.0, 1.0);
+  col += vec3(0.30) * shine * shine;
+  col *= 1.0 - 0.18 * clamp(p.x * 0.5 - p.y * 0.5, 0.0, 1.0) * step(0.8, r);
+  return vec4(col, clamp((1.0 - r) / px + 0.5, 0.0, 1.0));
+}
+
+void main() {
+  if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z ||
+      gl_FragCoord.y > vClip.w)
+    discard;
+  int mode = int(vParams.x + 0.5);
+  vec4 c = vColor;
+  if (mode == 1) {
+    float d = (texture(uAtlas, vUv).r * 255.0 - uSdf.x) / uSdf.y * vSize.w;
+    c.a *= clamp(d + 0.5, 0.0, 1.0);
+  } else if (mode == 2) {
+    c *= coin(vUv, vSize.xy);
+  } else {
+    vec2 size = vSize.xy;
+    vec2 p = vUv * size;
+    float radius = min(vSize.z, 0.5 * min(size.x, size.y));
+    if (radius > 0.0) {
+      vec2 q = abs(p - 0.5 * size) - (0.5 * size - radius);
+      float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+      c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    int method = int(vParams.y + 0.5);
+    float amount = clamp(vParams.z, 0.0, 1.0);
+    int origin = int(vParams.w + 0.5);
+    bool clockwise = origin >= 4;
+    origin -= clockwise ? 4 : 0;
+    if (method == 1) {
+      float t = origin == 1 ? size.x - p.x : p.x;
+      c.a *= clamp(amount * size.x - t + 0.5, 0.0, 1.0);
+    } else if (method == 2) {
+      float t = origin == 3 ? size.y - p.y : p.y;
+      c.a *= clamp(amount * size.y - t + 0.5, 0.0, 1.0);
+    } else if (method == 3 && amount < 1.0) {
+      vec2 d = p - 0.5 * size;
+      vec2 s = origin == 0 ? vec2(-1.0, 0.0)
+             : origin == 1 ? vec2(1.0, 0.0)
+             : origin == 2 ? vec2(0.0, -1.0) : vec2(0.0, 1.0);
+      float a = atan(s.x * d.y - s.y * d.x, dot(s, d));  // counter-clockwise from s
+      if (clockwise) a = -a;
+      if (a < 0.0) a += kTau;
+      c.a *= clamp((amount * kTau - a) * length(d) + 0.5, 0.0, 1.0);
+    }
+  }
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+)";
+
+}  // namespace
+
+const ShaderPair kMeshShader{"mesh", kMeshVs, kMeshFs};
+const ShaderPair kSkyShader{"sky", kSkyVs, kSkyFs};
+const ShaderPair kParticleShader{"particle", kParticleVs, kParticleFs};
+const ShaderPair kUiShader{"ui", kUiVs, kUiFs};
+
+}  // namespace plat

@@ -1,0 +1,23 @@
+#pragma once
+// The renderer's shaders, written once for GLSL 330 core and GLSL ES 300: only the first line
+// differs, chosen by shaderSource().
+#include <string>
+
+namespace plat {
+
+enum class ShaderStage { Vertex, Fragment };
+
+struct ShaderPair {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+};
+
+extern const ShaderPair kMeshShader;
+extern const ShaderPair kSkyShader;
+extern const ShaderPair kParticleShader;
+extern const ShaderPair kUiShader;
+
+std::string shaderSource(const char* body, bool gles);
+
+}  // namespace plat

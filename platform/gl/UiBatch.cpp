@@ -1,0 +1,74 @@
+#include "platform/gl/UiBatch.h"
+
+#include <cmath>
+
+namespace plat {
+
+void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, float x1,
+                       float y1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 params, glm::vec4 size) {
+  glm::vec4 clip = item.clipped ? glm::vec4(item.clipRect.x, item.clipRect.y,
+                                            item.clipRect.x + item.clipRect.w,
+                                            item.clipRect.y + item.clipRect.h)
+                                : glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f);
+  glm::vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+  if (item.rotation != 0.0f) {
+    glm::vec2 pivot(item.rect.x + item.pivot.x * item.rect.w,
+                    item.rect.y + item.pivot.y * item.rect.h);
+    float c = std::cos(item.rotation), s = std::sin(item.rotation);
+    for (glm::vec2& p : corners) {
+      glm::vec2 d = p - pivot;
+      p = pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
+    }
+  }
+  for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], color, params, size, clip});
+}
+
+void UiBatch::build(const FrameDesc& frame, FontAtlas& atlas) {
+  vertices_.clear();
+  for (const UiItem& item : frame.ui) {
+    glm::vec4 color = item.dimmed ? dimmedColor(item.color) : item.color;
+    if (color.a <= 0.0f) continue;
+    const UiRect& r = item.rect;
+    switch (item.kind) {
+      case UiKind::Panel:
+      case UiKind::Image: {
+        if (r.w <= 0 || r.h <= 0) break;
+        if (item.fill != FillMethod::None && item.fillAmount <= 0.0f) break;
+        float origin = float(item.fillOrigin) + (item.fillClockwise ? 4.0f : 0.0f);
+        pushQuad(item, color, r.x, r.y, r.x + r.w, r.y + r.h, {0, 0}, {1, 1},
+                 {float(UiMode::Solid), float(item.fill), item.fillAmount, origin},
+                 {r.w, r.h, item.cornerRadius, 0});
+        break;
+      }
+      case UiKind::Icon:
+        if (r.w <= 0 || r.h <= 0) break;
+        pushQuad(item, color, r.x, r.y, r.x + r.w, r.y + r.h, {0, 0}, {1, 1},
+                 {float(UiMode::Coin), 0, 1, 0}, {r.w, r.h, 0, 0});
+        break;
+      case UiKind::Text: {
+        quads_.clear();
+        TextStyle style{item.fontSize, item.halign, item.valign, item.bold, item.wrap,
+                        item.shrinkToFit};
+        TextResult res = layout_.layout(atlas, frame.text(item), r, style, quads_);
+        const float pxPerAtlas = res.fontSize / FontAtlas::kBakeSize;
+        // Inline icons keep their own colours; the label's alpha and dimming still apply.
+        glm::vec4 iconColor(1, 1, 1, item.color.a);
+        if (item.dimmed) iconColor = dimmedColor(iconColor);
+        for (const TextQuad& q : quads_) {
+          float w = q.x1 - q.x0, h = q.y1 - q.y0;
+          if (q.icon) {
+            pushQuad(item, iconColor, q.x0, q.y0, q.x1, q.y1, {0, 0}, {1, 1},
+                     {float(UiMode::Coin), 0, 1, 0}, {w, h, 0, 0});
+          } else {
+            pushQuad(item, color, q.x0, q.y0, q.x1, q.y1, {q.u0, q.v0}, {q.u1, q.v1},
+                     {float(UiMode::Glyph), 0, 1, 0}, {w, h, 0, pxPerAtlas});
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,116 @@
+#include "platform/sdl/AudioDevice.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace plat {
+
+AudioDevice::~AudioDevice() { close(); }
+
+bool AudioDevice::open(const AudioConfig& config) {
+  close();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "audio: no audio (%s); sound is off\n", SDL_GetError());
+    return false;
+  }
+  subsystem_ = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = config.sampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = Uint16(config.bufferFrames);
+  want.callback = &AudioDevice::callback;
+  want.userdata = this;
+  mixer_ = AudioMixer(config.sampleRate, config.maxVoices);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device_ == 0) {
+    std::fprintf(stderr, "audio: no output device (%s); sound is off\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return false;
+  }
+  mixer_.setOutputRate(have.freq);
+  channels_ = have.channels;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioDevice::close() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
+}
+
+void AudioDevice::callback(void* self, unsigned char* stream, int bytes) {
+  auto* d = static_cast<AudioDevice*>(self);
+  const int frames = bytes / int(sizeof(float)) / d->channels_;
+  d->mixer_.mix(reinterpret_cast<float*>(stream), frames, d->channels_);
+}
+
+void AudioDevice::lock() const {
+  if (device_) SDL_LockAudioDevice(device_);
+}
+void AudioDevice::unlock() const {
+  if (device_) SDL_UnlockAudioDevice(device_);
+}
+
+ClipId AudioDevice::addClip(std::vector<float> samples, int sampleRate) {
+  if (!device_) return -1;
+  lock();
+  ClipId id = mixer_.addClip(std::move(samples), sampleRate);
+  unlock();
+  return id;
+}
+
+VoiceId AudioDevice::play(ClipId clip, float gain, float pitch, bool loop) {
+  if (!device_) return 0;
+  lock();
+  VoiceId id = mixer_.play(clip, gain, pitch, loop);
+  unlock();
+  return id;
+}
+
+void AudioDevice::stop(VoiceId voice) {
+  if (!device_) return;
+  lock();
+  mixer_.stop(voice);
+  unlock();
+}
+
+void AudioDevice::stopAll() {
+  if (!device_) return;
+  lock();
+  mixer_.stopAll();
+  unlock();
+}
+
+bool AudioDevice::playing(VoiceId voice) const {
+  if (!device_) return false;
+  lock();
+  bool p = mixer_.playing(voice);
+  unlock();
+  return p;
+}
+
+void AudioDevice::setVoice(VoiceId voice, float gain, float pitch) {
+  if (!device_) return;
+  lock();
+  mixer_.setVoice(voice, gain, pitch);
+  unlock();
+}
+
+void AudioDevice::setMasterGain(float gain) {
+  if (!device_) return;
+  lock();
+  mixer_.setMasterGain(gain);
+  unlock();
+}
+
+void AudioDevice::setPaused(bool paused) {
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+}  // namespace plat

@@ -1,0 +1,76 @@
+#include "platform/sdl/Pointer.h"
+
+namespace plat {
+
+glm::vec2 windowToReference(float x, float y, glm::ivec2 size, glm::vec2 screen) {
+  const float w = size.x > 0 ? float(size.x) : 1.0f;
+  const float h = size.y > 0 ? float(size.y) : 1.0f;
+  return {x / w * screen.x, (1.0f - y / h) * screen.y};
+}
+
+void PointerTracker::press(bool& source) {
+  if (!held()) pressedSinceTake_ = true;
+  source = true;
+}
+
+bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Mouse events SDL makes up from touches would count the finger twice.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+      position_ = windowToReference(float(e.button.x), float(e.button.y), windowSize, screen_);
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        press(mouse_);
+      } else {
+        mouse_ = false;
+      }
+      return true;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      position_ = windowToReference(float(e.motion.x), float(e.motion.y), windowSize, screen_);
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Likewise touches made up from the mouse.
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+      const bool ours = finger_ && e.tfinger.touchId == touch_ && e.tfinger.fingerId == fingerId_;
+      if (e.type == SDL_FINGERDOWN) {
+        if (finger_) return false;  // only the first finger is the pointer
+        touch_ = e.tfinger.touchId;
+        fingerId_ = e.tfinger.fingerId;
+        press(finger_);
+      } else if (!ours) {
+        return false;
+      } else if (e.type == SDL_FINGERUP) {
+        finger_ = false;
+      }
+      position_ = {e.tfinger.x * screen_.x, (1.0f - e.tfinger.y) * screen_.y};
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.keysym.sym != SDLK_SPACE) return false;
+      if (e.type == SDL_KEYDOWN) {
+        if (!e.key.repeat) press(space_);
+      } else {
+        space_ = false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+PointerState PointerTracker::take() {
+  PointerState s{held() || pressedSinceTake_, position_};
+  pressedSinceTake_ = false;
+  return s;
+}
+
+void PointerTracker::releaseAll() {
+  mouse_ = space_ = finger_ = false;
+}
+
+}  // namespace plat

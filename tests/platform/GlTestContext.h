@@ -1,0 +1,28 @@
+#pragma once
+// One offscreen window with a GL context and a renderer for the tests that draw; the tests
+// skip when this machine cannot give one.
+#include <memory>
+#include <string>
+
+#include "platform/gl/Renderer.h"
+#include "platform/sdl/Window.h"
+
+struct GlTestContext {
+  plat::Window window;
+  plat::Renderer renderer;
+  std::string error;
+
+  bool open(int w, int h, bool gles) {
+    plat::WindowConfig c;
+    c.width = w;
+    c.height = h;
+    c.offscreen = true;
+    c.vsync = false;
+    c.highDpi = false;
+    c.resizable = false;
+    c.msaaSamples = 0;
+    c.preferGles = gles;
+    if (!window.open(c, &error)) return false;
+    return renderer.init(&plat::Window::glProc, window.gles(), {}, &error);
+  }
+};

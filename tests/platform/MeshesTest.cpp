@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include "platform/gl/Meshes.h"
+
+using namespace plat;
+
+namespace {
+
+struct Expect {
+  ShapeKind kind;
+  glm::vec3 min, max;
+};
+
+class MeshesTest : public ::testing::TestWithParam<Expect> {};
+
+// Every triangle must face the way its vertex normals point (counter-clockwise from outside),
+// normals must be unit length and the mesh must fill the documented unit size.
+TEST_P(MeshesTest, WindingNormalsAndSize) {
+  const Expect e = GetParam();
+  for (int segments : {12, 24}) {
+    MeshData m = makeShapeMesh(e.kind, segments);
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : m.vertices) {
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_NEAR(lo[a], e.min[a], 1e-4f) << "axis " << a;
+      EXPECT_NEAR(hi[a], e.max[a], 1e-4f) << "axis " << a;
+    }
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      ASSERT_LT(m.indices[t + 2], m.vertices.size());
+      const MeshVertex& a = m.vertices[m.indices[t]];
+      const MeshVertex& b = m.vertices[m.indices[t + 1]];
+      const MeshVertex& c = m.vertices[m.indices[t + 2]];
+      glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+      ASSERT_GT(glm::length(face), 1e-7f) << "degenerate triangle " << t / 3;
+      EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << t / 3;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MeshesTest,
+    ::testing::Values(Expect{ShapeKind::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                      Expect{ShapeKind::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                      Expect{ShapeKind::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                      Expect{ShapeKind::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                      Expect{ShapeKind::Plane, {-5, 0, -5}, {5, 0, 5}}));
+
+TEST(Meshes, PlaneFacesUp) {
+  MeshData m = makeShapeMesh(ShapeKind::Plane);
+  for (const MeshVertex& v : m.vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The renderer's own work per frame (sorting, batching, text layout), on a GL that does
+// nothing: a driver's allocations (a software rasteriser compiling shaders) are not ours.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <type_traits>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "AllocCounter.h"
+#include "platform/gl/Renderer.h"
+
+using namespace plat;
+
+namespace {
+
+template <class F>
+struct Stub;
+template <class R, class... A>
+struct Stub<R (*)(A...)> {
+  static R call(A...) {
+    if constexpr (!std::is_void_v<R>) return R{};
+  }
+};
+
+void GetivOk(GLuint, GLenum, GLint* v) { *v = 1; }
+GLuint CreateOne() { return 1; }
+GLuint CreateShaderOne(GLenum) { return 1; }
+void GenOnes(GLsizei n, GLuint* ids) {
+  for (GLsizei i = 0; i < n; ++i) ids[i] = GLuint(i + 1);
+}
+
+int drawCalls = 0;
+void countDraw(GLenum, GLsizei, GLenum, const void*, GLsizei) { ++drawCalls; }
+
+void* stubLoader(const char* name) {
+  struct Entry {
+    const char* name;
+    void* fn;
+  };
+  static const Entry special[] = {
+      {"glGetShaderiv", reinterpret_cast<void*>(&GetivOk)},
+      {"glGetProgramiv", reinterpret_cast<void*>(&GetivOk)},
+      {"glCreateProgram", reinterpret_cast<void*>(&CreateOne)},
+      {"glCreateShader", reinterpret_cast<void*>(&CreateShaderOne)},
+      {"glGenBuffers", reinterpret_cast<void*>(&GenOnes)},
+      {"glGenVertexArrays", reinterpret_cast<void*>(&GenOnes)},
+      {"glGenTextures", reinterpret_cast<void*>(&GenOnes)},
+      {"glDrawElementsInstanced", reinterpret_cast<void*>(&countDraw)},
+  };
+  for (const Entry& e : special)
+    if (std::strcmp(e.name, name) == 0) return e.fn;
+#define STUB(type, fn) \
+  if (std::strcmp(name, "gl" #fn) == 0) return reinterpret_cast<void*>(&Stub<type>::call);
+  PLAT_GL_FUNCTIONS(STUB)
+#undef STUB
+  return nullptr;
+}
+
+void fill(FrameDesc& f, int shapes) {
+  f.clear();
+  f.camera.view = glm::lookAt(glm::vec3(0, 5, -10), glm::vec3(0), glm::vec3(0, 1, 0));
+  f.camera.projection = glm::perspective(1.0f, 0.5625f, 0.3f, 200.0f);
+  for (int i = 0; i < shapes; ++i) {
+    glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(i % 20 - 10, 0, i / 20 * 3));
+    if (i % 9 == 0) m = glm::scale(m, glm::vec3(-1, 1, 1));
+    f.shapes.push_back({ShapeKind(i % kShapeKindCount), m, {1, 1, 1, i % 5 ? 1.0f : 0.5f}});
+  }
+  for (int i = 0; i < 80; ++i) f.particles.push_back({{0, 1, float(i)}, 0.2f, {1, 1, 1, 1}});
+  for (int i = 0; i < 40; ++i) {
+    UiItem it;
+    it.kind = i % 4 ? UiKind::Panel : UiKind::Icon;
+    it.rect = {float(i * 10), 20, 50, 50};
+    f.ui.push_back(it);
+    UiItem label;
+    label.rect = {0, 0, 300, 40};
+    label.wrap = i % 2;
+    f.addText(label, i % 3 ? "LEVEL 12" : "12.5K <sprite=0> to spend in the store");
+  }
+}
+
+TEST(RendererCpu, WarmFramesAllocateNothing) {
+  Renderer r;
+  std::string error;
+  ASSERT_TRUE(r.init(&stubLoader, false, {}, &error)) << error;
+  FrameDesc frame;
+  fill(frame, 300);
+  r.draw(frame, 720, 1280);  // grows buffers, bakes glyphs
+  for (int i = 0; i < 3; ++i) {
+    drawCalls = 0;
+    alloc_counter::start();
+    fill(frame, 300);
+    r.draw(frame, 720, 1280);
+    EXPECT_EQ(alloc_counter::stop(), 0) << "frame " << i;
+    EXPECT_EQ(r.stats().shapes, 300);
+    EXPECT_EQ(r.stats().particles, 80);
+    EXPECT_GT(r.stats().uiQuads, 400);
+    // One instanced draw per kind, winding, blending and mesh detail in use; never per shape.
+    EXPECT_GE(drawCalls, kShapeKindCount);
+    EXPECT_LE(drawCalls, 4 * 2 * kShapeKindCount);
+  }
+}
+
+TEST(RendererCpu, NothingToDrawAndBadInputAreHarmless) {
+  Renderer r;
+  std::string error;
+  FrameDesc frame;
+  r.draw(frame, 100, 100);  // before init
+  ASSERT_TRUE(r.init(&stubLoader, true, {}, &error)) << error;
+  r.draw(frame, 0, 0);
+  r.draw(frame, 100, 100);
+  EXPECT_EQ(r.stats().shapes, 0);
+  frame.shapes.push_back({ShapeKind(200), glm::mat4(1), {1, 1, 1, 1}});  // not a kind
+  frame.shapes.push_back({ShapeKind::Box, glm::mat4(1), {1, 1, 1, 0}});  // invisible
+  UiItem text;
+  text.textOffset = 1000;  // outside the arena
+  text.textLength = 5;
+  text.kind = UiKind::Text;
+  frame.ui.push_back(text);
+  r.draw(frame, 100, 100);
+  EXPECT_EQ(r.stats().shapes, 0);
+  EXPECT_EQ(r.stats().uiQuads, 0);
+}
+
+TEST(RendererCpu, AMissingFunctionIsNamed) {
+  Renderer r;
+  std::string error;
+  EXPECT_FALSE(r.init([](const char* n) -> void* {
+    return std::strcmp(n, "glDrawArraysInstanced") == 0 ? nullptr : stubLoader(n);
+  }, false, {}, &error));
+  EXPECT_NE(error.find("glDrawArraysInstanced"), std::string::npos);
+  EXPECT_FALSE(r.ready());
+}
+
+}  // namespace

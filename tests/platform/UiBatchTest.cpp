@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "AllocCounter.h"
+#include "platform/gl/UiBatch.h"
+
+using namespace plat;
+
+namespace {
+
+class UiBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::FILE* f = std::fopen(FontAtlas::kDefaultRegular, "rb");
+    if (!f) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    std::fclose(f);
+    std::string error;
+    ASSERT_TRUE(atlas.load(FontAtlas::kDefaultRegular, FontAtlas::kDefaultBold, &error)) << error;
+  }
+  static UiItem panel(UiRect r, glm::vec4 c) {
+    UiItem it;
+    it.kind = UiKind::Panel;
+    it.rect = r;
+    it.color = c;
+    return it;
+  }
+  static int mode(const UiVertex& v) { return int(v.params.x + 0.5f); }
+  FontAtlas atlas;
+  UiBatch batch;
+  FrameDesc frame;
+};
+
+TEST_F(UiBatchTest, ItemsBecomeQuadsInOrder) {
+  frame.ui.push_back(panel({0, 0, 100, 50}, {1, 0, 0, 1}));
+  UiItem label;
+  label.color = {0, 1, 0, 1};
+  label.rect = {0, 0, 200, 50};
+  frame.addText(label, "ab <sprite=0>");
+  UiItem icon;
+  icon.kind = UiKind::Icon;
+  icon.rect = {10, 10, 20, 20};
+  frame.ui.push_back(icon);
+  batch.build(frame, atlas);
+  const auto& v = batch.vertices();
+  ASSERT_EQ(batch.quadCount(), 5u);  // panel, a, b, inline coin, icon
+  EXPECT_EQ(mode(v[0]), int(UiMode::Solid));
+  EXPECT_EQ(v[0].color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(v[0].pos, glm::vec2(0, 0));
+  EXPECT_EQ(v[2].pos, glm::vec2(100, 50));
+  EXPECT_EQ(mode(v[4]), int(UiMode::Glyph));
+  EXPECT_EQ(v[4].color, glm::vec4(0, 1, 0, 1));
+  EXPECT_GT(v[4].size.w, 0.0f);  // screen pixels per atlas pixel, for the edge
+  EXPECT_EQ(mode(v[12]), int(UiMode::Coin));
+  EXPECT_EQ(v[12].color, glm::vec4(1, 1, 1, 1));  // the coin keeps its own colours
+  EXPECT_EQ(mode(v[16]), int(UiMode::Coin));
+}
+
+TEST_F(UiBatchTest, DimmedInvisibleAndEmptyItems) {
+  UiItem dim = panel({0, 0, 10, 10}, {1, 0.5f, 0.25f, 1});
+  dim.dimmed = true;
+  frame.ui.push_back(dim);
+  frame.ui.push_back(panel({0, 0, 10, 10}, {1, 1, 1, 0}));  // transparent: skipped
+  frame.ui.push_back(panel({0, 0, 0, 10}, {1, 1, 1, 1}));   // no area: skipped
+  UiItem empty = panel({0, 0, 10, 10}, {1, 1, 1, 1});
+  empty.fill = FillMethod::Radial360;
+  empty.fillAmount = 0;  // nothing filled: skipped
+  frame.ui.push_back(empty);
+  UiItem dimLabel;
+  dimLabel.dimmed = true;
+  dimLabel.rect = {0, 0, 100, 40};
+  frame.addText(dimLabel, "<sprite=0>");
+  batch.build(frame, atlas);
+  ASSERT_EQ(batch.quadCount(), 2u);
+  EXPECT_EQ(batch.vertices()[0].color, dimmedColor({1, 0.5f, 0.25f, 1}));
+  EXPECT_LT(dimmedColor({1, 1, 1, 1}).r, 1.0f);
+  EXPECT_EQ(batch.vertices()[4].color, dimmedColor({1, 1, 1, 1}));
+}
+
+TEST_F(UiBatchTest, FillRotationAndClipReachTheVertices) {
+  UiItem it = panel({100, 100, 40, 20}, {1, 1, 1, 1});
+  it.fill = FillMethod::Horizontal;
+  it.fillOrigin = FillOrigin::Right;
+  it.fillClockwise = false;
+  it.fillAmount = 0.25f;
+  it.cornerRadius = 6;
+  it.rotation = 1.57079633f;  // a quarter turn about the centre
+  it.clipped = true;
+  it.clipRect = {0, 0, 130, 500};
+  frame.ui.push_back(it);
+  batch.build(frame, atlas);
+  const auto& v = batch.vertices();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].params, glm::vec4(float(UiMode::Solid), float(FillMethod::Horizontal), 0.25f,
+                                   float(FillOrigin::Right)));
+  EXPECT_EQ(v[0].size, glm::vec4(40, 20, 6, 0));
+  EXPECT_EQ(v[0].clip, glm::vec4(0, 0, 130, 500));
+  // Bottom-left (100, 100) turns to (130, 90) about the centre (120, 110).
+  EXPECT_NEAR(v[0].pos.x, 130.0f, 1e-4f);
+  EXPECT_NEAR(v[0].pos.y, 90.0f, 1e-4f);
+  EXPECT_EQ(v[0].uv, glm::vec2(0, 0));  // the fill follows the item, not the screen
+}
+
+TEST_F(UiBatchTest, AWarmFrameAllocatesNothing) {
+  auto fill = [&] {
+    frame.clear();
+    for (int i = 0; i < 40; ++i) {
+      frame.ui.push_back(panel({float(i), 0, 50, 50}, {1, 1, 1, 1}));
+      UiItem label;
+      label.rect = {0, 0, 200, 40};
+      label.wrap = i % 2 == 0;
+      frame.addText(label, i % 3 ? "Level 12" : "1.2K <sprite=0> coins to collect");
+    }
+  };
+  fill();
+  batch.build(frame, atlas);  // warms buffers and bakes the glyphs
+  alloc_counter::start();
+  fill();
+  batch.build(frame, atlas);
+  EXPECT_EQ(alloc_counter::stop(), 0);
+  EXPECT_GT(batch.quadCount(), 300u);
+}
+
+}  // namespace
