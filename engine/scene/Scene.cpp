@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <unordered_set>
 
 namespace eng {
 
@@ -370,14 +371,38 @@ void Scene::LoadScene(const std::string& name) {
   hasPendingLoad_ = true;
 }
 
-void Scene::beginLoad() { ++loading_; }
+void Scene::beginLoad() {
+  ++loading_;
+  loadMarks_.push_back({objects_.size(), templates_.size()});
+}
 
 void Scene::endLoad() {
+  loadMarks_.pop_back();
   if (--loading_ > 0) return;
   std::vector<GameObject*> batch;
   batch.swap(loadBatch_);
   for (GameObject* o : batch)
     if (o->alive()) wake(*o);
+}
+
+void Scene::abortLoad() {
+  assert(loading_ > 0 && "abortLoad without beginLoad");
+  const LoadMark m = loadMarks_.back();
+  std::unordered_set<const GameObject*> gone;
+  for (size_t i = m.objects; i < objects_.size(); ++i)
+    if (objects_[i]) gone.insert(objects_[i].get());
+  for (size_t i = m.templates; i < templates_.size(); ++i) gone.insert(templates_[i].get());
+  for (const GameObject* o : gone) {
+    Transform* p = o->transform.parent();
+    if (p && !gone.count(&p->gameObject())) const_cast<GameObject*>(o)->transform.detach();
+    for (const auto& c : o->components_) slots_.release(c->id_);
+    slots_.release(o->id_);
+  }
+  std::erase_if(behaviours_, [&](Component* c) { return c && gone.count(c->object_); });
+  std::erase_if(loadBatch_, [&](GameObject* o) { return gone.count(o) > 0; });
+  std::erase_if(objects_, [&](const auto& o) { return o && gone.count(o.get()); });
+  std::erase_if(templates_, [&](const auto& o) { return gone.count(o.get()) > 0; });
+  endLoad();
 }
 
 void Scene::clearTemplates() {

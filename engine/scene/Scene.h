@@ -70,6 +70,10 @@ class Scene {
   // While a load is in progress, created objects wait to be woken in creation order.
   void beginLoad();
   void endLoad();
+  // Ends the load in progress by removing, at once and with no lifecycle calls, every object and
+  // template created since its beginLoad(); none has been woken. A load that meets bad data
+  // leaves nothing behind.
+  void abortLoad();
 
   // Destroys everything, survivors and templates included, running OnDisable and OnDestroy
   // while the engine's systems still exist. The Engine calls it before it goes.
@@ -156,6 +160,10 @@ class Scene {
   bool hasPendingLoad_ = false;
   int loading_ = 0;
   std::vector<GameObject*> loadBatch_;
+  struct LoadMark {
+    size_t objects, templates;
+  };
+  std::vector<LoadMark> loadMarks_;  // sizes of objects_ and templates_ at each beginLoad()
   uint64_t invokeSeq_ = 0;
 };
 
