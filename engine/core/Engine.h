@@ -3,13 +3,19 @@
 #include <cstdint>
 
 #include "engine/anim/AnimSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Browser.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/SocialSdk.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace eng {
 
@@ -28,8 +34,15 @@ class Engine {
   TweenSystem tweens;
   PhysicsWorld physics;
   AnimSystem anim;
+  AudioSystem audio;
+  UISystem ui;
   // The save; committed at the end of every frame. Owned by the caller.
   KeyValueStore* store = nullptr;
+  // Services, owned by the caller; null ones are skipped by the game.
+  Haptics* haptics = nullptr;
+  Analytics* analytics = nullptr;
+  SocialSdk* social = nullptr;
+  Browser* browser = nullptr;
 
   // One frame of 1 / targetFrameRate s of real time, in the engine's fixed order.
   void step();
