@@ -1,0 +1,596 @@
+#!/usr/bin/env python3
+"""Writes data/scenes/MainGame.json, the game's main scene.
+
+The scene is authored here, as plain data built with small helpers, because hand-kept JSON of
+this size drifts: ships share their hull builder, passengers their body, sounds their recipe
+shape. Run it after changing the tuning and commit both files:
+
+    python3 data/tools/make_main_scene.py
+"""
+import json
+import os
+
+# ---------------------------------------------------------------- small builders
+
+
+def obj(name, comps=(), children=(), pos=None, rot=None, scale=None, tag=None, layer=None, active=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = list(pos)
+    if rot is not None:
+        o["rotation"] = list(rot)
+    if scale is not None:
+        o["scale"] = list(scale)
+    if comps:
+        o["components"] = list(comps)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+BOX, CAPSULE, CYLINDER, SPHERE, PLANE, COMPOSITE = range(6)
+
+
+def mesh(shape, material=None, color=None):
+    c = comp("MeshRenderer", shape=shape)
+    if material:
+        c["material"] = material
+    if color:
+        c["overrideColor"] = True
+        c["color"] = color
+    return c
+
+
+def part(name, shape, pos, scale, material=None, color=None, rot=None):
+    return obj(name, [mesh(shape, material, color)], pos=pos, scale=scale, rot=rot)
+
+
+def material(name, rgba, **named):
+    colors = [{"name": "_Color", "value": rgba}]
+    for k, v in named.items():
+        colors.append({"name": k, "value": v})
+    return obj(name, [comp("Material", name=name, colors=colors)])
+
+
+def hexc(h, a=1.0):
+    h = h.lstrip("#")
+    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [a]
+
+
+# ---------------------------------------------------------------- tuning
+
+# The authored levels: quota, ship speed. Quotas never fall below the queue length (10).
+LEVELS = [
+    (10, 3.0), (12, 3.1), (14, 3.2), (15, 3.3), (16, 3.4),
+    (18, 3.5), (18, 3.6), (20, 3.7), (20, 3.8), (22, 3.9),
+    (22, 4.0), (24, 4.1), (24, 4.2), (25, 4.3), (26, 4.4),
+    (26, 4.5), (28, 4.6), (28, 4.7), (30, 4.8), (30, 5.0),
+]
+THRESHOLDS = dict(showZipAfterLevel=6, showSmallBoatsfterLevel=4, showLogAfterLevel=9,
+                  showFishAfterLevel=14, ShowBridgesAfter=11, ShowEmptyingAfter=17)
+
+# Character skins: the two basic characters first, then three purchasable ones per world.
+# (name, world, price, coin value, shirt colour, skin colour)
+CHARACTERS = [
+    ("Sailor", 0, 0, 1, "#2f6fd0", "#f1c8a0"),
+    ("Tourist", 0, 0, 1, "#e8a33c", "#d9a47c"),
+    ("Fisher", 0, 150, 2, "#3e8e41", "#f1c8a0"),
+    ("Pirate", 0, 400, 3, "#8b1e2d", "#c99572"),
+    ("Chef", 0, 900, 5, "#f4f4f4", "#f1c8a0"),
+    ("Diver", 1, 1200, 6, "#1b2a3a", "#d9a47c"),
+    ("Captain", 1, 2500, 8, "#ffffff", "#c99572"),
+    ("Surfer", 1, 4000, 10, "#00b4c8", "#e0b088"),
+    ("Astronaut", 2, 6000, 12, "#d9d9d9", "#f1c8a0"),
+    ("Knight", 2, 9000, 15, "#7d8790", "#d9a47c"),
+    ("Wizard", 2, 14000, 20, "#5b2c83", "#f1c8a0"),
+]
+
+# Element skins: objects in the world scene that pay coins while a level is played.
+# (name, world, price, coins per payout, seconds between payouts, colour)
+ELEMENTS = [
+    ("Lighthouse", 0, 300, 2, 3.0, "#e94b3c"),
+    ("PalmTree", 0, 600, 3, 3.0, "#3e8e41"),
+    ("FishStall", 0, 1200, 6, 4.0, "#e8a33c"),
+    ("Windmill", 1, 2000, 8, 3.5, "#c7b299"),
+    ("BeachHut", 1, 3500, 12, 4.0, "#00b4c8"),
+    ("IceCream", 1, 5000, 16, 4.0, "#f49ac1"),
+    ("Castle", 2, 8000, 24, 4.5, "#9a9a9a"),
+    ("Rocket", 2, 12000, 32, 5.0, "#d9d9d9"),
+    ("Observatory", 2, 18000, 45, 5.0, "#5b6ee1"),
+]
+
+# Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour)
+BOAT_SKINS = [
+    ("ship1", 0, 0, "#8b5a2b", "#c89b6d", "#f4f1e8"),
+    ("ship2", 0, 800, "#c0392b", "#f4f1e8", "#f1c40f"),
+    ("ship3", 3, 1500, "#2c3e50", "#95a5a6", "#e74c3c"),
+    ("ship4", 3, 1500, "#16a085", "#ecf0f1", "#f39c12"),
+    ("ship5", 1, 0, "#8e44ad", "#ecf0f1", "#f1c40f"),
+]
+
+# One synthesised clip per sound name: (name, wave, f0, f1, noise, attack, decay, sustain, release, length, volume)
+SOUNDS = [
+    ("Jump", 2, 420, 880, 0.0, 0.005, 0.06, 0.3, 0.08, 0.16, 0.6),
+    ("Splash", 4, 900, 200, 1.0, 0.002, 0.15, 0.25, 0.25, 0.5, 0.7),
+    ("LevelCompleted", 1, 523, 1046, 0.0, 0.01, 0.1, 0.6, 0.3, 0.9, 0.5),
+    ("JumpAreaReached", 0, 660, 990, 0.0, 0.005, 0.05, 0.4, 0.1, 0.2, 0.4),
+    ("BoatFull", 2, 330, 660, 0.0, 0.01, 0.1, 0.5, 0.2, 0.45, 0.6),
+    ("FeverShipPop", 3, 200, 1200, 0.1, 0.005, 0.1, 0.5, 0.2, 0.5, 0.5),
+    ("TransitionWoosh", 4, 300, 1500, 0.9, 0.05, 0.2, 0.4, 0.3, 0.7, 0.4),
+]
+BAG_SOUND = ("JumpBag", 0, 300, 500, 0.3, 0.005, 0.08, 0.3, 0.1, 0.2, 0.6)
+
+# ---------------------------------------------------------------- templates
+
+templates = []
+
+# Materials.
+templates += [
+    material("Mat_Water", hexc("#2aa7c9")),
+    material("Mat_Dock", hexc("#9c6b3f")),
+    material("Mat_DockDark", hexc("#6e4a2b")),
+    material("Mat_Sand", hexc("#e8d39a")),
+    material("Mat_Grass", hexc("#6cbf4a")),
+    material("Mat_ShipRegular", hexc("#ffffff")),
+    material("Mat_ShipCanHold", hexc("#7dff7a")),
+    material("Mat_Gold", hexc("#f5c242")),
+    material("Mat_Sky", hexc("#9fd8f0"), _Color1=hexc("#d9f3ff"), _Color2=hexc("#4aa3df")),
+]
+
+# Sounds.
+for s in SOUNDS + [BAG_SOUND]:
+    name, wave, f0, f1, noise, a, d, su, r, length, vol = s
+    templates.append(obj("Clip_" + name, [comp("AudioClip", wave=wave, startFrequency=f0, endFrequency=f1,
+                                                  noiseMix=noise, attack=a, decay=d, sustain=su, release=r,
+                                                  length=length, volume=vol)]))
+
+# Animation clips of the passengers and the tutorial hand.
+def track(path, prop, keys):
+    return {"path": path, "property": prop, "keys": [{"time": t, "value": v} for t, v in keys]}
+
+
+templates += [
+    obj("Anim_PassengerIdle", [comp("AnimationClip", length=1.2, loop=True, tracks=[
+        track("Body", "localPosition", [(0, [0, 0, 0]), (0.6, [0, 0.05, 0]), (1.2, [0, 0, 0])])])]),
+    obj("Anim_PassengerHop", [comp("AnimationClip", length=0.5, loop=False, tracks=[
+        track("Body", "localPosition", [(0, [0, 0, 0]), (0.25, [0, 0.35, 0]), (0.5, [0, 0, 0])])])]),
+    obj("Anim_PassengerLook", [comp("AnimationClip", length=0.8, loop=False, tracks=[
+        track("Body", "localRotation", [(0, [0, 0, 0]), (0.4, [0, 35, 0]), (0.8, [0, 0, 0])])])]),
+    obj("Anim_PassengerHandsUp", [comp("AnimationClip", length=0.8, loop=True, tracks=[
+        track("Body/ArmL", "localRotation", [(0, [0, 0, 160]), (0.4, [0, 0, 140]), (0.8, [0, 0, 160])]),
+        track("Body/ArmR", "localRotation", [(0, [0, 0, -160]), (0.4, [0, 0, -140]), (0.8, [0, 0, -160])])])]),
+    obj("Anim_PassengerStill", [comp("AnimationClip", length=0.1, loop=False, tracks=[
+        track("Body", "localPosition", [(0, [0, 0, 0])])])]),
+    obj("Anim_HandTap", [comp("AnimationClip", length=1.0, loop=True, tracks=[
+        track("", "localScale", [(0, [1, 1, 1]), (0.5, [0.8, 0.8, 1]), (1.0, [1, 1, 1])])])]),
+    obj("Anim_HandFade", [comp("AnimationClip", length=0.3, loop=False, tracks=[
+        track("", "localScale", [(0, [1, 1, 1]), (0.3, [0.6, 0.6, 1])])])]),
+    obj("Anim_HandGone", [comp("AnimationClip", length=0.2, loop=False, tracks=[
+        track("", "localScale", [(0, [0.6, 0.6, 1]), (0.2, [0, 0, 1])])])]),
+]
+
+PASSENGER_ANIMATOR = comp(
+    "Animator",
+    states=[
+        {"name": "Idle", "clip": "#Anim_PassengerIdle", "cycleOffset": "Cycle"},
+        {"name": "idle", "clip": "#Anim_PassengerStill"},
+        {"name": "IdleHop", "clip": "#Anim_PassengerHop"},
+        {"name": "IdleLook", "clip": "#Anim_PassengerLook"},
+        {"name": "IdleHandsUp", "clip": "#Anim_PassengerHandsUp", "cycleOffset": "Cycle"},
+        {"name": "New State", "clip": "#Anim_PassengerStill"},
+    ],
+    entryState="Idle",
+    floats=[{"name": "Cycle", "value": 0}],
+    triggers=["idleTrigger", "IdleZiplineTrigger"],
+    transitions=[
+        {"from": ["Idle"], "to": "IdleHop", "trigger": "idleTrigger", "floatParam": "Cycle", "compare": "greater", "threshold": 0.5},
+        {"from": ["Idle"], "to": "IdleLook", "trigger": "idleTrigger"},
+        {"from": ["IdleHop", "IdleLook"], "to": "Idle", "exitTime": True},
+        {"from": ["IdleHandsUp"], "to": "IdleHop", "trigger": "IdleZiplineTrigger"},
+    ],
+)
+
+
+def puff(name="SmokePuff", color=None, burst=8):
+    return obj(name, [comp("ParticleSystem", duration=0.3, loop=False, playOnAwake=False, rateOverTime=0,
+                           burstCount=burst, maxParticles=24, startSpeedMin=0.6, startSpeedMax=1.4, lifetime=0.5,
+                           startSize=0.35, endSize=0.05, startColor=color or [1, 1, 1, 0.9],
+                           endColor=[1, 1, 1, 0], gravity=-0.5, shapeRadius=0.2, seed=3)], pos=[0, 0.3, 0])
+
+
+def passenger_template(name, shirt, skin, hat=None, coin=False):
+    body = [
+        part("Torso", CAPSULE, [0, 0.55, 0], [0.5, 0.55, 0.36], color=hexc(shirt)),
+        part("Legs", CYLINDER, [0, 0.2, 0], [0.38, 0.2, 0.3], color=hexc("#2d3e50")),
+        part("Head", SPHERE, [0, 1.08, 0], [0.38, 0.38, 0.38], color=hexc(skin)),
+        obj("ArmL", [mesh(CAPSULE, color=hexc(shirt))], pos=[-0.3, 0.62, 0], scale=[0.14, 0.3, 0.14]),
+        obj("ArmR", [mesh(CAPSULE, color=hexc(shirt))], pos=[0.3, 0.62, 0], scale=[0.14, 0.3, 0.14]),
+    ]
+    if hat:
+        body.append(part("Hat", CYLINDER, [0, 1.3, 0], [0.4, 0.08, 0.4], color=hexc(hat)))
+    if coin:
+        body.append(part("Bag", SPHERE, [0, 0.6, -0.3], [0.45, 0.45, 0.45], material="#Mat_Gold"))
+    return obj(name, [
+        comp("PassengerAnimation", speedToJump=0.2, particle_SmokePuff="#%s/SmokePuff" % name,
+             particle_Water_Fall="#FX_Splash", particle_Hit_Obstacle="#FX_Hit", coinValue=1),
+        PASSENGER_ANIMATOR,
+        comp("CapsuleCollider", isTrigger=True, center=[0, 0.6, 0], radius=0.25, height=1.2),
+        comp("Rigidbody", isKinematic=True, useGravity=True, mass=1),
+    ], children=[obj("Body", [mesh(COMPOSITE)], children=body), puff()], pos=[0, 1.0, 0])
+
+
+HATS = {"Pirate": "#1b1b1b", "Chef": "#ffffff", "Captain": "#1b2a6b", "Fisher": "#e8d39a", "Wizard": "#3b1c5a"}
+for name, world, price, coin, shirt, skinc in CHARACTERS:
+    templates.append(passenger_template("Passenger_" + name, shirt, skinc, HATS.get(name)))
+templates.append(passenger_template("Passenger_CoinBag", "#f5c242", "#f1c8a0", coin=True))
+templates.append(passenger_template("Passenger_CoinBagBlue", "#3f7fd9", "#d9a47c", coin=True))
+
+# Effects.
+templates += [
+    obj("FX_Splash", [comp("ParticleSystem", duration=0.4, loop=False, playOnAwake=True, rateOverTime=0, burstCount=18,
+                           maxParticles=32, startSpeedMin=2.0, startSpeedMax=4.0, lifetime=0.7, startSize=0.3,
+                           endSize=0.1, startColor=[0.85, 0.95, 1, 1], endColor=[0.6, 0.85, 1, 0], gravity=9,
+                           direction=[0, 1, 0], spreadAngle=35, seed=11)]),
+    obj("FX_Hit", [comp("ParticleSystem", duration=0.3, loop=False, playOnAwake=True, rateOverTime=0, burstCount=12,
+                        maxParticles=16, startSpeedMin=1.5, startSpeedMax=3.0, lifetime=0.5, startSize=0.25,
+                        endSize=0.05, startColor=[1, 0.9, 0.2, 1], endColor=[1, 0.3, 0.1, 0], gravity=0, seed=5)]),
+]
+
+# The key a ship may carry.
+templates.append(obj("Key", children=[
+    obj("Model", [mesh(COMPOSITE, "#Mat_Gold")], children=[
+        part("Ring", CYLINDER, [0, 0.35, 0], [0.45, 0.08, 0.45], rot=[90, 0, 0]),
+        part("Shaft", BOX, [0, -0.1, 0], [0.12, 0.7, 0.12]),
+        part("Bit", BOX, [0.12, -0.35, 0], [0.2, 0.12, 0.12]),
+    ])], scale=[1.2, 1.2, 1.2]))
+
+
+def foam():
+    return obj("Foam", [comp("ParticleSystem", duration=0.3, loop=False, playOnAwake=False, rateOverTime=0,
+                             burstCount=10, maxParticles=20, startSpeedMin=1, startSpeedMax=2, lifetime=0.5,
+                             startSize=0.3, endSize=0.1, startColor=[1, 1, 1, 0.9], endColor=[1, 1, 1, 0],
+                             gravity=4, spreadAngle=60, seed=7)], pos=[0, 0.4, 0])
+
+
+def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False, small=False):
+    """A ship template: hull model along +z (the way it sails), seats on the deck, collider and
+    body, foam."""
+    seat_objs = []
+    rows = 2 if seats > 4 else 1
+    per_row = (seats + rows - 1) // rows
+    for i in range(seats):
+        r, c = divmod(i, per_row)
+        z = length * 0.35 - (length * 0.7) * (c + 0.5) / per_row
+        x = 0 if rows == 1 else (-0.3 if r == 0 else 0.3) * width
+        seat_objs.append(obj("Seat%d" % i, pos=[x, 0.75 if not plane else 0.6, z]))
+    if plane:
+        parts = [
+            part("Fuselage", CAPSULE, [0, 0.4, 0], [0.8, length * 0.5, 0.8], color=hexc(hull), rot=[90, 0, 0]),
+            part("Wing", BOX, [0, 0.45, 0], [width * 2.2, 0.1, 0.9], color=hexc(sail)),
+            part("Tail", BOX, [0, 0.8, -length * 0.45], [0.1, 0.7, 0.5], color=hexc(sail)),
+            part("Pontoon", BOX, [0, -0.15, 0], [0.3, 0.15, length * 0.8], color=hexc(deck)),
+        ]
+        extra = [obj("Propeller", [comp("Rotate", speed=0, Rotate_Z=True), mesh(BOX, color=hexc("#333333"))],
+                     pos=[0, 0.4, length * 0.52], scale=[1.2, 0.15, 0.05])]
+    else:
+        parts = [
+            part("Hull", BOX, [0, 0.25, 0], [width, 0.5, length], color=hexc(hull)),
+            part("Bow", CYLINDER, [0, 0.25, length * 0.5], [width, 0.25, width], color=hexc(hull)),
+            part("Deck", BOX, [0, 0.52, 0], [width * 0.85, 0.06, length * 0.92], color=hexc(deck)),
+        ]
+        if not small:
+            parts += [
+                part("Mast", CYLINDER, [0, 1.5, length * 0.05], [0.1, 1.0, 0.1], color=hexc("#5b3a1e")),
+                part("Sail", BOX, [0.05, 1.6, length * 0.05], [0.04, 1.3, length * 0.45], color=hexc(sail)),
+            ]
+        if fever:
+            parts.append(part("Crown", SPHERE, [0, 2.9, 0], [0.6, 0.6, 0.6], material="#Mat_Gold"))
+        extra = []
+    model = obj("Model", [mesh(COMPOSITE, "#Mat_ShipRegular")], children=parts)
+    comps = [
+        comp("ShipMovement", pessengerPositions=["#%s/Seats/%s" % (name, s["name"]) for s in seat_objs],
+             filledPostion=0, shipModelTransform="#%s/Model" % name, particle_Splash_Foam="#%s/Foam" % name,
+             feverShip=fever, model="#%s/Model" % name, isPlane=plane,
+             **({"_planePropeller": "#%s/Propeller" % name} if plane else {})),
+        comp("PathFollower", speed=0, endOfPath=0, faceAlongPath=True, playOnStart=False),
+        comp("BoxCollider", isTrigger=False, center=[0, 0.5, 0], size=[width, 1.2, length]),
+        comp("Rigidbody", isKinematic=False, useGravity=False, freezePosition=True, mass=50),
+    ]
+    return obj(name, comps, children=[model, obj("Seats", children=seat_objs), foam()] + extra, tag="Ship")
+
+
+boat_sets = []
+for i, (skin, _pt, _price, hull, deck, sail) in enumerate(BOAT_SKINS):
+    names = []
+    for kind, (length, width, seats, small, plane) in enumerate(
+            [(3.2, 1.5, 4, False, False), (3.8, 1.7, 6, False, False), (2.2, 1.1, 2, True, False),
+             (3.0, 1.0, 3, False, True)]):
+        tname = "Ship_%s_%s" % (skin, ["Boat", "Big", "Small", "Plane"][kind])
+        templates.append(ship(tname, hull, deck, sail, length, width, seats, plane=plane, small=small))
+        names.append("#" + tname)
+    boat_sets.append({"boatTemplates": names})
+templates.append(ship("FeverShip", "#f5c242", "#fff4c2", "#e74c3c", 5.0, 2.2, 10, fever=True))
+
+# Skin assets.
+def skin(name, **fields):
+    return obj("Skin_" + name, [comp("Skins", skinName=name, **fields)])
+
+
+for i, (name, world, price, coin, shirt, _skinc) in enumerate(CHARACTERS):
+    templates.append(skin(name, purchaseType=0, skinImage=["person"], skinID=i, skinPrice=price, coinValue=coin,
+                          worldColor=hexc(["#3e8e41", "#00b4c8", "#5b2c83"][world]), world=world,
+                          skinTemplate="#Passenger_" + name))
+for i, (name, world, price, coin, every, colour) in enumerate(ELEMENTS):
+    templates.append(skin(name, purchaseType=0, skinImage=[name.lower()], skinID=i, skinPrice=price,
+                          coinValue=coin, worldColor=hexc(colour), world=world, generateRepeat=every))
+for i, (name, ptype, price, hull, _d, _s) in enumerate(BOAT_SKINS):
+    templates.append(skin(name, purchaseType=ptype, skinImage=["boat"], skinID=i, skinPrice=price,
+                          worldColor=hexc(hull)))
+
+# UI pictures.
+def sprite(name, shape, color, size=(100, 100), radius=0.2):
+    return obj("Sprite_" + name, [comp("Sprite", name=name, shape=shape, color=color, nativeSize=list(size),
+                                       cornerRadius=radius)])
+
+
+SP = dict(Rect=0, RoundedRect=1, Circle=2, Ring=3, Coin=4, Key=5, Hand=6, Star=7, Check=8, Cross=9, Arrow=10,
+          Lock=11, Gear=12, Speaker=13, Vibration=14, Boat=15, Person=16, Chest=17)
+templates += [
+    sprite("Panel", SP["RoundedRect"], [1, 1, 1, 1], radius=0.15),
+    sprite("Button", SP["RoundedRect"], [1, 1, 1, 1], radius=0.45),
+    sprite("Bar", SP["RoundedRect"], [1, 1, 1, 1], radius=0.5),
+    sprite("Coin", SP["Coin"], [1, 1, 1, 1]),
+    sprite("Key", SP["Key"], [1, 1, 1, 1]),
+    sprite("Hand", SP["Hand"], [1, 1, 1, 1]),
+    sprite("Star", SP["Star"], [1, 1, 1, 1]),
+    sprite("Boat", SP["Boat"], [1, 1, 1, 1]),
+]
+
+# ---------------------------------------------------------------- scene objects
+
+# Lane geometry: ships are created at the spawner, sail along z to the destination line, then
+# follow the lane past the jump area and shrink away at its third waypoint.
+SPAWN = [13.0, 0.0, -42.0]
+DEST_Z = -20.0
+LANE = [[13.0, 0, DEST_Z], [7.0, 0, -6.0], [-7.0, 0, -5.0], [-16.0, 0, -14.0], [-24.0, 0, -26.0]]
+PLANE1 = [[13.0, 0, DEST_Z], [7.5, 2.5, -6.2], [-7.0, 3.0, -5.2], [-16.0, 6.0, -12.0], [-24.0, 10.0, -22.0]]
+PLANE2 = [[13.0, 0, DEST_Z], [6.5, 1.8, -5.6], [-6.5, 2.2, -4.6], [-15.0, 5.0, -13.0], [-22.0, 9.0, -26.0]]
+OBSTACLE_PATH = [[14.0, 0, -2.5], [5.0, 0, -2.2], [-6.0, 0, -2.0], [-14.0, 0, -3.0]]
+JUMP_AREA = [1.0, 0.0, -5.3]
+
+sounds_root = obj("Audio", [comp("SoundManager", mixer="@Audio/Mixer",
+                                 audioSouces=["@Audio/" + s[0] for s in SOUNDS])],
+                  children=[obj("Mixer", [comp("AudioMixer", parameters=[{"name": "MasterVol", "value": 0}])])] +
+                  [obj(s[0], [comp("AudioSource", clip="#Clip_" + s[0], output="@Audio/Mixer", volume=1.0,
+                                   pitch=1.0)]) for s in SOUNDS])
+
+world = obj("World", [comp("SceneSettings", skybox="#Mat_Sky", fog=True, fogColor=hexc("#bfe6f5"), fogStart=30,
+                           fogEnd=80, ambientLight=[0.45, 0.5, 0.55, 1], lightDirection=[-0.4, -1.0, -0.5],
+                           lightColor=[1, 0.96, 0.88, 1])], children=[
+    part("Water", PLANE, [0, -0.05, -20], [120, 1, 120], material="#Mat_Water"),
+    part("Beach", BOX, [-12, -0.2, 12], [40, 0.6, 18], material="#Mat_Sand"),
+    part("Grass", BOX, [-14, 0.15, 17], [36, 0.4, 10], material="#Mat_Grass"),
+    obj("Dock", [mesh(COMPOSITE, "#Mat_Dock")], children=[
+        part("Deck", BOX, [-3.5, 0.8, 2.5], [9, 0.3, 7.5]),
+        part("Pier", BOX, [0.6, 0.8, -1.6], [2.2, 0.3, 3.2]),
+        part("Post1", CYLINDER, [1.6, 0.2, -3.0], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+        part("Post2", CYLINDER, [-0.4, 0.2, -3.0], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+        part("Post3", CYLINDER, [-7.8, 0.2, -1.0], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+    ]),
+    obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[9, 0.3, 7.5])],
+        pos=[-3.5, 0.8, 2.5]),
+    part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc("#8a8f94")),
+    part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc("#7b8086")),
+    part("Buoy1", SPHERE, [4.5, 0.2, -10], [0.6, 0.6, 0.6], color=hexc("#e94b3c")),
+    part("Buoy2", SPHERE, [-3.5, 0.2, -9], [0.6, 0.6, 0.6], color=hexc("#ffffff")),
+])
+
+paths = obj("Paths", children=[
+    obj("Lane", [comp("BezierPath", controlPoints=LANE, resolution=24)]),
+    obj("PlanePath", [comp("BezierPath", controlPoints=PLANE1, resolution=24)]),
+    obj("PlanePath2", [comp("BezierPath", controlPoints=PLANE2, resolution=24)]),
+    obj("ObstaclePath", [comp("BezierPath", controlPoints=OBSTACLE_PATH, resolution=16)]),
+    obj("ShipDestination", pos=[SPAWN[0], 0, DEST_Z]),
+])
+
+dock = obj("DockPlay", children=[
+    obj("PersonGenerator", [comp("PersonGenerator", personCoinToGenerate=["#Passenger_CoinBag", "#Passenger_CoinBagBlue"],
+                                 personOffset=0.9, turnAtNumber=4, intialPessengerCount=10, timeNeededToJump=0.2,
+                                 zipOffset=[0, 0, 0], turnAtNumberZip=4, intialPessengerCountZip=10,
+                                 jumpArea="@DockPlay/JumpArea", jumpAreaZip="@DockPlay/JumpAreaZip")],
+        pos=[0.6, 0.0, -2.4], rot=[0, 0, 0]),
+    obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[3.0, 5.0, 3.6]),
+                     comp("Player", regularMaterial="#Mat_ShipRegular", canHoldMaterial="#Mat_ShipCanHold"),
+                     comp("JumpArea")], pos=JUMP_AREA),
+    obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[3.0, 5.0, 3.6]),
+                        comp("JumpArea")], pos=JUMP_AREA, active=False),
+    obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[6.0, 5.0, 4.0]),
+                         comp("Tutorial")], pos=JUMP_AREA, active=False),
+    obj("GroundZone", pos=[-2.0, 1.0, 1.0]),
+    obj("ZipIndicator", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=14,
+                              burstCount=0, maxParticles=40, startSpeedMin=0.4, startSpeedMax=0.9, lifetime=0.9,
+                              startSize=0.25, endSize=0.05, startColor=[0.5, 1, 0.5, 0.9], endColor=[0.5, 1, 0.5, 0],
+                              gravity=-1, shapeRadius=1.2, seed=21)], pos=[JUMP_AREA[0], 0.2, JUMP_AREA[2]],
+        active=False),
+    obj("Arrow", [mesh(BOX, color=[1, 1, 1, 0.7])], pos=[0.6, 0.96, -1.2], rot=[180, 0, 0], scale=[0.4, 0.02, 0.9]),
+])
+
+kill = [
+    obj("KillZone", pos=[0.8, -1.2, -4.0]),
+    obj("KillZone2", pos=[2.5, 2.5, -4.5]),
+    obj("KillZone3", pos=[3.5, -1.2, -3.5]),
+]
+
+slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[8, 4, 8]),
+                            comp("SlowDownShips")], pos=[10.5, 0, -13.0])
+
+ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]["boatTemplates"],
+                                   gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
+                                   feverGenerator="@FeverGenerator", feverShipTemplate="#FeverShip",
+                                   gameKeys="#Key", repeatTime_Min=1.6, repeatTime_Max=3.2)], pos=SPAWN)
+fever_gen = obj("FeverGenerator", pos=SPAWN)
+
+camera_rig = obj("CameraRig", [comp("CinematicCamera")], children=[
+    obj("Main Camera", [comp("Camera", fieldOfView=55, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"))],
+        tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=[0, 0, 0], children=[
+            obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])])]),
+], pos=[1.0, 12.0, 15.0], rot=[28.6, 180.0, 0])
+
+celebration = obj("EndGameParticles", [comp("ParticleSystem", duration=1.5, loop=False, playOnAwake=False,
+                                            rateOverTime=40, burstCount=60, maxParticles=200, startSpeedMin=3,
+                                            startSpeedMax=7, lifetime=1.6, startSize=0.3, endSize=0.2,
+                                            startColor=[1, 0.85, 0.2, 1], endColor=[1, 0.3, 0.6, 0.2], gravity=6,
+                                            direction=[0, 1, 0], spreadAngle=40, seed=31)],
+                  pos=[-1.0, 2.0, -1.0], active=False)
+
+game_manager = obj("GameManager", [comp(
+    "GameManager", jump="#Clip_Jump", jumpBag="#Clip_JumpBag", particle_ZipIndicator="@DockPlay/ZipIndicator",
+    killZone="@KillZone", _bethierPath="@Paths/Lane", _obstaclePath="@Paths/ObstaclePath",
+    _planePath="@Paths/PlanePath", _planePath2="@Paths/PlanePath2", shipDestinations=["@Paths/ShipDestination"],
+    endGameParticles="@EndGameParticles", killZone2="@KillZone2", killZone3="@KillZone3",
+    particlePlayerSystemArrow="@DockPlay/Arrow", jumpGroundZone="@DockPlay/GroundZone")])
+
+# ---------------------------------------------------------------- UI
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return comp("RectTransform", anchorMin=list(anchor_min), anchorMax=list(anchor_max), pivot=list(pivot),
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def image(sprite_name, color, raycast=False, **kw):
+    c = comp("Image", sprite="#Sprite_" + sprite_name, color=color, raycastTarget=raycast)
+    c.update(kw)
+    return c
+
+
+def text(s, size=36, color=(1, 1, 1, 1), align=4, bold=True):
+    return comp("Text", text=s, fontSize=size, color=list(color), alignment=align, bold=bold, raycastTarget=False)
+
+
+def label(name, s, anchor, pos, size, font=36, color=(1, 1, 1, 1), align=4):
+    return obj(name, [rect(anchor, anchor, pos, size), text(s, font, color, align)])
+
+
+def button(name, caption, anchor, pos, size, method, color, component="UIController", target="@UI"):
+    return obj(name, [rect(anchor, anchor, pos, size), image("Button", color, raycast=True),
+                      comp("Button", interactable=True, targetGraphic="@Canvas/%s" % "", onClick=[
+                          {"target": target, "component": component, "method": method}])],
+               children=[label("Label", caption, [0.5, 0.5], [0, 0], size, 40)])
+
+
+def fix_button(b, path):
+    b["components"][2]["targetGraphic"] = "@" + path
+    return b
+
+
+TOP, MID, BOTTOM = [0.5, 1.0], [0.5, 0.5], [0.5, 0.0]
+home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
+    label("Title", "DOCK HOP", TOP, [0, -170], [520, 110], 84, hexc("#ffffff")),
+    label("Subtitle", "hold to send passengers aboard", TOP, [0, -250], [520, 50], 28, hexc("#eaf7ff")),
+    fix_button(button("StartButton", "PLAY", BOTTOM, [0, 210], [300, 110], "StartGame", hexc("#39b54a")),
+               "Canvas/HomePanel/StartButton"),
+    fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 210], [300, 110], "ResumeButton", hexc("#2f6fd0")),
+               "Canvas/HomePanel/ResumeButton"),
+    obj("CoinBox", [rect(TOP, TOP, [170, -60], [170, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
+        label("Coins", "0", MID, [12, 0], [150, 50], 34)]),
+])
+
+hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
+    obj("LevelBox", [rect(TOP, TOP, [0, -70], [300, 60])], children=[label("Level", "LEVEL 1", MID, [0, 0], [300, 60], 40)]),
+    obj("ProgressBack", [rect(TOP, TOP, [20, -128], [260, 34]), image("Bar", [0, 0, 0, 0.35])], children=[
+        obj("ProgressFill", [rect([0, 0], [1, 1]), image("Bar", hexc("#39d06b"), fillMethod=1, fillAmount=0)]),
+        label("Passengers", "0/10", MID, [0, 0], [260, 34], 26),
+    ]),
+    obj("CoinBox", [rect(TOP, TOP, [185, -60], [150, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
+        label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [150, 50], 32)]),
+    obj("Score", [rect(TOP, TOP, [-185, -60], [150, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
+        label("Total", "0", MID, [0, 0], [150, 50], 32)]),
+    obj("KeyIcons", [rect(TOP, TOP, [-185, -120], [150, 44])], children=[
+        obj("Key%d" % i, [rect(MID, MID, [-45 + 45 * i, 0], [38, 38]), image("Key", [1, 1, 1, 0.35])])
+        for i in range(3)]),
+])
+
+win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Panel", [0, 0, 0, 0.35])], active=False, children=[
+    label("Title", "LEVEL COMPLETE!", MID, [0, 180], [520, 90], 62, hexc("#ffe45c")),
+    obj("Star", [rect(MID, MID, [0, 40], [160, 160]), image("Star", hexc("#ffd23f"))]),
+])
+lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Panel", [0, 0, 0, 0.45])], active=False, children=[
+    label("Title", "SPLASH!", MID, [0, 180], [520, 90], 70, hexc("#ffffff")),
+    label("Sub", "a passenger fell into the water", MID, [0, 110], [520, 50], 28, hexc("#eaf7ff")),
+])
+store = obj("StorePanel", [rect([0, 0], [1, 0], [0, 60], [0, 120], pivot=(0.5, 0))], active=False)
+hand = obj("Hand", [rect(MID, MID, [40, -60], [90, 90]), image("Hand", [1, 1, 1, 0.8]),
+                    comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
+                                             {"name": "Fade", "clip": "#Anim_HandFade"},
+                                             {"name": "Gone", "clip": "#Anim_HandGone"}],
+                         entryState="Show", triggers=["fadeOut", "removeHand"],
+                         transitions=[{"to": "Fade", "trigger": "fadeOut"}, {"to": "Gone", "trigger": "removeHand"}])],
+           active=False)
+
+canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, win, lose, store, hand])
+
+ui = obj("UI", [comp(
+    "UIController",
+    MainGamePanel="@Canvas/HomePanel", inGamePnael="@Canvas/HudPanel",
+    startGameBtn="@Canvas/HomePanel/StartButton", resumeGameBtn="@Canvas/HomePanel/ResumeButton",
+    totalGameCoinsText=["@Canvas/HomePanel/CoinBox/Coins"], ingameCoinsText="@Canvas/HudPanel/CoinBox/LevelCoins",
+    ingamePassengersLeftText=["@Canvas/HudPanel/ProgressBack/Passengers"],
+    passengerProgressFill=["@Canvas/HudPanel/ProgressBack/ProgressFill"],
+    currentLevel=["@Canvas/HudPanel/LevelBox/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
+    winGamePanel="@Canvas/WinPanel", endGamePanel="@Canvas/LosePanel", _storePanel="@Canvas/StorePanel",
+    inGameKeyPositions="@CameraRig/Main Camera/HudKeys/KeySlot",
+    handAnimationObject="@Canvas/Hand", handAnimator="@Canvas/Hand", tutorialCollider="@DockPlay/TutorialZone",
+    privacyPolicyUrl="https://dockhop.example/privacy")])
+
+catalogue = obj("LevelProgression", [comp(
+    "LevelProgression",
+    Levels=[{"personsInLevel": p, "levelSpeed": s} for p, s in LEVELS],
+    boatsSkins=boat_sets,
+    characterSkins=["#Skin_" + c[0] for c in CHARACTERS],
+    elementSkins=["#Skin_" + e[0] for e in ELEMENTS],
+    **THRESHOLDS)])
+
+objects = [
+    obj("GlobalVariables", [comp("GlobalVariables")]),
+    obj("SingletonScript", [comp("SingletonScript")]),
+    obj("Analytics", [comp("Analytics")]),
+    catalogue,
+    sounds_root,
+    obj("TimeController", [comp("TimeController")]),
+    world,
+    paths,
+    dock,
+] + kill + [
+    slow,
+    ships,
+    fever_gen,
+    obj("ObstacleGenerator", [comp("ObstacleGenerator")]),
+    obj("WorldGenerator", [comp("WorldGenerator")]),
+    camera_rig,
+    celebration,
+    ui,
+    canvas,
+    game_manager,
+]
+
+scene = {"templates": templates, "objects": objects}
+here = os.path.dirname(os.path.abspath(__file__))
+out = os.path.join(here, "..", "scenes", "MainGame.json")
+os.makedirs(os.path.dirname(out), exist_ok=True)
+with open(out, "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
+print("wrote", os.path.normpath(out), "with", len(templates), "templates and", len(objects), "objects")

@@ -1,0 +1,54 @@
+#include "game/core/GameComponents.h"
+
+#include "engine/data/ComponentRegistry.h"
+#include "game/analytics/Analytics.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalVariables.h"
+#include "game/core/LevelProgression.h"
+#include "game/core/SingletonScript.h"
+#include "game/core/Skins.h"
+#include "game/dock/JumpArea.h"
+#include "game/dock/PassengerAnimation.h"
+#include "game/dock/PersonGenerator.h"
+#include "game/dock/Player.h"
+#include "game/dock/Tutorial.h"
+#include "game/economy/ElementsUnlocks.h"
+#include "game/ships/ObstacleGenerator.h"
+#include "game/ships/ObstacleMovement.h"
+#include "game/ships/ShipGenerator.h"
+#include "game/ships/ShipMovement.h"
+#include "game/ships/SlowDownShips.h"
+#include "game/ships/TimeController.h"
+#include "game/ui/UIController.h"
+#include "game/util/Rotate.h"
+#include "game/world/CinematicCamera.h"
+#include "game/world/SceneType.h"
+#include "game/world/WorldGenerator.h"
+
+void RegisterGameComponents(eng::ComponentRegistry& r) {
+  r.add<Analytics>();
+  r.add<SoundManager>();
+  r.add<GameManager>();
+  r.add<GlobalVariables>();
+  r.add<LevelProgression>();
+  r.add<SingletonScript>();
+  r.add<Skins>();
+  r.add<JumpArea>();
+  r.add<PassengerAnimation>();
+  r.add<PersonGenerator>();
+  r.add<Player>();
+  r.add<Tutorial>();
+  r.add<ElementsUnlocks>();
+  r.add<ObstacleGenerator>();
+  r.add<ObstacleMovement>();
+  r.add<ShipGenerator>();
+  r.add<ShipMovement>();
+  r.add<SlowDownShips>();
+  r.add<TimeController>();
+  r.add<UIController>();
+  r.add<Rotate>();
+  r.add<CinematicCamera>();
+  r.add<SceneType>();
+  r.add<WorldGenerator>();
+}

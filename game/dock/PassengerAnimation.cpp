@@ -1,0 +1,225 @@
+#include "game/dock/PassengerAnimation.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/audio/Vibration.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/GameManager.h"
+#include "game/dock/PersonGenerator.h"
+#include "game/dock/Player.h"
+#include "game/ships/ObstacleGenerator.h"
+#include "game/ships/ShipMovement.h"
+#include "game/ui/UIController.h"
+#include "game/world/CinematicCamera.h"
+#include "game/world/WorldGenerator.h"
+
+namespace {
+
+bool zipLevel() {
+  WorldGenerator* wg = WorldGenerator::instance.get();
+  return wg && wg->usingZipLine;
+}
+
+}  // namespace
+
+void PassengerAnimation::fields(eng::Fields& f) {
+  f("speedToJump", speedToJump, {.min = 0});
+  f("particle_SmokePuff", particle_SmokePuff);
+  f("particle_Water_Fall", particle_Water_Fall);
+  f("textValue", textValue);
+  f("particle_Hit_Obstacle", particle_Hit_Obstacle);
+  f("coinValue", coinValue, {.min = 0});
+}
+
+void PassengerAnimation::methods(eng::Methods& m) {
+  m("AnimatePassenger", &PassengerAnimation::AnimatePassenger);
+  m("AnimateToShip", &PassengerAnimation::AnimateToShip);
+  m("AnimateOutOffShip", &PassengerAnimation::AnimateOutOffShip);
+  m("StartEndGame", &PassengerAnimation::StartEndGame);
+  m("PlaySmokeParticle", &PassengerAnimation::PlaySmokeParticle);
+}
+
+void PassengerAnimation::Awake() {
+  if (auto* a = gameObject().GetComponentInChildren<eng::Animator>(true)) _anim = a->ref<eng::Animator>();
+  if (_anim) _anim->SetFloat("Cycle", engine().random.Range(0.f, 1.f));
+}
+
+void PassengerAnimation::Start() {
+  if (zipLevel()) Play("IdleHandsUp");
+  eng::Random& r = engine().random;
+  const float first = r.Range(0.f, 4.f);
+  const float every = r.Range(3.2f, 5.6f);
+  InvokeRepeating("AnimatePassenger", first, every);
+}
+
+void PassengerAnimation::OnDestroy() { CancelInvoke("AnimatePassenger"); }
+
+void PassengerAnimation::Play(const char* state) {
+  if (_anim) _anim->Play(state);
+}
+
+void PassengerAnimation::AnimatePassenger() {
+  if (isDead) {
+    Play("Idle");
+    CancelInvoke("AnimatePassenger");
+    return;
+  }
+  if (engine().random.Range(0, 2) == 1 && _anim) _anim->SetTrigger(zipLevel() ? "IdleZiplineTrigger" : "idleTrigger");
+}
+
+void PassengerAnimation::JumpSound() {
+  SoundManager* sm = SoundManager::instance.get();
+  Player* p = Player::instance.get();
+  if (!sm) return;
+  if (p && p->buttonPressed) {
+    sm->PlaySound_IncreasePitch("Jump", 0.2f);
+  } else {
+    sm->ResetPitch("Jump");
+    if (p) p->buttonPressed = true;
+    sm->PlaySound("Jump");
+  }
+}
+
+void PassengerAnimation::AnimateToShip() {
+  Player* p = Player::instance.get();
+  if (p && p->activeObstacle)
+    Hit(3.f * speedToJump, 3.f * speedToJump);
+  else if (p && p->currentShipToJump)
+    Board();
+  else
+    Miss();
+}
+
+void PassengerAnimation::Board() {
+  eng::Engine& e = engine();
+  ShipMovement* s = Player::instance->currentShipToJump->GetComponent<ShipMovement>();
+  GameManager* gm = GameManager::instance.get();
+  if (!s || s->pessengerPositions.empty()) return Miss();
+  const size_t seatIndex = static_cast<size_t>(std::clamp(s->filledPostion, 0, (int)s->pessengerPositions.size() - 1));
+  eng::Ref<eng::GameObject> seat = s->pessengerPositions[seatIndex];
+  if (!seat) return Miss();
+  eng::Ref<eng::GameObject> self = gameObject().ref();
+  transform().localScale = glm::vec3(0.3f);
+  transform().SetParent(&seat->transform, true);
+  e.tweens.complete(eng::TweenTarget(self));
+  transform().setEulerAngles({0.f, 1.f, 0.f});
+  JumpSound();
+  if (UIController* ui = UIController::instance.get()) ui->AddInGameCoins(gm && gm->isBonusLevel ? 5 : coinValue);
+  PlayHaptic(e, eng::HapticKind::MediumImpact);
+  if (gm) gm->SubtractPerson();
+  e.tweens.jumpLocal(self, glm::vec3(0.f), 1.f, 1, 3.f * speedToJump).onComplete([this, seat] {
+    if (zipLevel()) Play("New State");
+    if (seat && seat->transform.childCount() >= 2) scene().Destroy(gameObject());
+  });
+  s->FillPostion();
+}
+
+void PassengerAnimation::Hit(float throwTime, float fallTime) {
+  eng::Engine& e = engine();
+  GameManager* gm = GameManager::instance.get();
+  isDead = true;
+  Play("Idle");
+  if (gm && !gm->isBonusLevel) gm->gameRunning = false;
+  eng::Ref<eng::GameObject> self = gameObject().ref();
+  transform().SetParent(nullptr, true);
+  e.tweens.complete(eng::TweenTarget(self));
+  if (ObstacleGenerator* og = ObstacleGenerator::instance.get()) og->StopAllObstacles();
+  const glm::vec3 to = gm && gm->killZone2 ? gm->killZone2->transform.position() : transform().position();
+  e.tweens.jump(self, to, 2.f, 1, throwTime).onComplete([this, fallTime] { Struck(fallTime); });
+}
+
+void PassengerAnimation::Struck(float fallTime) {
+  eng::Engine& e = engine();
+  GameManager* gm = GameManager::instance.get();
+  PlayHaptic(e, eng::HapticKind::Failure);
+  transform().setEulerAngles({0.f, 270.f, 0.f});
+  if (particle_Hit_Obstacle) {
+    eng::GameObject& fx = scene().Instantiate(*particle_Hit_Obstacle, transform().position() + glm::vec3(0, 1.8f, 0),
+                                              particle_Hit_Obstacle->transform.rotation(), &transform());
+    (void)fx;
+  }
+  if (CinematicCamera* cam = CinematicCamera::instance.get()) cam->ShakeCamera();
+  const glm::vec3 to = gm && gm->killZone3 ? gm->killZone3->transform.position() : transform().position();
+  e.tweens.jump(gameObject().ref(), to, 1.f, 1, fallTime).onComplete([this] { Sink(); });
+}
+
+void PassengerAnimation::Splash() {
+  if (!particle_Water_Fall) return;
+  scene().Instantiate(*particle_Water_Fall, transform().position() + glm::vec3(0, 1.8f, 0),
+                      particle_Water_Fall->transform.rotation());
+}
+
+void PassengerAnimation::Sink() {
+  Invoke("StartEndGame", 1.0);
+  Splash();
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Splash");
+}
+
+void PassengerAnimation::Miss() {
+  eng::Engine& e = engine();
+  GameManager* gm = GameManager::instance.get();
+  isDead = true;
+  Play("idle");
+  if (gm && !gm->isBonusLevel) gm->gameRunning = false;
+  eng::Ref<eng::GameObject> self = gameObject().ref();
+  transform().SetParent(nullptr, true);
+  e.tweens.complete(eng::TweenTarget(self));
+  const glm::vec3 to = gm && gm->killZone ? gm->killZone->transform.position() : transform().position();
+  e.tweens.jump(self, to, 2.f, 1, 4.f * speedToJump).onComplete([this, self] {
+    eng::Engine& en = engine();
+    GameManager* g = GameManager::instance.get();
+    PlayHaptic(en, eng::HapticKind::HeavyImpact);
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Splash");
+    Splash();
+    if (g && g->isBonusLevel) {
+      g->SubtractPerson();
+      eng::Scene* s = &scene();
+      en.tweens.scale(self, glm::vec3(0.f), 0.2f).onComplete([self, s] {
+        if (self) s->Destroy(*self);
+      });
+    } else {
+      Invoke("StartEndGame", 1.0);
+    }
+  });
+}
+
+void PassengerAnimation::AnimateOutOffShip() {
+  eng::Engine& e = engine();
+  GameManager* gm = GameManager::instance.get();
+  if (gm && gm->jumpGroundZone) transform().SetParent(&gm->jumpGroundZone->transform, true);
+  if (PersonGenerator* pg = PersonGenerator::instance.get()) speedToJump = 3.f * pg->timeNeededToJump;
+  Player* p = Player::instance.get();
+  if (p && p->activeObstacle) {
+    Hit(speedToJump, speedToJump);
+    return;
+  }
+  JumpSound();
+  if (gm) gm->SubtractPerson();
+  eng::Ref<eng::GameObject> self = gameObject().ref();
+  e.tweens.jumpLocal(self, glm::vec3(0.f), 1.f, 1, speedToJump).onComplete([this, self] {
+    eng::Engine& en = engine();
+    PlayHaptic(en, eng::HapticKind::MediumImpact);
+    if (auto* cap = GetComponent<eng::CapsuleCollider>()) cap->isTrigger = false;
+    if (auto* body = GetComponent<eng::Rigidbody>()) body->isKinematic = false;
+    const float a = static_cast<float>(en.random.Range(0, 5));
+    const float b = static_cast<float>(en.random.Range(-2, 0));
+    const glm::vec3 to(a, transform().localPosition.y, b);
+    en.tweens.moveLocal(self, to, 0.1f).onComplete([this] {
+      if (auto* body = GetComponent<eng::Rigidbody>()) body->AddForce(glm::vec3(1.f), eng::ForceMode::Impulse);
+    });
+    if (zipLevel()) Play("New State");
+  });
+  if (UIController* ui = UIController::instance.get()) ui->AddInGameCoins(gm && gm->isBonusLevel ? 5 : coinValue);
+}
+
+void PassengerAnimation::StartEndGame() {
+  if (GameManager* gm = GameManager::instance.get()) gm->EndGame();
+  scene().Destroy(gameObject());
+}
+
+void PassengerAnimation::PlaySmokeParticle() {
+  if (particle_SmokePuff) particle_SmokePuff->Play();
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Owns the HUD and every screen of the level flow: home screen, counters, fever meter, win,
+// lose and continue screens, store strip, tutorial hand and consent panel.
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+class Animator;
+class Image;
+class Text;
+class Toggle;
+}  // namespace eng
+
+class UIController : public eng::Behaviour<UIController> {
+ public:
+  static constexpr const char* TypeName = "UIController";
+  static eng::Ref<UIController> instance;
+
+  // Counters and labels.
+  int inGameCointInt = 0;
+  int inGamePassengersLeft = 0;
+  int inGamePassengers = 0;
+  eng::Ref<eng::GameObject> MainGamePanel;
+  eng::Ref<eng::GameObject> inGamePnael;
+  eng::Ref<eng::GameObject> startGameBtn;
+  eng::Ref<eng::GameObject> resumeGameBtn;
+  std::vector<eng::Ref<eng::Text>> totalGameCoinsText;
+  eng::Ref<eng::Text> ingameCoinsText;
+  std::vector<eng::Ref<eng::Text>> ingamePassengersLeftText;
+  std::vector<eng::Ref<eng::Image>> passengerProgressFill;
+  std::vector<eng::Ref<eng::Text>> currentLevel;
+  eng::Ref<eng::Text> _ingameScore;
+  float levelProgress = 0;
+  float timeStarted = 0;
+
+  // Screens of the level flow.
+  eng::Ref<eng::GameObject> hammerPanel;
+  eng::Ref<eng::GameObject> winGamePanel;
+  eng::Ref<eng::GameObject> endGamePanel;
+  eng::Ref<eng::GameObject> _storePanel;
+  eng::Ref<eng::GameObject> skinsPanel;
+
+  // Keys.
+  int inGameHammers = 0;
+  eng::Ref<eng::GameObject> inGameKeyPositions;
+
+  // Tutorial hand and consent panel.
+  eng::Ref<eng::GameObject> handAnimationObject;
+  eng::Ref<eng::Animator> handAnimator;
+  eng::Ref<eng::GameObject> tutorialCollider;
+  eng::Ref<eng::GameObject> gDPRPanel;
+  eng::Ref<eng::Toggle> _gdprToggle1;
+  eng::Ref<eng::Toggle> _gdprToggle2;
+  std::string privacyPolicyUrl;
+
+  void Awake() override { instance = ref<UIController>(); }
+  void Start() override;
+  void OnDestroy() override {
+    if (instance.raw() == this) instance.reset();
+  }
+  void fields(eng::Fields& f) override;
+  void methods(eng::Methods& m) override;
+
+  // Home screen and HUD.
+  void StartGame();
+  void HomeButton();
+  void ResumeButton();
+  void AddInGameCoins(int coins);
+  void UpdateInGameCoinGUI();
+  void UpdateTotalCoinGUI();
+  void SetPassengersLeft(int passengersNumber);
+  void RemovePassengersLeft(int passengerCount);
+  void UpdateInGamePassengersLeftGUI();
+  void SetProgressIcon(bool IsBonus);
+
+  // Fever meter: steps 1 to 3 of the meter, and its end.
+  void StartFever(int step);
+  void EndFever();
+  void CloseFeverRect();
+
+  // Win, lose and continue screens; keys.
+  void CalculateEndGameCoins();
+  void LooseGame();
+  void AddHammerCount(int count);
+  void UpdateHammerGUI();
+  void UpdateInGameHammerGUI();
+
+  // Store strip and skins.
+  void HideStorePanel();
+  void InitiateSkins();
+  void GenerateStoreItems();
+  void GenerateElemntStoreItems();
+  void WorldLocks();
+
+  // Tutorial hand and consent panel.
+  void EnableTutorial();
+  void RemoveColliderTuorial();
+  void ShowTuorial();
+  void RemoveTutorial();
+  void HandRemoveFromScreen();
+  void HideHand();
+  void OpenGDPR();
+  void AcceptGdpr();
+  void OpenPrivacyPolicy();
+
+ private:
+  void show(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+  }
+  void refreshPassengers();
+};

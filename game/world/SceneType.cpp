@@ -1,0 +1,8 @@
+#include "game/world/SceneType.h"
+
+#include "game/economy/ElementsUnlocks.h"
+
+void SceneType::fields(eng::Fields& f) {
+  f("stageForPassengers", stageForPassengers);
+  f("_elementUnlocker", _elementUnlocker);
+}

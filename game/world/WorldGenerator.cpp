@@ -1,0 +1,16 @@
+#include "game/world/WorldGenerator.h"
+
+#include "game/dock/PersonGenerator.h"
+#include "game/world/SceneType.h"
+
+eng::Ref<WorldGenerator> WorldGenerator::instance;
+
+void WorldGenerator::fields(eng::Fields& f) { f("currentSceneType", currentSceneType); }
+
+void WorldGenerator::Start() { GenerateScene(); }
+
+// The world scenes, level types and mood colours arrive with the world generator proper; until
+// then every level is a plain level in the scene's own world, and only the queue is built.
+void WorldGenerator::GenerateScene() {
+  if (PersonGenerator* pg = PersonGenerator::instance.get()) pg->GenearateNewCharacters();
+}
