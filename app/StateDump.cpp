@@ -3,7 +3,16 @@
 #include <fstream>
 #include <map>
 
+#include "app/GameSession.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
+#include "engine/data/FieldDump.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelProgression.h"
+#include "game/dock/PersonGenerator.h"
+#include "game/dock/Player.h"
+#include "game/ships/ShipMovement.h"
 
 namespace app {
 
@@ -24,6 +33,94 @@ nlohmann::json EngineState(const eng::Engine& e) {
   j["objects"] = objects;
   j["tags"] = tags;
   j["routines"] = e.scene.routineCount();
+  return j;
+}
+
+namespace {
+
+nlohmann::json levelJson(const Level& l) {
+  return {{"personsInLevel", l.personsInLevel}, {"levelSpeed", l.levelSpeed},   {"allowZipLine", l.allowZipLine},
+          {"allowSmallBoats", l.allowSmallBoats}, {"allowLog", l.allowLog},     {"allowFish", l.allowFish},
+          {"allowBridges", l.allowBridges},       {"allowEmptying", l.allowEmptying}};
+}
+
+nlohmann::json nameOf(const eng::Ref<eng::GameObject>& r) { return r ? nlohmann::json(r->name) : nlohmann::json(); }
+
+const char* hapticName(eng::HapticKind k) { return eng::hapticKindName(k); }
+
+}  // namespace
+
+nlohmann::json GameState(const GameSession& s) {
+  nlohmann::json j = EngineState(*s.engine);
+  if (s.store) {
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& [k, v] : s.store->entries()) prefs[k] = v;
+    j["prefs"] = prefs;
+  }
+  if (GameManager* gm = GameManager::instance.get()) {
+    nlohmann::json g = eng::dumpFields(*gm);
+    g["gameRunning"] = gm->gameRunning;
+    g["gameNotFinished"] = gm->gameNotFinished;
+    g["personToWinLevel"] = gm->personToWinLevel;
+    g["isBonusLevel"] = gm->isBonusLevel;
+    g["SpeedUpShips"] = gm->SpeedUpShips;
+    g["allowJump"] = gm->allowJump;
+    g["keyGenerated"] = gm->keyGenerated;
+    g["keyCaptured"] = gm->keyCaptured;
+    g["bonusWon"] = gm->bonusWon;
+    g["CurrentLevelProgression"] = gm->CurrentLevelProgression ? levelJson(*gm->CurrentLevelProgression) : nlohmann::json();
+    j["GameManager"] = g;
+  }
+  if (LevelProgression* lp = LevelProgression::instance.get()) {
+    j["LevelProgression"] = {{"showZipAfterLevel", lp->showZipAfterLevel},
+                             {"showSmallBoatsfterLevel", lp->showSmallBoatsfterLevel},
+                             {"showLogAfterLevel", lp->showLogAfterLevel},
+                             {"showFishAfterLevel", lp->showFishAfterLevel},
+                             {"ShowBridgesAfter", lp->ShowBridgesAfter},
+                             {"ShowEmptyingAfter", lp->ShowEmptyingAfter},
+                             {"authoredLevels", lp->Levels.size()}};
+  }
+  if (PersonGenerator* pg = PersonGenerator::instance.get()) {
+    nlohmann::json p = eng::dumpFields(*pg);
+    p["personsInLevel"] = pg->personsInLevel;
+    p["timerJumpReseter"] = pg->timerJumpReseter;
+    p["queueLength"] = pg->transform().childCount();
+    j["PersonGenerator"] = p;
+  }
+  if (Player* pl = Player::instance.get()) {
+    j["Player"] = {{"currentShipToJump", nameOf(pl->currentShipToJump)},
+                   {"activeObstacle", nameOf(pl->activeObstacle)},
+                   {"feverShipCount", pl->feverShipCount},
+                   {"buttonPressed", pl->buttonPressed},
+                   {"firstPlay", pl->firstPlayForTest()},
+                   {"tutorialOn", pl->tutorialOnForTest()}};
+  }
+  nlohmann::json ships = nlohmann::json::array();
+  std::vector<eng::GameObject*> found;
+  s.engine->scene.FindGameObjectsWithTag("Ship", found);
+  for (eng::GameObject* o : found) {
+    ShipMovement* sm = o->GetComponent<ShipMovement>();
+    if (!sm) continue;
+    const glm::vec3 p = o->transform.position();
+    ships.push_back({{"name", o->name},
+                     {"filledPostion", sm->filledPostion},
+                     {"maxReached", sm->maxReached},
+                     {"feverShip", sm->feverShip},
+                     {"isPlane", sm->isPlane},
+                     {"key", static_cast<bool>(sm->keyShipObject)},
+                     {"position", {p.x, p.y, p.z}}});
+  }
+  j["ships"] = ships;
+  nlohmann::json sounds = nlohmann::json::array();
+  for (const auto& r : s.audio.record.plays) sounds.push_back({{"name", r.source}, {"pitch", r.pitch}, {"frame", r.frame}});
+  j["sounds"] = sounds;
+  if (SoundManager* sm = SoundManager::instance.get(); sm && sm->mixer) {
+    float db = 0;
+    if (sm->mixer->GetFloat("MasterVol", db)) j["MasterVol"] = db;
+  }
+  nlohmann::json haptics = nlohmann::json::array();
+  for (eng::HapticKind k : s.haptics.played) haptics.push_back(hapticName(k));
+  j["haptics"] = haptics;
   return j;
 }
 

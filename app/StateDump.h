@@ -9,7 +9,11 @@ class Engine;
 
 namespace app {
 
+struct GameSession;
+
 nlohmann::json EngineState(const eng::Engine& e);
+// The engine's state plus the save, the game's main components, sounds and haptics.
+nlohmann::json GameState(const GameSession& s);
 bool WriteJsonFile(const std::string& file, const nlohmann::json& j, std::string& error);
 
 }  // namespace app

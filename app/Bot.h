@@ -1,0 +1,28 @@
+#pragma once
+// Players for the headless runner: they press the start button and hold the pointer by a rule.
+#include <memory>
+#include <string>
+
+#include "engine/random/Random.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+// The start button's object path: the replay format and the bots press it by this path.
+inline constexpr const char* StartButtonPath = "Canvas/HomePanel/StartButton";
+
+class Bot {
+ public:
+  virtual ~Bot() = default;
+  // Sets the input for the coming frame.
+  virtual void drive(eng::Engine& e, long frame) = 0;
+};
+
+// perfect: holds exactly while a ship is in the jump area and no obstacle is active;
+// random: holds and releases at random; idle: never holds. All of them press start.
+std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed);
+
+}  // namespace app

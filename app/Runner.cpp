@@ -1,0 +1,71 @@
+#include "app/Runner.h"
+
+#include "game/core/GameManager.h"
+#include "game/core/GamePreferences.h"
+
+namespace app {
+
+Runner::Runner(GameSession& s, const Options& opts, const Replay* replay, uint64_t seed) : s_(s), opts_(opts) {
+  if (replay) player_ = std::make_unique<ReplayPlayer>(*replay);
+  if (!opts.bot.empty()) bot_ = MakeBot(opts.bot, seed);
+  recorder_.start(seed);
+}
+
+void Runner::watchLevel() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  if (levelOpen_ && !gm->gameNotFinished) {
+    levelOpen_ = false;
+    if (gm->levelWon())
+      ++stats_.levelsWon;
+    else
+      ++stats_.levelsLost;
+    if (opts_.levels >= 0 && stats_.levelsWon + stats_.levelsLost >= opts_.levels && endAfter_ < 0) {
+      // A win advances the stored level 1.5 s of game time later (longer in slow motion): let it
+      // land, within a bound.
+      endAfter_ = stats_.frames + (gm->levelWon() ? 1200 : 1);
+      levelAtEnd_ = s_.store ? s_.store->GetInt("level", 0) : 0;
+      wonLast_ = gm->levelWon();
+    }
+  } else if (!levelOpen_ && gm->gameNotFinished) {
+    levelOpen_ = true;
+  }
+}
+
+bool Runner::frame() {
+  eng::Engine& e = *s_.engine;
+  const long f = stats_.frames + 1;
+  if (player_) player_->feed(f, e.input);
+  if (bot_) bot_->drive(e, f);
+  e.step();
+  stats_.frames = f;
+  const bool down = e.input.GetMouseButton();
+  if (down && !wasDown_) recorder_.down(f, e.input.mousePosition().x, e.input.mousePosition().y);
+  if (!down && wasDown_) recorder_.up(f);
+  for (const auto& p : e.input.buttonPresses()) recorder_.press(f, p);
+  wasDown_ = down;
+  watchLevel();
+  if (opts_.frames >= 0 && f >= opts_.frames) return false;
+  if (endAfter_ >= 0 && (f >= endAfter_ || (wonLast_ && s_.store && s_.store->GetInt("level", 0) != levelAtEnd_)))
+    return false;
+  return true;
+}
+
+bool Runner::save(std::string& error) const {
+  return opts_.record.empty() || recorder_.save(opts_.record, error);
+}
+
+nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallSeconds) {
+  nlohmann::json j;
+  j["levels_won"] = st.levelsWon;
+  j["levels_lost"] = st.levelsLost;
+  j["level"] = s.store ? s.store->GetInt("level", 0) : 0;
+  j["world"] = s.store ? s.store->GetInt("world", 0) : 0;
+  j["coins"] = s.store ? s.store->GetInt("coinsInGame", 0) : 0;
+  j["frames"] = st.frames;
+  j["game_seconds"] = s.engine->time.time;
+  j["wall_seconds"] = wallSeconds;
+  return j;
+}
+
+}  // namespace app

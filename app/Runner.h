@@ -1,0 +1,44 @@
+#pragma once
+// Steps a session frame by frame with input from a replay or a bot, counts levels, records.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/Bot.h"
+#include "app/GameSession.h"
+#include "app/Replay.h"
+
+namespace app {
+
+struct RunStats {
+  long frames = 0;
+  int levelsWon = 0;
+  int levelsLost = 0;
+};
+
+class Runner {
+ public:
+  Runner(GameSession& s, const Options& opts, const Replay* replay, uint64_t seed);
+  // One frame: feeds input, steps the engine, records; false once the run is over.
+  bool frame();
+  const RunStats& stats() const { return stats_; }
+  bool save(std::string& error) const;
+
+ private:
+  void watchLevel();
+  GameSession& s_;
+  const Options& opts_;
+  std::unique_ptr<ReplayPlayer> player_;
+  std::unique_ptr<Bot> bot_;
+  ReplayRecorder recorder_;
+  RunStats stats_;
+  bool wasDown_ = false;
+  bool levelOpen_ = true;
+  long endAfter_ = -1;  // a frame to stop at once the last level has ended and settled
+  int levelAtEnd_ = 0;
+  bool wonLast_ = false;
+};
+
+nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallSeconds);
+
+}  // namespace app

@@ -1,0 +1,109 @@
+// The real game in the headless runner, driven by bots and scripted input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameSession.h"
+#include "app/Runner.h"
+#include "app/StateDump.h"
+#include "game/core/GameManager.h"
+#include "game/dock/PersonGenerator.h"
+#include "game/dock/Player.h"
+
+namespace {
+
+struct TempDir {
+  std::filesystem::path path;
+  explicit TempDir(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::remove_all(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+app::Options options(const TempDir& d) {
+  app::Options o;
+  o.dataDir = d.path.string();
+  o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
+  return o;
+}
+
+}  // namespace
+
+TEST(Scenario, PerfectBotWinsTheFirstLevel) {
+  TempDir dir("dockhop-scenario-perfect");
+  app::Options o = options(dir);
+  o.bot = "perfect";
+  o.levels = 1;
+  o.frames = 20000;
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 3, {}, s, err), 0) << err;
+  app::Runner r(s, o, nullptr, 3);
+  while (r.frame()) {
+  }
+  EXPECT_EQ(r.stats().levelsWon, 1);
+  EXPECT_EQ(r.stats().levelsLost, 0);
+  EXPECT_EQ(s.store->GetInt("level"), 1);
+  EXPECT_GT(s.store->GetInt("coinsInGame"), 0);
+  const nlohmann::json st = app::GameState(s);
+  EXPECT_EQ(st["prefs"]["level"], 1);
+  EXPECT_GT(st["sounds"].size(), 10u);
+  EXPECT_FALSE(st["haptics"].empty());
+}
+
+TEST(Scenario, SameSeedSameGame) {
+  auto run = [](uint64_t seed) {
+    TempDir dir("dockhop-scenario-seed");
+    app::Options o = options(dir);
+    o.bot = "random";
+    o.frames = 1500;
+    app::GameSession s;
+    std::string err;
+    EXPECT_EQ(app::OpenSession(o, seed, {}, s, err), 0) << err;
+    app::Runner r(s, o, nullptr, seed);
+    while (r.frame()) {
+    }
+    nlohmann::json st = app::GameState(s);
+    st.erase("prefs");  // the wall-clock-free parts are what must match
+    return st.dump();
+  };
+  EXPECT_EQ(run(11), run(11));
+  EXPECT_NE(run(11), run(12));
+}
+
+TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
+  TempDir dir("dockhop-scenario-miss");
+  app::Options o = options(dir);
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 5, {}, s, err), 0) << err;
+  eng::Engine& e = *s.engine;
+  e.step(2);
+  e.input.pressButton("Canvas/HomePanel/StartButton");
+  e.step();
+  GameManager* gm = GameManager::instance.get();
+  Player* p = Player::instance.get();
+  ASSERT_TRUE(gm->gameRunning);
+  // Wait for the first ship to pass, so that jumps are allowed, then for the area to be empty.
+  int guard = 0;
+  while (!gm->allowJump && guard++ < 5000) e.step();
+  while (p->currentShipToJump && guard++ < 10000) e.step();
+  ASSERT_TRUE(gm->allowJump);
+  ASSERT_FALSE(p->currentShipToJump);
+  const float T = PersonGenerator::instance->timeNeededToJump;
+  // Tap once so the next hold sends at once, then hold.
+  e.input.setPointer(true, {270, 420});
+  e.step();
+  e.input.setPointer(false, {270, 420});
+  e.step();
+  ASSERT_FALSE(p->currentShipToJump);
+  e.input.setPointer(true, {270, 420});
+  e.step();
+  const double jumpedAt = e.time.time;
+  ASSERT_FALSE(gm->gameRunning);  // the miss stops input at once
+  e.input.setPointer(false, {270, 420});
+  while (gm->gameNotFinished && guard++ < 20000) e.step();
+  EXPECT_FALSE(gm->gameNotFinished);
+  EXPECT_NEAR(e.time.time - jumpedAt, 4 * T + 1.0, 2.5 / 60.0);
+  EXPECT_EQ(s.store->GetInt("level"), 0);
+}
