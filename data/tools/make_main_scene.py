@@ -239,9 +239,9 @@ templates.append(passenger_template("Passenger_CoinBagBlue", "#3f7fd9", "#d9a47c
 
 # Effects.
 templates += [
-    obj("FX_Splash", [comp("ParticleSystem", duration=0.4, loop=False, playOnAwake=True, rateOverTime=0, burstCount=18,
-                           maxParticles=32, startSpeedMin=2.0, startSpeedMax=4.0, lifetime=0.7, startSize=0.3,
-                           endSize=0.1, startColor=[0.85, 0.95, 1, 1], endColor=[0.6, 0.85, 1, 0], gravity=9,
+    obj("FX_Splash", [comp("ParticleSystem", duration=0.4, loop=False, playOnAwake=True, rateOverTime=0, burstCount=28,
+                           maxParticles=40, startSpeedMin=2.5, startSpeedMax=5.0, lifetime=0.9, startSize=0.45,
+                           endSize=0.15, startColor=[1, 1, 1, 1], endColor=[0.8, 0.95, 1, 0], gravity=9,
                            direction=[0, 1, 0], spreadAngle=35, seed=11)]),
     obj("FX_Hit", [comp("ParticleSystem", duration=0.3, loop=False, playOnAwake=True, rateOverTime=0, burstCount=12,
                         maxParticles=16, startSpeedMin=1.5, startSpeedMax=3.0, lifetime=0.5, startSize=0.25,
@@ -349,6 +349,7 @@ SP = dict(Rect=0, RoundedRect=1, Circle=2, Ring=3, Coin=4, Key=5, Hand=6, Star=7
           Lock=11, Gear=12, Speaker=13, Vibration=14, Boat=15, Person=16, Chest=17)
 templates += [
     sprite("Panel", SP["RoundedRect"], [1, 1, 1, 1], radius=0.15),
+    sprite("Shade", SP["Rect"], [1, 1, 1, 1]),
     sprite("Button", SP["RoundedRect"], [1, 1, 1, 1], radius=0.45),
     sprite("Bar", SP["RoundedRect"], [1, 1, 1, 1], radius=0.5),
     sprite("Coin", SP["Coin"], [1, 1, 1, 1]),
@@ -380,17 +381,17 @@ world = obj("World", [comp("SceneSettings", skybox="#Mat_Sky", fog=True, fogColo
                            fogEnd=80, ambientLight=[0.45, 0.5, 0.55, 1], lightDirection=[-0.4, -1.0, -0.5],
                            lightColor=[1, 0.96, 0.88, 1])], children=[
     part("Water", PLANE, [0, -0.05, -20], [120, 1, 120], material="#Mat_Water"),
-    part("Beach", BOX, [-12, -0.2, 12], [40, 0.6, 18], material="#Mat_Sand"),
-    part("Grass", BOX, [-14, 0.15, 17], [36, 0.4, 10], material="#Mat_Grass"),
+    part("Beach", BOX, [-8, -0.2, 11], [50, 0.6, 16], material="#Mat_Sand"),
+    part("Grass", BOX, [-8, 0.15, 17], [50, 0.4, 8], material="#Mat_Grass"),
     obj("Dock", [mesh(COMPOSITE, "#Mat_Dock")], children=[
-        part("Deck", BOX, [-3.5, 0.8, 2.5], [9, 0.3, 7.5]),
-        part("Pier", BOX, [0.6, 0.8, -1.6], [2.2, 0.3, 3.2]),
-        part("Post1", CYLINDER, [1.6, 0.2, -3.0], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
-        part("Post2", CYLINDER, [-0.4, 0.2, -3.0], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
-        part("Post3", CYLINDER, [-7.8, 0.2, -1.0], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+        part("Deck", BOX, [-1.6, 0.8, -0.2], [6.4, 0.3, 6.4]),
+        part("Walk", BOX, [-3.6, 0.8, 5.0], [2.0, 0.3, 4.0]),
+        part("Post1", CYLINDER, [1.5, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+        part("Post2", CYLINDER, [-1.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+        part("Post3", CYLINDER, [-4.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
     ]),
-    obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[9, 0.3, 7.5])],
-        pos=[-3.5, 0.8, 2.5]),
+    obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[6.4, 0.3, 6.4])],
+        pos=[-1.6, 0.8, -0.2]),
     part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc("#8a8f94")),
     part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc("#7b8086")),
     part("Buoy1", SPHERE, [4.5, 0.2, -10], [0.6, 0.6, 0.6], color=hexc("#e94b3c")),
@@ -428,9 +429,9 @@ dock = obj("DockPlay", children=[
 ])
 
 kill = [
-    obj("KillZone", pos=[0.8, -1.2, -4.0]),
+    obj("KillZone", pos=[0.8, -0.7, -4.2]),
     obj("KillZone2", pos=[2.5, 2.5, -4.5]),
-    obj("KillZone3", pos=[3.5, -1.2, -3.5]),
+    obj("KillZone3", pos=[3.5, -0.7, -3.8]),
 ]
 
 slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[8, 4, 8]),
@@ -443,10 +444,10 @@ ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]
 fever_gen = obj("FeverGenerator", pos=SPAWN)
 
 camera_rig = obj("CameraRig", [comp("CinematicCamera")], children=[
-    obj("Main Camera", [comp("Camera", fieldOfView=55, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"))],
+    obj("Main Camera", [comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"))],
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=[0, 0, 0], children=[
             obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])])]),
-], pos=[1.0, 12.0, 15.0], rot=[28.6, 180.0, 0])
+], pos=[0.5, 8.0, 9.5], rot=[28.1, 180.0, 0])
 
 celebration = obj("EndGameParticles", [comp("ParticleSystem", duration=1.5, loop=False, playOnAwake=False,
                                             rateOverTime=40, burstCount=60, maxParticles=200, startSpeedMin=3,
@@ -523,16 +524,16 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
         for i in range(3)]),
 ])
 
-win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Panel", [0, 0, 0, 0.35])], active=False, children=[
+win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], active=False, children=[
     label("Title", "LEVEL COMPLETE!", MID, [0, 180], [520, 90], 62, hexc("#ffe45c")),
     obj("Star", [rect(MID, MID, [0, 40], [160, 160]), image("Star", hexc("#ffd23f"))]),
 ])
-lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Panel", [0, 0, 0, 0.45])], active=False, children=[
+lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])], active=False, children=[
     label("Title", "SPLASH!", MID, [0, 180], [520, 90], 70, hexc("#ffffff")),
     label("Sub", "a passenger fell into the water", MID, [0, 110], [520, 50], 28, hexc("#eaf7ff")),
 ])
 store = obj("StorePanel", [rect([0, 0], [1, 0], [0, 60], [0, 120], pivot=(0.5, 0))], active=False)
-hand = obj("Hand", [rect(MID, MID, [40, -60], [90, 90]), image("Hand", [1, 1, 1, 0.8]),
+hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [110, 110]), image("Hand", [1, 1, 1, 0.85]),
                     comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
                                              {"name": "Fade", "clip": "#Anim_HandFade"},
                                              {"name": "Gone", "clip": "#Anim_HandGone"}],
