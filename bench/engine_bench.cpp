@@ -10,6 +10,9 @@
 
 namespace {
 
+// Set while a measured frame runs (a debugger can stop on allocations inside it).
+volatile bool gInFrame = false;
+
 struct Ticker : eng::Behaviour<Ticker> {
   static constexpr const char* TypeName = "Ticker";
   int ticks = 0;
@@ -56,12 +59,15 @@ void buildBusyScene(eng::Engine& e) {
 void BM_EngineFrame(benchmark::State& state) {
   eng::Engine e(1);
   buildBusyScene(e);
-  e.step(120);  // warm: pools grown, contacts settled
+  e.step(1200);
+  benchmark::DoNotOptimize(bench::AllocationCount());  // warm past the longest yoyo cycle: pools grown, every contact seen
   uint64_t allocs = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     const uint64_t before = bench::AllocationCount();
+    gInFrame = true;
     e.step();
+    gInFrame = false;
     allocs += bench::AllocationCount() - before;
     ++frames;
   }

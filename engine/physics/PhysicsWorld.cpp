@@ -163,6 +163,17 @@ void PhysicsWorld::integrate(float dt) {
 
 void PhysicsWorld::findPairs() {
   current_.clear();
+  // Room for two contacts a collider up front, so that a new peak of overlaps in play does not
+  // grow the lists mid-game.
+  if (current_.capacity() < entries_.size() * 2) {
+    const size_t n = entries_.size() * 2;
+    current_.reserve(n);
+    pairs_.reserve(n);
+    // Exits, enters and stays of one step together: at most the old and the new contacts.
+    events_.reserve(2 * n);
+    enters_.reserve(n);
+    stays_.reserve(n);
+  }
   for (Entry& e : entries_) {
     e.shape = e.collider->worldShape();
     e.box = physics::bounds(e.shape);
