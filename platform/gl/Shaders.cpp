@@ -24,33 +24,32 @@ layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uView;
 uniform mat4 uProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
 out vec3 vViewPos;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 viewPos = uView * (model * vec4(aPos, 1.0));
   gl_Position = uProj * viewPos;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vColor = iColor;
+  // Diffuse light per vertex: the shapes are flat-faced or smooth, and a software rasteriser
+  // pays for every per-pixel instruction.
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  vColor = vec4(iColor.rgb * (uAmbient + uLightColor * diffuse), iColor.a);
   vViewPos = viewPos.xyz;
 }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
 in vec4 vColor;
 in vec3 vViewPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, enabled
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  vec3 c = vColor.rgb * (uAmbient + uLightColor * diffuse);
+  vec3 c = vColor.rgb;
   if (uFog.z > 0.5) {
     // Per pixel: distance interpolated from the corners of a large quad would be wrong.
     float f = clamp((uFog.y - length(vViewPos)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
