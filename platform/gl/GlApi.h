@@ -62,7 +62,10 @@
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                               \
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                   \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                     \
-  X(PFNGLFINISHPROC, Finish)
+  X(PFNGLFINISHPROC, Finish)                                             \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                       \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                             \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
 
 namespace plat {
 

@@ -1,6 +1,7 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 
@@ -95,9 +96,8 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
 
   gl_.GenBuffers(1, &instanceVbo_);
   for (int k = 0; k < kMeshCount; ++k) {
-    const bool fine = k >= kShapeKindCount;
-    MeshData data = makeShapeMesh(ShapeKind(k % kShapeKindCount),
-                                  fine ? kFineSegments : kCoarseSegments);
+    static constexpr int segments[kDetailLevels] = {kCoarseSegments, kFineSegments};
+    MeshData data = makeShapeMesh(ShapeKind(k % kShapeKindCount), segments[k / kShapeKindCount]);
     Mesh& m = meshes_[k];
     m.indexCount = int(data.indices.size());
     gl_.GenVertexArrays(1, &m.vao);
@@ -188,6 +188,8 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
 
 void Renderer::shutdown() {
   if (!gl_.DeleteBuffers) return;  // never loaded
+  if (inFlight_) gl_.DeleteSync(inFlight_);
+  inFlight_ = nullptr;
   for (Program* p : {&mesh_, &sky_, &particle_, &ui_}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
@@ -242,6 +244,11 @@ void Renderer::draw(const FrameDesc& frame, int width, int height) {
   drawParticles(frame);
   drawUi(frame, width, height);
   gl_.BindVertexArray(0);
+  if (inFlight_) {
+    gl_.ClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    gl_.DeleteSync(inFlight_);
+  }
+  inFlight_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Renderer::drawSky(const FrameDesc& frame) {
@@ -272,6 +279,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
   // Pixels per world unit at view distance 1, for the detail choice.
   const float pixelsAtUnit = frame.camera.projection[1][1] * 0.5f * float(viewportHeight_);
   const bool perspective = frame.camera.projection[2][3] != 0.0f;
+  const glm::mat4& P = frame.camera.projection;
+  const float kx = std::sqrt(P[0][0] * P[0][0] + 1.0f), ky = std::sqrt(P[1][1] * P[1][1] + 1.0f);
   for (size_t i = 0; i < n; ++i) {
     const ShapeInstance& s = frame.shapes[i];
     SortEntry& e = order_[i];
@@ -286,15 +295,29 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     // View-space depth of the shape's origin (larger is nearer): opaque shapes front to
     // back so hidden pixels are rejected early, blended ones back to front.
     float z = glm::dot(viewZ, s.model[3]);
-    bool fine = s.kind != ShapeKind::Box && s.kind != ShapeKind::Plane;
-    if (fine) {
-      float extent = std::max({glm::length(glm::vec3(s.model[0])),
-                               glm::length(glm::vec3(s.model[1])),
-                               glm::length(glm::vec3(s.model[2]))});
-      float distance = perspective ? -z : 1.0f;
-      fine = distance <= 1e-3f || extent * pixelsAtUnit / distance >= kFineAbovePixels;
+    const float extent = std::max({glm::length(glm::vec3(s.model[0])), glm::length(glm::vec3(s.model[1])),
+                                   glm::length(glm::vec3(s.model[2]))});
+    // Shapes wholly outside the view are not drawn: a bounding sphere against the side planes
+    // (unit shapes reach at most 1.12 from their centre, the 10 x 10 plane 7.1).
+    if (perspective) {
+      const float radius = extent * (s.kind == ShapeKind::Plane ? 7.1f : 1.12f);
+      const glm::vec4 v = frame.camera.view * s.model[3];
+      const float w = -v.z;
+      const float cx = P[0][0] * v.x + P[2][0] * v.z, cy = P[1][1] * v.y + P[2][1] * v.z;
+      if (w + radius <= 0.0f || cx > w + radius * kx || cx < -w - radius * kx || cy > w + radius * ky ||
+          cy < -w - radius * ky) {
+        e.key = kBatchCount;
+        continue;
+      }
     }
-    e.key = batchKey(kind + (fine ? kShapeKindCount : 0), mirrored, blended);
+    // Boxes and planes have one mesh; curved shapes take the detail their size on screen needs.
+    int level = 0;
+    if (s.kind != ShapeKind::Box && s.kind != ShapeKind::Plane) {
+      const float distance = perspective ? -z : 1.0f;
+      const float pixels = distance <= 1e-3f ? 1e9f : extent * pixelsAtUnit / distance;
+      level = pixels >= kFineAbovePixels ? 1 : 0;
+    }
+    e.key = batchKey(kind + level * kShapeKindCount, mirrored, blended);
     e.depth = blended ? z : -z;
     ++counts[e.key];
   }

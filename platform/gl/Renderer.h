@@ -98,6 +98,9 @@ class Renderer {
   size_t uiIndexQuads_ = 0;
   size_t instanceCapacity_ = 0, particleCapacity_ = 0, uiCapacity_ = 0;  // bytes
   unsigned atlasTex_ = 0;
+  // The previous frame's end: a frame waits for it, so at most one frame is queued ahead of
+  // the GPU (a software rasteriser otherwise queues without bound, memory and all).
+  GLsync inFlight_ = nullptr;
   FontAtlas atlas_;
   UiBatch uiBatch_;
 

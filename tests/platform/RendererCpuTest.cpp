@@ -60,7 +60,8 @@ void* stubLoader(const char* name) {
 void fill(FrameDesc& f, int shapes) {
   f.clear();
   f.camera.view = glm::lookAt(glm::vec3(0, 5, -10), glm::vec3(0), glm::vec3(0, 1, 0));
-  f.camera.projection = glm::perspective(1.0f, 0.5625f, 0.3f, 200.0f);
+  // Wide enough that every shape is in view.
+  f.camera.projection = glm::perspective(2.6f, 0.5625f, 0.3f, 200.0f);
   for (int i = 0; i < shapes; ++i) {
     glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(i % 20 - 10, 0, i / 20 * 3));
     if (i % 9 == 0) m = glm::scale(m, glm::vec3(-1, 1, 1));
@@ -99,6 +100,23 @@ TEST(RendererCpu, WarmFramesAllocateNothing) {
     EXPECT_GE(drawCalls, kShapeKindCount);
     EXPECT_LE(drawCalls, 4 * 2 * kShapeKindCount);
   }
+}
+
+TEST(RendererCpu, ShapesOutsideTheViewAreNotDrawn) {
+  Renderer r;
+  std::string error;
+  ASSERT_TRUE(r.init(&stubLoader, false, {}, &error)) << error;
+  FrameDesc f;
+  f.camera.view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));
+  f.camera.projection = glm::perspective(1.0f, 0.5625f, 0.3f, 200.0f);
+  auto at = [](glm::vec3 p, float s = 1) { return glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(s)); };
+  f.shapes.push_back({ShapeKind::Sphere, at({0, 0, 0}), {1, 1, 1, 1}});       // ahead
+  f.shapes.push_back({ShapeKind::Box, at({0, 0, 20}), {1, 1, 1, 1}});         // behind the camera
+  f.shapes.push_back({ShapeKind::Capsule, at({40, 0, 0}), {1, 1, 1, 1}});     // far to the side
+  f.shapes.push_back({ShapeKind::Box, at({5.5f, 0, 0}, 4), {1, 1, 1, 1}});    // centre out, edge in
+  f.shapes.push_back({ShapeKind::Plane, at({0, -3, 0}, 1), {1, 1, 1, 1}});    // a large plane below
+  r.draw(f, 720, 1280);
+  EXPECT_EQ(r.stats().shapes, 3);
 }
 
 TEST(RendererCpu, NothingToDrawAndBadInputAreHarmless) {
