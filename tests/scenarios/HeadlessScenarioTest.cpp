@@ -1,6 +1,8 @@
 // The real game in the headless runner, driven by bots and scripted input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/GameSession.h"
@@ -106,4 +108,60 @@ TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
   EXPECT_FALSE(gm->gameNotFinished);
   EXPECT_NEAR(e.time.time - jumpedAt, 4 * T + 1.0, 2.5 / 60.0);
   EXPECT_EQ(s.store->GetInt("level"), 0);
+}
+
+TEST(Scenario, DamagedSaveIsRecoveredFromItsBackupWithOneLine) {
+  TempDir dir("dockhop-scenario-damaged");
+  app::Options o = options(dir);
+  o.bot = "perfect";
+  o.levels = 1;
+  o.frames = 20000;
+  {
+    app::GameSession s;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 3, {}, s, err), 0) << err;
+    app::Runner r(s, o, nullptr, 3);
+    while (r.frame()) {
+    }
+    ASSERT_EQ(s.store->GetInt("level"), 1);
+  }  // closing writes the backup
+  const auto file = dir.path / "prefs.sqlite3";
+  {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is not a database at all, just garbage bytes written over the save", f);
+    std::fclose(f);
+  }
+  app::Options again = options(dir);
+  again.frames = 10;
+  app::GameSession s;
+  std::string err;
+  ::testing::internal::CaptureStderr();
+  const int rc = app::OpenSession(again, 3, {}, s, err);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(rc, 0) << err;
+  EXPECT_EQ(s.store->GetInt("level"), 1);  // no progress lost
+  EXPECT_NE(said.find("damaged"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "prefs.sqlite3.damaged-1"));
+}
+
+TEST(Scenario, BadSceneDataExitsWithoutTouchingTheSave) {
+  TempDir dir("dockhop-scenario-badscene");
+  const auto scene = std::filesystem::temp_directory_path() / "dockhop-bad-scene.json";
+  {
+    FILE* f = std::fopen(scene.c_str(), "wb");
+    std::fputs(R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}, {"name": "B", "components": [{"type": "GameManager", "killZone": "@Nowhere"}]}]})", f);
+    std::fclose(f);
+  }
+  app::Options o;
+  o.dataDir = dir.path.string();
+  o.scene = scene.string();
+  app::GameSession s;
+  std::string err;
+  EXPECT_EQ(app::OpenSession(o, 1, {}, s, err), 2);
+  EXPECT_NE(err.find("objects/0/components/0/type: unknown component type \"NoSuchThing\""), std::string::npos) << err;
+  EXPECT_NE(err.find("objects/1/components/0/killZone"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path));
+  std::filesystem::remove(scene);
 }
