@@ -417,13 +417,7 @@ void Scene::teardown() {
   hasPendingLoad_ = false;
   for (auto& o : objects_)
     if (o && o->alive() && !o->transform.parent()) Destroy(*o);
-  while (!destroyQueue_.empty()) {
-    std::vector<GameObject*> q;
-    q.swap(destroyQueue_);
-    finalizeQueue(q);
-  }
-  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
-  std::erase(behaviours_, nullptr);
+  drainDestroys();
   invokes_.clear();
   routines_.clear();
   delayedDestroys_.clear();
@@ -435,11 +429,7 @@ bool Scene::LoadSceneNow(const std::string& name) {
   if (it == builders_.end()) return false;
   for (auto& o : objects_)
     if (o && o->alive() && !o->transform.parent() && !o->dontDestroyOnLoad_) Destroy(*o);
-  std::vector<GameObject*> q;
-  q.swap(destroyQueue_);
-  finalizeQueue(q);
-  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
-  std::erase(behaviours_, nullptr);
+  drainDestroys();
   // Templates belong to the scene data: the new load brings its own.
   clearTemplates();
   activeScene_ = name;
@@ -628,6 +618,17 @@ void Scene::finalizeDestroy(GameObject& o) {
     }
 }
 
+void Scene::drainDestroys() {
+  // OnDestroy may destroy more: drain until quiet.
+  while (!destroyQueue_.empty()) {
+    std::vector<GameObject*> q;
+    q.swap(destroyQueue_);
+    finalizeQueue(q);
+  }
+  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
+  std::erase(behaviours_, nullptr);
+}
+
 void Scene::finalizeQueue(std::vector<GameObject*>& q) {
   // Only the topmost queued objects: their children go with them.
   std::erase_if(q, [&](GameObject* o) {
@@ -666,14 +667,7 @@ void Scene::endFrame() {
         }
     }
   }
-  // OnDestroy may destroy more: drain until quiet.
-  while (!destroyQueue_.empty()) {
-    std::vector<GameObject*> q;
-    q.swap(destroyQueue_);
-    finalizeQueue(q);
-  }
-  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
-  std::erase(behaviours_, nullptr);
+  drainDestroys();
   if (hasPendingLoad_) {
     hasPendingLoad_ = false;
     const std::string name = pendingLoad_;

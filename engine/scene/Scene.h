@@ -137,6 +137,7 @@ class Scene {
   void callDisable(Component& c);
   void finalizeDestroy(GameObject& obj);
   void finalizeQueue(std::vector<GameObject*>& q);
+  void drainDestroys();
   void clearTemplates();
   void copyTree(const GameObject& src, GameObject& dst, std::vector<std::pair<const GameObject*, GameObject*>>& map);
   void wakeTree(GameObject& obj);

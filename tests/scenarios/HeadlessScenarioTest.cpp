@@ -29,22 +29,29 @@ app::Options options(const TempDir& d) {
   return o;
 }
 
-}  // namespace
-
-TEST(Scenario, PerfectBotWinsTheFirstLevel) {
-  TempDir dir("dockhop-scenario-perfect");
+// One level with the perfect bot; the stats of the run.
+app::RunStats playOneLevel(app::GameSession& s, const TempDir& dir) {
   app::Options o = options(dir);
   o.bot = "perfect";
   o.levels = 1;
   o.frames = 20000;
-  app::GameSession s;
   std::string err;
-  ASSERT_EQ(app::OpenSession(o, 3, {}, s, err), 0) << err;
+  EXPECT_EQ(app::OpenSession(o, 3, {}, s, err), 0) << err;
+  if (!s.engine) return {};
   app::Runner r(s, o, nullptr, 3);
   while (r.frame()) {
   }
-  EXPECT_EQ(r.stats().levelsWon, 1);
-  EXPECT_EQ(r.stats().levelsLost, 0);
+  return r.stats();
+}
+
+}  // namespace
+
+TEST(Scenario, PerfectBotWinsTheFirstLevel) {
+  TempDir dir("dockhop-scenario-perfect");
+  app::GameSession s;
+  const app::RunStats st0 = playOneLevel(s, dir);
+  EXPECT_EQ(st0.levelsWon, 1);
+  EXPECT_EQ(st0.levelsLost, 0);
   EXPECT_EQ(s.store->GetInt("level"), 1);
   EXPECT_GT(s.store->GetInt("coinsInGame"), 0);
   const nlohmann::json st = app::GameState(s);
@@ -112,17 +119,9 @@ TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
 
 TEST(Scenario, DamagedSaveIsRecoveredFromItsBackupWithOneLine) {
   TempDir dir("dockhop-scenario-damaged");
-  app::Options o = options(dir);
-  o.bot = "perfect";
-  o.levels = 1;
-  o.frames = 20000;
   {
     app::GameSession s;
-    std::string err;
-    ASSERT_EQ(app::OpenSession(o, 3, {}, s, err), 0) << err;
-    app::Runner r(s, o, nullptr, 3);
-    while (r.frame()) {
-    }
+    ASSERT_EQ(playOneLevel(s, dir).levelsWon, 1);
     ASSERT_EQ(s.store->GetInt("level"), 1);
   }  // closing writes the backup
   const auto file = dir.path / "prefs.sqlite3";
