@@ -1,6 +1,8 @@
 #include "app/Bot.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Geometry.h"
 #include "game/core/GameManager.h"
 #include "game/dock/Player.h"
 #include "game/ui/UIController.h"
@@ -31,13 +33,40 @@ class StartingBot : public Bot {
   bool pressed_ = false;
 };
 
+// Holds while a ship is in the jump area and will still be there next frame: the ship moves
+// before the hold acts, so a bot that let go only once the ship had left would send one
+// passenger into the water.
 class PerfectBot final : public StartingBot {
   void hold(eng::Engine& e, long) override {
     Player* p = Player::instance.get();
     GameManager* gm = GameManager::instance.get();
-    const bool want = gm && gm->gameRunning && p && p->currentShipToJump && !p->activeObstacle;
+    bool want = gm && gm->gameRunning && p && p->currentShipToJump && !p->activeObstacle;
+    if (want) want = staysInside(*p->currentShipToJump, p->gameObject());
+    if (p && p->currentShipToJump) {
+      lastShip_ = p->currentShipToJump;
+      lastPos_ = p->currentShipToJump->transform.position();
+    }
     e.input.setPointer(want, HoldPoint);
   }
+
+  bool staysInside(eng::GameObject& ship, eng::GameObject& area) const {
+    auto* sb = ship.GetComponent<eng::BoxCollider>();
+    auto* ab = area.GetComponent<eng::BoxCollider>();
+    if (!sb || !ab) return true;
+    const glm::vec3 pos = ship.transform.position();
+    // Two frames ahead at the ship's present velocity, for margin.
+    const glm::vec3 step = lastShip_.get() == &ship ? 2.f * (pos - lastPos_) : glm::vec3(0.f);
+    eng::physics::Aabb s = eng::physics::bounds(sb->worldShape());
+    const eng::physics::Aabb a = eng::physics::bounds(ab->worldShape());
+    s.min += step;
+    s.max += step;
+    for (int k = 0; k < 3; ++k)
+      if (s.max[k] < a.min[k] || s.min[k] > a.max[k]) return false;
+    return true;
+  }
+
+  eng::Ref<eng::GameObject> lastShip_;
+  glm::vec3 lastPos_{0.f};
 };
 
 class RandomBot final : public StartingBot {

@@ -412,12 +412,12 @@ dock = obj("DockPlay", children=[
                                  zipOffset=[0, 0, 0], turnAtNumberZip=4, intialPessengerCountZip=10,
                                  jumpArea="@DockPlay/JumpArea", jumpAreaZip="@DockPlay/JumpAreaZip")],
         pos=[0.6, 0.0, -2.4], rot=[0, 0, 0]),
-    obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[3.0, 5.0, 3.6]),
+    obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
                      comp("Player", regularMaterial="#Mat_ShipRegular", canHoldMaterial="#Mat_ShipCanHold"),
                      comp("JumpArea")], pos=JUMP_AREA),
-    obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[3.0, 5.0, 3.6]),
+    obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
                         comp("JumpArea")], pos=JUMP_AREA, active=False),
-    obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[6.0, 5.0, 4.0]),
+    obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[8.0, 5.0, 4.0]),
                          comp("Tutorial")], pos=JUMP_AREA, active=False),
     obj("GroundZone", pos=[-2.0, 1.0, 1.0]),
     obj("ZipIndicator", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=14,
@@ -441,7 +441,9 @@ ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]
                                    gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                    feverGenerator="@FeverGenerator", feverShipTemplate="#FeverShip",
                                    gameKeys="#Key", repeatTime_Min=1.6, repeatTime_Max=3.2)], pos=SPAWN)
-fever_gen = obj("FeverGenerator", pos=SPAWN)
+# The fever ship comes in close behind the destination line, so it reaches the dock while
+# the level is still on.
+fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
 camera_rig = obj("CameraRig", [comp("CinematicCamera")], children=[
     obj("Main Camera", [comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"))],
