@@ -8,6 +8,7 @@
 #include "app/GameSession.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
+#include "engine/store/SqliteStore.h"
 #include "game/core/GameManager.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
@@ -163,4 +164,29 @@ TEST(Scenario, BadSceneDataExitsWithoutTouchingTheSave) {
   EXPECT_NE(err.find("objects/1/components/0/killZone"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir.path));
   std::filesystem::remove(scene);
+}
+
+TEST(Scenario, PerfectBotNeverMissesAndFillsShipsForTheFever) {
+  TempDir dir("dockhop-scenario-fever");
+  {
+    auto opened = eng::SqliteStore::open(dir.path.string());
+    ASSERT_TRUE(opened) << opened.error;
+    opened.store->SetInt("Version5", 1);
+    opened.store->SetInt("ship1", 2);
+    opened.store->SetInt("level", 19);  // the last authored level, quota 30
+    opened.store->flush();
+  }
+  app::GameSession s;
+  const app::RunStats st = playOneLevel(s, dir);
+  EXPECT_EQ(st.levelsWon, 1);
+  EXPECT_EQ(s.store->GetInt("level"), 20);
+  int splashes = 0, fever = 0, full = 0;
+  for (const auto& p : s.audio.record.plays) {
+    splashes += p.source == "Splash";
+    fever += p.source == "FeverShipPop";
+    full += p.source == "BoatFull";
+  }
+  EXPECT_EQ(splashes, 0);
+  EXPECT_GE(full, 3);
+  EXPECT_GE(fever, 1);
 }
