@@ -449,7 +449,7 @@ camera_rig = obj("CameraRig", [comp("CinematicCamera")], children=[
     obj("Main Camera", [comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"))],
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=[0, 0, 0], children=[
             obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])])]),
-], pos=[0.5, 8.0, 9.5], rot=[28.1, 180.0, 0])
+], pos=[-0.7, 8.0, 9.5], rot=[28.1, 180.0, 0])
 
 celebration = obj("EndGameParticles", [comp("ParticleSystem", duration=1.5, loop=False, playOnAwake=False,
                                             rateOverTime=40, burstCount=60, maxParticles=200, startSpeedMin=3,
@@ -501,7 +501,7 @@ def fix_button(b, path):
 
 TOP, MID, BOTTOM = [0.5, 1.0], [0.5, 0.5], [0.5, 0.0]
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
-    label("Title", "DOCK HOP", TOP, [0, -170], [520, 110], 84, hexc("#ffffff")),
+    label("Title", "DOCK HOP", TOP, [0, -170], [520, 110], 72, hexc("#ffffff")),
     label("Subtitle", "hold to send passengers aboard", TOP, [0, -250], [520, 50], 28, hexc("#eaf7ff")),
     fix_button(button("StartButton", "PLAY", BOTTOM, [0, 210], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
