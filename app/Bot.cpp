@@ -14,30 +14,42 @@ namespace {
 // A point of the water, away from every HUD element.
 constexpr glm::vec2 HoldPoint{270.f, 420.f};
 
+// Goes through the screens as a player would, a third of a second after each appears: start
+// on the home screen, next on the win screen, try again on the lose screen.
 class StartingBot : public Bot {
  public:
-  void drive(eng::Engine& e, long frame) override {
-    GameManager* gm = GameManager::instance.get();
-    UIController* ui = UIController::instance.get();
-    // Press start once the home screen is up and play has not begun.
-    if (gm && ui && !gm->gameRunning && gm->gameNotFinished && ui->MainGamePanel &&
-        ui->MainGamePanel->activeInHierarchy() && frame >= 2 && !pressed_) {
-      e.input.pressButton(StartButtonPath);
-      pressed_ = true;
+  void drive(eng::Engine& e, long) override {
+    const char* button = nullptr;
+    if (UIController* ui = UIController::instance.get()) {
+      if (shown(ui->winGamePanel))
+        button = WinContinuePath;
+      else if (shown(ui->endGamePanel))
+        button = LoseSkipPath;
+      else if (shown(ui->MainGamePanel) && shown(ui->startGameBtn))
+        button = StartButtonPath;
     }
-    hold(e, frame);
+    if (button != screen_) {
+      screen_ = button;
+      waited_ = 0;
+    }
+    if (button && ++waited_ == 20) e.input.pressButton(button);
+    hold(e);
   }
 
  protected:
-  virtual void hold(eng::Engine& e, long frame) = 0;
-  bool pressed_ = false;
+  virtual void hold(eng::Engine& e) = 0;
+
+ private:
+  static bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
+  const char* screen_ = nullptr;
+  int waited_ = 0;
 };
 
 // Holds while a ship is in the jump area and will still be there next frame: the ship moves
 // before the hold acts, so a bot that let go only once the ship had left would send one
 // passenger into the water.
 class PerfectBot final : public StartingBot {
-  void hold(eng::Engine& e, long) override {
+  void hold(eng::Engine& e) override {
     Player* p = Player::instance.get();
     GameManager* gm = GameManager::instance.get();
     bool want = gm && gm->gameRunning && p && p->currentShipToJump && !p->activeObstacle;
@@ -74,7 +86,7 @@ class RandomBot final : public StartingBot {
   explicit RandomBot(uint64_t seed) : rng_(seed ^ 0x5eedb07ull) {}
 
  private:
-  void hold(eng::Engine& e, long) override {
+  void hold(eng::Engine& e) override {
     if (--left_ <= 0) {
       down_ = !down_;
       left_ = rng_.Range(5, down_ ? 40 : 90);
@@ -87,7 +99,7 @@ class RandomBot final : public StartingBot {
 };
 
 class IdleBot final : public StartingBot {
-  void hold(eng::Engine& e, long) override { e.input.setPointer(false, HoldPoint); }
+  void hold(eng::Engine& e) override { e.input.setPointer(false, HoldPoint); }
 };
 
 }  // namespace

@@ -11,8 +11,10 @@ class Engine;
 
 namespace app {
 
-// The start button's object path: the replay format and the bots press it by this path.
+// The buttons the bots press, by object path as a replay names them.
 inline constexpr const char* StartButtonPath = "Canvas/HomePanel/StartButton";
+inline constexpr const char* WinContinuePath = "Canvas/WinPanel/ContinueButton";
+inline constexpr const char* LoseSkipPath = "Canvas/LosePanel/SkipButton";
 
 class Bot {
  public:
@@ -22,7 +24,7 @@ class Bot {
 };
 
 // perfect: holds exactly while a ship is in the jump area and no obstacle is active;
-// random: holds and releases at random; idle: never holds. All of them press start.
+// random: holds and releases at random; idle: never holds. All of them go through the screens.
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed);
 
 }  // namespace app

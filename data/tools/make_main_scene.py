@@ -132,6 +132,10 @@ SOUNDS = [
 ]
 BAG_SOUND = ("JumpBag", 0, 300, 500, 0.3, 0.005, 0.08, 0.3, 0.1, 0.2, 0.6)
 
+# The step from one level's world to the next: the travelling objects jump by minus this, and
+# the camera glides after them.
+NEW_CAM_OFFSET = [0.0, 0.0, 40.0]
+
 # ---------------------------------------------------------------- templates
 
 templates = []
@@ -173,6 +177,11 @@ templates += [
         track("Body/ArmR", "localRotation", [(0, [0, 0, -160]), (0.4, [0, 0, -140]), (0.8, [0, 0, -160])])])]),
     obj("Anim_PassengerStill", [comp("AnimationClip", length=0.1, loop=False, tracks=[
         track("Body", "localPosition", [(0, [0, 0, 0])])])]),
+    # Carries the camera by -NEW_CAM_OFFSET relative to the rig: each level is seen as the last.
+    obj("Anim_CameraNextLevel", [comp("AnimationClip", length=1.6, loop=False, tracks=[
+        track("Main Camera", "localPosition", [(0, [0, 0, 0]), (0.8, [-c * 0.5 for c in NEW_CAM_OFFSET]),
+                                                (1.6, [-c for c in NEW_CAM_OFFSET])])],
+        events=[{"time": 0.8, "method": "CameraHalfScene"}, {"time": 1.6, "method": "ResetCinematicCamera"}])]),
     obj("Anim_HandTap", [comp("AnimationClip", length=1.0, loop=True, tracks=[
         track("", "localScale", [(0, [1, 1, 1]), (0.5, [0.8, 0.8, 1]), (1.0, [1, 1, 1])])])]),
     obj("Anim_HandFade", [comp("AnimationClip", length=0.3, loop=False, tracks=[
@@ -445,11 +454,19 @@ ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]
 # the level is still on.
 fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
-camera_rig = obj("CameraRig", [comp("CinematicCamera")], children=[
+camera_rig = obj("CameraRig", [
+    comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
+        "@World", "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
+        "@ShipGenerator", "@FeverGenerator", "@EndGameParticles"]),
+    comp("Animator", enabled=False, states=[{"name": "CameraNextLevel", "clip": "#Anim_CameraNextLevel"}],
+         entryState="CameraNextLevel"),
+], children=[
     obj("Main Camera", [comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"))],
-        tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=[0, 0, 0], children=[
+        # The camera carries the view's rotation; the rig stays square to the world, so that its
+        # clip's offset is a world offset.
+        tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=[28.1, 180.0, 0], children=[
             obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])])]),
-], pos=[-0.7, 8.0, 9.5], rot=[28.1, 180.0, 0])
+], pos=[-0.7, 8.0, 9.5])
 
 celebration = obj("EndGameParticles", [comp("ParticleSystem", duration=1.5, loop=False, playOnAwake=False,
                                             rateOverTime=40, burstCount=60, maxParticles=200, startSpeedMin=3,
@@ -500,6 +517,21 @@ def fix_button(b, path):
 
 
 TOP, MID, BOTTOM = [0.5, 1.0], [0.5, 0.5], [0.5, 0.0]
+
+
+def key_slot(i, size=38, gap=45):
+    # A faint slot; its first child is the collected key, shown when it is.
+    return obj("Key%d" % i, [rect(MID, MID, [-gap + gap * i, 0], [size, size]), image("Key", [1, 1, 1, 0.3])],
+               children=[obj("Got", [rect([0, 0], [1, 1]), image("Key", hexc("#ffd23f"))], active=False)])
+
+
+def two_part_button(name, caption, anchor, pos, size, method, color, path):
+    # Text first, picture second: the lose screen dims both together.
+    return obj(name, [rect(anchor, anchor, pos, size), comp("Button", interactable=True, targetGraphic="@%s/Picture" % path,
+                                                               onClick=[{"target": "@UI", "component": "UIController",
+                                                                         "method": method}])],
+               children=[label("Label", caption, [0.5, 0.5], [0, 0], size, 40),
+                         obj("Picture", [rect([0, 0], [1, 1]), image("Button", color, raycast=True)])])
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     label("Title", "DOCK HOP", TOP, [0, -170], [520, 110], 72, hexc("#ffffff")),
     label("Subtitle", "hold to send passengers aboard", TOP, [0, -250], [520, 50], 28, hexc("#eaf7ff")),
@@ -521,18 +553,24 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
         label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [150, 50], 32)]),
     obj("Score", [rect(TOP, TOP, [-185, -60], [150, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
         label("Total", "0", MID, [0, 0], [150, 50], 32)]),
-    obj("KeyIcons", [rect(TOP, TOP, [-185, -120], [150, 44])], children=[
-        obj("Key%d" % i, [rect(MID, MID, [-45 + 45 * i, 0], [38, 38]), image("Key", [1, 1, 1, 0.35])])
-        for i in range(3)]),
+    obj("KeyIcons", [rect(TOP, TOP, [-185, -120], [150, 44])], children=[key_slot(i) for i in range(3)]),
 ])
 
 win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], active=False, children=[
-    label("Title", "LEVEL COMPLETE!", MID, [0, 180], [520, 90], 62, hexc("#ffe45c")),
+    label("Title", "LEVEL COMPLETE!", MID, [0, 180], [520, 90], 56, hexc("#ffe45c")),
     obj("Star", [rect(MID, MID, [0, 40], [160, 160]), image("Star", hexc("#ffd23f"))]),
+    obj("Keys", [rect(MID, MID, [0, -80], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 210], [300, 110], "GoToNextLevel", hexc("#39b54a")),
+               "Canvas/WinPanel/ContinueButton"),
 ])
 lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])], active=False, children=[
     label("Title", "SPLASH!", MID, [0, 180], [520, 90], 70, hexc("#ffffff")),
     label("Sub", "a passenger fell into the water", MID, [0, 110], [520, 50], 28, hexc("#eaf7ff")),
+    two_part_button("ContinueButton", "CONTINUE", BOTTOM, [0, 330], [300, 100], "ContinuGame", hexc("#2f6fd0"),
+                    "Canvas/LosePanel/ContinueButton"),
+    obj("ContinueFill", [rect(BOTTOM, BOTTOM, [0, 265], [300, 14]), image("Bar", hexc("#ffd23f"), fillMethod=1, fillAmount=0)]),
+    fix_button(button("SkipButton", "TRY AGAIN", BOTTOM, [0, 170], [300, 100], "RestartScene", hexc("#e8a33c")),
+               "Canvas/LosePanel/SkipButton"),
 ])
 store = obj("StorePanel", [rect([0, 0], [1, 0], [0, 60], [0, 120], pivot=(0.5, 0))], active=False)
 hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [110, 110]), image("Hand", [1, 1, 1, 0.85]),
@@ -555,6 +593,10 @@ ui = obj("UI", [comp(
     currentLevel=["@Canvas/HudPanel/LevelBox/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
     winGamePanel="@Canvas/WinPanel", endGamePanel="@Canvas/LosePanel", _storePanel="@Canvas/StorePanel",
     inGameKeyPositions="@CameraRig/Main Camera/HudKeys/KeySlot",
+    inGamePanelKeys=["@Canvas/HudPanel/KeyIcons/Key%d" % i for i in range(3)],
+    winGameKeys=["@Canvas/WinPanel/Keys/Key%d" % i for i in range(3)],
+    continuGameAdWatch="@Canvas/LosePanel/ContinueFill", continuGameBtn="@Canvas/LosePanel/ContinueButton",
+    restartGameBtnContinue="@Canvas/LosePanel/SkipButton",
     handAnimationObject="@Canvas/Hand", handAnimator="@Canvas/Hand", tutorialCollider="@DockPlay/TutorialZone",
     privacyPolicyUrl="https://dockhop.example/privacy")])
 

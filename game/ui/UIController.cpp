@@ -6,7 +6,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/analytics/Analytics.h"
+#include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/core/GlobalVariables.h"
+#include "game/world/CinematicCamera.h"
+#include "game/world/SceneType.h"
+#include "game/world/WorldGenerator.h"
 #include "game/core/GamePreferences.h"
 #include "game/util/AbbrevationUtility.h"
 
@@ -28,7 +33,15 @@ void UIController::fields(eng::Fields& f) {
   f("endGamePanel", endGamePanel);
   f("_storePanel", _storePanel);
   f("skinsPanel", skinsPanel);
+  f("hammerCountText", hammerCountText);
+  f("unlockedPanel", unlockedPanel);
+  f("inGamePanelKeys", inGamePanelKeys);
+  f("winGameKeys", winGameKeys);
+  f("keyPanelKeys", keyPanelKeys);
   f("inGameKeyPositions", inGameKeyPositions);
+  f("continuGameAdWatch", continuGameAdWatch);
+  f("continuGameBtn", continuGameBtn);
+  f("restartGameBtnContinue", restartGameBtnContinue);
   f("handAnimationObject", handAnimationObject);
   f("handAnimator", handAnimator);
   f("tutorialCollider", tutorialCollider);
@@ -43,6 +56,9 @@ void UIController::methods(eng::Methods& m) {
   m("HomeButton", &UIController::HomeButton);
   m("ResumeButton", &UIController::ResumeButton);
   m("AddInGameCoins", &UIController::AddInGameCoins);
+  m("ContinuGame", &UIController::ContinuGame);
+  m("RestartScene", &UIController::RestartScene);
+  m("GoToNextLevel", &UIController::GoToNextLevel);
   m("OpenGDPR", &UIController::OpenGDPR);
   m("AcceptGdpr", &UIController::AcceptGdpr);
   m("OpenPrivacyPolicy", &UIController::OpenPrivacyPolicy);
@@ -143,28 +159,122 @@ void UIController::StartFever(int) {}
 void UIController::EndFever() {}
 void UIController::CloseFeverRect() {}
 
-// The win and lose screens arrive with the level-flow screens: until then a win banks its
-// coins and key straight away and a loss shows the lose panel.
 void UIController::CalculateEndGameCoins() {
   GamePreferences::AddGameCoins(inGameCointInt);
-  inGameCointInt = 0;
+  show(unlockedPanel, false);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->keyCaptured) GamePreferences::AddHammers(1);
-  UpdateTotalCoinGUI();
+  if (GamePreferences::GetHammers() == 3) {
+    UpdateInGameHammerGUI();
+    OpenHammerPanel();
+  } else {
+    show(winGamePanel, true);
+  }
+  const int level = GamePreferences::Store().GetInt("level", 0);
+  const float now = static_cast<float>(engine().time.timeSinceLevelLoad);
+  if (Analytics* a = Analytics::instance.get()) a->LogLevelCompleteEvent(level, "win", now - timeStarted, levelProgress);
   show(inGamePnael, false);
+  if (level >= 5 && GamePreferences::Store().GetInt("isreviewed", 0) != 1) GamePreferences::Store().SetInt("isreviewed", 1);
+  timeStarted = now;
+  inGameCointInt = 0;
+  UpdateTotalCoinGUI();
+}
+
+// The chest panel arrives with the chests themselves; until then three keys still end on the
+// win screen, so that the player can go on.
+void UIController::OpenHammerPanel() {
+  inGameHammers = 0;
   show(winGamePanel, true);
 }
 
 void UIController::LooseGame() {
-  show(inGamePnael, false);
   show(endGamePanel, true);
+  if (continuGameAdWatch) continuGameAdWatch->setFillAmount(0);
+  if (continuGameBtn) {
+    // The continue of a lost level is offered against an advertisement, which this game has
+    // not: it stays dimmed.
+    continuGameBtn->interactable = false;
+    setOpacity(continuGameBtn->gameObject(), 0.4f);
+  }
+  const float now = static_cast<float>(engine().time.timeSinceLevelLoad);
+  if (Analytics* a = Analytics::instance.get())
+    a->LogLevelCompleteEvent(GamePreferences::Store().GetInt("level", 0), "lose", now - timeStarted, levelProgress);
+  ShowSkipBtn();
 }
 
-void UIController::AddHammerCount(int count) { inGameHammers += count; }
-void UIController::UpdateHammerGUI() {}
-void UIController::UpdateInGameHammerGUI() {}
+void UIController::setOpacity(eng::GameObject& o, float a) {
+  // The button's text is its first child and its picture its second.
+  for (int i = 0; i < std::min(2, o.transform.childCount()); ++i)
+    for (const auto& c : o.transform.GetChild(i)->gameObject().components())
+      if (auto* g = dynamic_cast<eng::Graphic*>(c.get())) g->setAlpha(a);
+}
+
+void UIController::ContinuGame() {
+  if (addKeysContinue) {
+    GamePreferences::AddHammers(3);
+    addKeysContinue = false;
+    return;
+  }
+  if (GameManager* gm = GameManager::instance.get()) gm->ContinueGame();
+  show(endGamePanel, false);
+}
+
+void UIController::RestartScene() {
+  if (GlobalVariables* g = GlobalVariables::instance.get()) g->fromRestart = true;
+  eng::KeyValueStore& st = GamePreferences::Store();
+  WorldGenerator* w = WorldGenerator::instance.get();
+  st.SetInt("SceneType", w && w->currentSceneType ? w->currentSceneType->currentSceneID : 0);
+  st.SetInt("isZipLine", w && w->usingZipLine ? 1 : 0);
+  st.SetInt("isLog", w && w->usingLog ? 1 : 0);
+  st.SetInt("isFish", w && w->usingFish ? 1 : 0);
+  st.SetInt("isTunnel", w && w->usingTunnel ? 1 : 0);
+  st.SetInt("isEmptying", w && w->isEmptying ? 1 : 0);
+  scene().LoadScene("MainGame");
+}
+
+void UIController::GoToNextLevel() {
+  show(hammerPanel, false);
+  if (CinematicCamera* cam = CinematicCamera::instance.get()) cam->GoNextLevel();
+  CloseSkinPanel();
+  GenerateStoreItems();
+  show(winGamePanel, false);
+  ShowStorePanel();
+  show(inGamePnael, true);
+  UpdateInGameCoinGUI();
+  if (Analytics* a = Analytics::instance.get()) a->LogLevelStartedEvent(GamePreferences::Store().GetInt("level", 0));
+}
+
+void UIController::HideSkipBtn() { show(restartGameBtnContinue, false); }
+void UIController::ShowSkipBtn() { show(restartGameBtnContinue, true); }
+
+void UIController::AddHammerCount(int hammersCount) {
+  inGameHammers += hammersCount;
+  UpdateInGameHammerGUI();
+}
+
+void UIController::UpdateHammerGUI() {
+  if (hammerCountText) hammerCountText->SetText(std::to_string(GamePreferences::GetHammers()));
+}
+
+void UIController::UpdateInGameHammerGUI() {
+  auto firstChild = [](const eng::Ref<eng::GameObject>& slot) -> eng::GameObject* {
+    return slot && slot->transform.childCount() > 0 ? &slot->transform.GetChild(0)->gameObject() : nullptr;
+  };
+  for (auto* row : {&inGamePanelKeys, &winGameKeys, &keyPanelKeys})
+    for (auto& slot : *row)
+      if (eng::GameObject* k = firstChild(slot)) k->SetActive(false);
+  for (int i = 0; i < inGameHammers; ++i) {
+    for (auto* row : {&inGamePanelKeys, &winGameKeys})
+      if (i < static_cast<int>(row->size()))
+        if (eng::GameObject* k = firstChild((*row)[static_cast<size_t>(i)])) k->SetActive(true);
+  }
+  for (int i = 0; i < GamePreferences::GetHammers() && i < static_cast<int>(keyPanelKeys.size()); ++i)
+    if (eng::GameObject* k = firstChild(keyPanelKeys[static_cast<size_t>(i)])) k->SetActive(true);
+}
 
 // The store strip and skins panel arrive with the economy screens.
 void UIController::HideStorePanel() { show(_storePanel, false); }
+void UIController::ShowStorePanel() { show(_storePanel, true); }
+void UIController::CloseSkinPanel() { show(skinsPanel, false); }
 void UIController::InitiateSkins() {}
 void UIController::GenerateStoreItems() {}
 void UIController::GenerateElemntStoreItems() {}

@@ -8,6 +8,7 @@
 
 namespace eng {
 class Animator;
+class Button;
 class Image;
 class Text;
 class Toggle;
@@ -42,9 +43,17 @@ class UIController : public eng::Behaviour<UIController> {
   eng::Ref<eng::GameObject> _storePanel;
   eng::Ref<eng::GameObject> skinsPanel;
 
-  // Keys.
+  // Keys, and the win and lose screens.
   int inGameHammers = 0;
+  eng::Ref<eng::Text> hammerCountText;
+  eng::Ref<eng::GameObject> unlockedPanel;
+  std::vector<eng::Ref<eng::GameObject>> inGamePanelKeys;
+  std::vector<eng::Ref<eng::GameObject>> winGameKeys;
+  std::vector<eng::Ref<eng::GameObject>> keyPanelKeys;
   eng::Ref<eng::GameObject> inGameKeyPositions;
+  eng::Ref<eng::Image> continuGameAdWatch;
+  eng::Ref<eng::Button> continuGameBtn;
+  eng::Ref<eng::GameObject> restartGameBtnContinue;
 
   // Tutorial hand and consent panel.
   eng::Ref<eng::GameObject> handAnimationObject;
@@ -83,12 +92,20 @@ class UIController : public eng::Behaviour<UIController> {
   // Win, lose and continue screens; keys.
   void CalculateEndGameCoins();
   void LooseGame();
-  void AddHammerCount(int count);
+  void ContinuGame();
+  void RestartScene();
+  void GoToNextLevel();
+  void HideSkipBtn();
+  void ShowSkipBtn();
+  void AddHammerCount(int hammersCount);
   void UpdateHammerGUI();
   void UpdateInGameHammerGUI();
+  void OpenHammerPanel();
 
   // Store strip and skins.
   void HideStorePanel();
+  void ShowStorePanel();
+  void CloseSkinPanel();
   void InitiateSkins();
   void GenerateStoreItems();
   void GenerateElemntStoreItems();
@@ -110,4 +127,6 @@ class UIController : public eng::Behaviour<UIController> {
     if (o) o->SetActive(on);
   }
   void refreshPassengers();
+  static void setOpacity(eng::GameObject& o, float a);
+  bool addKeysContinue = false;
 };

@@ -1,18 +1,38 @@
 #pragma once
-// The camera rig: carries the view on to the next level and shakes it on a hit.
+// The camera rig: after a won level it moves the travelling objects on by one world step, glides
+// the camera after them with its clip, clears the old ships and starts the next level; it also
+// shakes the view when a passenger is hit.
+#include <vector>
+
 #include "engine/scene/GameObject.h"
+
+namespace eng {
+class Animator;
+}
 
 class CinematicCamera : public eng::Behaviour<CinematicCamera> {
  public:
   static constexpr const char* TypeName = "CinematicCamera";
   static eng::Ref<CinematicCamera> instance;
 
+  glm::vec3 newCamOffset{0.f};
+  std::vector<eng::Ref<eng::GameObject>> objectToOffset;
+
   void Awake() override { instance = ref<CinematicCamera>(); }
+  void Start() override;
   void OnDestroy() override {
     if (instance.raw() == this) instance.reset();
   }
-  void methods(eng::Methods& m) override { m("ShakeCamera", &CinematicCamera::ShakeCamera); }
+  void fields(eng::Fields& f) override;
+  void methods(eng::Methods& m) override;
 
-  // Shakes the rig's position for 0.6 s, strength 1, vibrato 10, randomness 90, fading out.
+  void GoNextLevel();
+  void OffsetObjects();
+  void CameraHalfScene();
+  void ResetCinematicCamera();
   void ShakeCamera();
+
+ private:
+  eng::Transform* mainCamera() const;
+  eng::Ref<eng::Animator> anim;
 };

@@ -8,6 +8,7 @@ class SceneType : public eng::Behaviour<SceneType> {
  public:
   static constexpr const char* TypeName = "SceneType";
 
+  int currentSceneID = 0;
   bool stageForPassengers = false;
   eng::Ref<ElementsUnlocks> _elementUnlocker;
 

@@ -1,5 +1,6 @@
 #include "game/world/WorldGenerator.h"
 
+#include "game/core/GlobalVariables.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/world/SceneType.h"
 
@@ -7,7 +8,12 @@ eng::Ref<WorldGenerator> WorldGenerator::instance;
 
 void WorldGenerator::fields(eng::Fields& f) { f("currentSceneType", currentSceneType); }
 
-void WorldGenerator::Start() { GenerateScene(); }
+void WorldGenerator::Start() {
+  // A restart rebuilds the level it restarts; with one world scene and no level types yet there
+  // is nothing to rebuild from the stored keys, only the flag to clear.
+  if (GlobalVariables* g = GlobalVariables::instance.get()) g->fromRestart = false;
+  GenerateScene();
+}
 
 // The world scenes, level types and mood colours arrive with the world generator proper; until
 // then every level is a plain level in the scene's own world, and only the queue is built.

@@ -190,3 +190,29 @@ TEST(Scenario, PerfectBotNeverMissesAndFillsShipsForTheFever) {
   EXPECT_GE(full, 3);
   EXPECT_GE(fever, 1);
 }
+
+TEST(Scenario, BotsPlayLevelAfterLevelThroughTheScreens) {
+  struct Case {
+    const char* bot;
+    uint64_t seed;
+    int levels;
+  };
+  for (const Case c : {Case{"perfect", 2, 3}, Case{"random", 1, 3}}) {
+    TempDir dir("dockhop-scenario-levels");
+    app::Options o = options(dir);
+    o.bot = c.bot;
+    o.levels = c.levels;
+    o.frames = 40000;
+    app::GameSession s;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, c.seed, {}, s, err), 0) << err;
+    app::Runner r(s, o, nullptr, c.seed);
+    while (r.frame()) {
+    }
+    EXPECT_EQ(r.stats().levelsWon + r.stats().levelsLost, c.levels) << c.bot;
+    EXPECT_EQ(s.store->GetInt("level"), r.stats().levelsWon) << c.bot;  // a loss restarts the level
+    if (std::string(c.bot) == "perfect") {
+      EXPECT_EQ(r.stats().levelsLost, 0);
+    }
+  }
+}

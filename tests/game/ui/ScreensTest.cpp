@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/GameManager.h"
+#include "game/core/GlobalVariables.h"
+#include "game/ui/UIController.h"
+#include "game/common/GameFixture.h"
+
+using dh::test::GameFixture;
+
+namespace {
+
+struct Screens : GameFixture {
+  void winNow() {
+    GameManager* gm = GameManager::instance.get();
+    gm->StartGame();
+    gm->SlowGame();
+    while (gm->personToWinLevel > 0) gm->SubtractPerson();
+    ASSERT_TRUE(until([&] { return UIController::instance->winGamePanel->activeSelf(); }, 300));
+  }
+};
+
+struct FifthLevel : Screens {
+  void Prepare() override {
+    store.SetInt("Version5", 1);
+    store.SetInt("level", 5);
+    store.SetInt("hammers", 1);
+  }
+};
+
+}  // namespace
+
+TEST_F(Screens, WinBanksCoinsAndNextGoesOnToTheNextLevel) {
+  frames(2);
+  pressStart();
+  UIController* ui = UIController::instance.get();
+  ui->AddInGameCoins(7);
+  winNow();
+  EXPECT_EQ(store.GetInt("coinsInGame"), 7);
+  EXPECT_EQ(ui->inGameCointInt, 0);
+  EXPECT_FALSE(ui->inGamePnael->activeSelf());
+  EXPECT_FALSE(store.HasKey("isreviewed"));  // level index 0
+  frames(2);
+  ASSERT_EQ(store.GetInt("level"), 1);
+  analytics.clear();
+  engine->input.pressButton("Canvas/WinPanel/ContinueButton");
+  frames(1);
+  EXPECT_FALSE(ui->winGamePanel->activeSelf());
+  EXPECT_TRUE(ui->inGamePnael->activeSelf());
+  ASSERT_FALSE(analytics.events().empty());
+  EXPECT_EQ(analytics.events().back().name, "level_start");
+  EXPECT_EQ(std::get<int>(analytics.events().back().params[4].value), 2);  // level number 2
+  ASSERT_TRUE(until([&] { return GameManager::instance->gameRunning; }, 300));
+  EXPECT_EQ(ui->inGamePassengers, GameManager::instance->personToWinLevel);
+}
+
+TEST_F(FifthLevel, ReviewFlagAndKeysAtAWin) {
+  frames(2);
+  pressStart();
+  GameManager::instance->keyCaptured = true;
+  UIController::instance->AddHammerCount(1);
+  winNow();
+  EXPECT_EQ(store.GetInt("isreviewed"), 1);
+  EXPECT_EQ(store.GetInt("hammers"), 2);
+  // The HUD's and the win screen's slots show the keys of this run.
+  UIController* ui = UIController::instance.get();
+  for (auto* row : {&ui->inGamePanelKeys, &ui->winGameKeys}) {
+    EXPECT_TRUE((*row)[0]->transform.GetChild(0)->gameObject().activeSelf());
+    EXPECT_TRUE((*row)[1]->transform.GetChild(0)->gameObject().activeSelf());
+    EXPECT_FALSE((*row)[2]->transform.GetChild(0)->gameObject().activeSelf());
+  }
+}
+
+TEST_F(Screens, LoseScreenDimsContinueAndTryAgainReloads) {
+  frames(2);
+  pressStart();
+  GameManager::instance->EndGame();
+  UIController* ui = UIController::instance.get();
+  EXPECT_TRUE(ui->endGamePanel->activeSelf());
+  EXPECT_FALSE(ui->continuGameBtn->interactable);
+  for (int i = 0; i < 2; ++i) {
+    for (const auto& c : ui->continuGameBtn->transform().GetChild(i)->gameObject().components()) {
+      if (auto* g = dynamic_cast<eng::Graphic*>(c.get())) {
+        EXPECT_FLOAT_EQ(g->alpha(), 0.4f);
+      }
+    }
+  }
+  EXPECT_TRUE(ui->restartGameBtnContinue->activeSelf());
+  ui->AddInGameCoins(5);
+  eng::Ref<GameManager> before = GameManager::instance;
+  eng::Ref<GlobalVariables> globals = GlobalVariables::instance;
+  engine->input.pressButton("Canvas/LosePanel/SkipButton");
+  frames(1);
+  EXPECT_FALSE(before);  // the scene was loaded anew
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_EQ(GlobalVariables::instance, globals);  // the survivor is the same object
+  EXPECT_TRUE(GlobalVariables::instance->fromRestart);  // carried across the reload
+  EXPECT_EQ(store.GetInt("isZipLine", -1), 0);
+  frames(2);
+  EXPECT_FALSE(GlobalVariables::instance->fromRestart);  // read and cleared by the world generator
+  EXPECT_TRUE(UIController::instance->MainGamePanel->activeSelf());
+  EXPECT_EQ(UIController::instance->inGameCointInt, 0);  // the lost level's coins are gone
+  EXPECT_EQ(store.GetInt("coinsInGame"), 0);
+}
