@@ -81,10 +81,10 @@ int main(int argc, char** argv) {
   plat::Renderer renderer;
   if (!renderer.init(&plat::Window::glProc, window.gles(), {}, &error)) return fail("no renderer: " + error);
 
+  // The audio and haptics devices open after the first frame is shown: probing them can take
+  // a quarter of a second, and nothing sounds before play starts.
   plat::AudioDevice audioDevice;
-  if (!shot) audioDevice.open();
   plat::Haptics hapticsDevice;
-  if (!shot) hapticsDevice.init();
   app::DeviceAudio audio(audioDevice);
   app::DeviceHaptics haptics(hapticsDevice);
 
@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
       firstShown = true;
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       std::fprintf(stderr, "dockhop: first frame after %.0f ms (%s)\n", ms, window.contextInfo().c_str());
+      audioDevice.open();
+      hapticsDevice.init();
+      last = std::chrono::steady_clock::now();  // the devices' start-up is not game time
     }
   }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());
