@@ -366,6 +366,13 @@ templates += [
     sprite("Hand", SP["Hand"], [1, 1, 1, 1]),
     sprite("Star", SP["Star"], [1, 1, 1, 1]),
     sprite("Boat", SP["Boat"], [1, 1, 1, 1]),
+    sprite("Gear", SP["Gear"], [1, 1, 1, 1]),
+    # The switches: a green tile when on, a grey one when off (a front end without the shape draws
+    # the tile as a rounded square).
+    sprite("SoundOn", SP["Speaker"], hexc("#39b54a"), radius=0.3),
+    sprite("SoundOff", SP["Speaker"], hexc("#7a8288", 0.8), radius=0.3),
+    sprite("VibrationOn", SP["Vibration"], hexc("#39b54a"), radius=0.3),
+    sprite("VibrationOff", SP["Vibration"], hexc("#7a8288", 0.8), radius=0.3),
 ]
 
 # ---------------------------------------------------------------- scene objects
@@ -541,6 +548,31 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
                "Canvas/HomePanel/ResumeButton"),
     obj("CoinBox", [rect(TOP, TOP, [170, -60], [170, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
         label("Coins", "0", MID, [12, 0], [150, 50], 34)]),
+    obj("SettingsButton", [rect(TOP, TOP, [-215, -60], [64, 64]), image("Button", [0, 0, 0, 0.35], raycast=True),
+                           comp("Button", interactable=True, onClick=[
+                               {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
+                                "method": "ToggleSettings"}]),
+                           comp("SettingsUI", settingsHolder="@Canvas/HomePanel/SettingsButton/Holder",
+                                vibrationSettingsSprites=["#Sprite_VibrationOff", "#Sprite_VibrationOn"],
+                                soundSettingsSprites=["#Sprite_SoundOff", "#Sprite_SoundOn"],
+                                vibrationBtnImage="@Canvas/HomePanel/SettingsButton/Holder/Vibration/Icon",
+                                soundBtnImage="@Canvas/HomePanel/SettingsButton/Holder/Sound/Icon")],
+        children=[
+            obj("Icon", [rect([0.15, 0.15], [0.85, 0.85]), image("Gear", [1, 1, 1, 0])],
+                children=[label("Glyph", "\u2699", MID, [0, 2], [60, 60], 44)]),
+            # Folded: its height scaled to 0 about its top edge.
+            obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [64, 150], pivot=(0.5, 1)), image("Bar", [0, 0, 0, 0.3])],
+                scale=[1, 0, 1], children=[
+                    obj(n, [rect([0.5, 1], [0.5, 1], [0, y], [56, 56]), image("Button", [0, 0, 0, 0.25], raycast=True),
+                            comp("Button", interactable=True, onClick=[
+                                {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
+                                 "method": m}])],
+                        # The switch's picture tints its glyph: bright on, faint off.
+                        children=[obj("Icon", [rect([0.12, 0.12], [0.88, 0.88]), image(pic, [1, 1, 1, 1])],
+                                      children=[label("Glyph", glyph, MID, [0, 0], [50, 50], 34)])])
+                    for n, y, m, pic, glyph in [("Sound", -40, "ToggleSound", "SoundOn", "\u266a"),
+                                                ("Vibration", -108, "ToggleVibration", "VibrationOn", "\u2248")]]),
+        ]),
 ])
 
 hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[

@@ -2,6 +2,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "game/analytics/Analytics.h"
+#include "game/audio/SettingsUI.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVariables.h"
@@ -29,6 +30,7 @@
 void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<Analytics>();
   r.add<SoundManager>();
+  r.add<SettingsUI>();
   r.add<GameManager>();
   r.add<GlobalVariables>();
   r.add<LevelProgression>();
