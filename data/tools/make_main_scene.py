@@ -524,6 +524,7 @@ def fix_button(b, path):
 
 
 TOP, MID, BOTTOM = [0.5, 1.0], [0.5, 0.5], [0.5, 0.0]
+FEVER_OFF = 600.0
 
 
 def key_slot(i, size=38, gap=45):
@@ -586,7 +587,16 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
     obj("Score", [rect(TOP, TOP, [-185, -60], [150, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
         label("Total", "0", MID, [0, 0], [150, 50], 32)]),
     obj("KeyIcons", [rect(TOP, TOP, [-185, -120], [150, 44])], children=[key_slot(i) for i in range(3)]),
-])
+    # The fever meter and banner wait off screen to the right (x = FEVER_OFF) and slide in to 0.
+    obj("FeverMeter", [rect(TOP, TOP, [FEVER_OFF, -190], [220, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
+        obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#ff7a1a"), fillMethod=1, fillAmount=0)]),
+        label("Step", "X1", MID, [0, 0], [220, 56], 38),
+    ]),
+    obj("FeverBanner", [rect(TOP, TOP, [FEVER_OFF, -260], [320, 70]), image("Bar", hexc("#ff3d6e"))], children=[
+        label("Text", "FEVER!", MID, [0, 0], [320, 70], 46),
+    ]),
+] + [dict(label("Praise%d" % i, word, TOP, [0, -330], [400, 60], 44, hexc(colour)), active=False)
+     for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
 win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], active=False, children=[
     label("Title", "LEVEL COMPLETE!", MID, [0, 180], [520, 90], 56, hexc("#ffe45c")),
@@ -629,6 +639,10 @@ ui = obj("UI", [comp(
     winGameKeys=["@Canvas/WinPanel/Keys/Key%d" % i for i in range(3)],
     continuGameAdWatch="@Canvas/LosePanel/ContinueFill", continuGameBtn="@Canvas/LosePanel/ContinueButton",
     restartGameBtnContinue="@Canvas/LosePanel/SkipButton",
+    feverText="@Canvas/HudPanel/FeverMeter/Step", feverImageFill="@Canvas/HudPanel/FeverMeter/Fill",
+    feverRect="@Canvas/HudPanel/FeverMeter", feverRectOn="@Canvas/HudPanel/FeverBanner",
+    rectPoisitionTo=0.0, rectPositionDefault=FEVER_OFF,
+    perfectCanvasObjects=["@Canvas/HudPanel/Praise%d" % i for i in range(3)],
     handAnimationObject="@Canvas/Hand", handAnimator="@Canvas/Hand", tutorialCollider="@DockPlay/TutorialZone",
     privacyPolicyUrl="https://dockhop.example/privacy")])
 

@@ -6,7 +6,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/analytics/Analytics.h"
+#include "engine/core/TweenTargets.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVariables.h"
 #include "game/world/CinematicCamera.h"
@@ -28,6 +30,15 @@ void UIController::fields(eng::Fields& f) {
   f("passengerProgressFill", passengerProgressFill);
   f("currentLevel", currentLevel);
   f("_ingameScore", _ingameScore);
+  f("feverText", feverText);
+  f("feverImageFill", feverImageFill);
+  f("feverRect", feverRect);
+  f("feverRectOn", feverRectOn);
+  f("rectPoisitionTo", rectPoisitionTo);
+  f("rectPositionDefault", rectPositionDefault);
+  f("perfectCanvasObjects", perfectCanvasObjects);
+  f.check(perfectCanvasObjects.empty() || perfectCanvasObjects.size() >= 3, "perfectCanvasObjects",
+          "one praise object per fever step: at least three");
   f("hammerPanel", hammerPanel);
   f("winGamePanel", winGamePanel);
   f("endGamePanel", endGamePanel);
@@ -59,6 +70,10 @@ void UIController::methods(eng::Methods& m) {
   m("ContinuGame", &UIController::ContinuGame);
   m("RestartScene", &UIController::RestartScene);
   m("GoToNextLevel", &UIController::GoToNextLevel);
+  m("OpenFeverRect", &UIController::OpenFeverRect);
+  m("InvokeFeverVibrate", &UIController::InvokeFeverVibrate);
+  m("CloseFeverRect", &UIController::CloseFeverRect);
+  m("EndFever", &UIController::EndFever);
   m("OpenGDPR", &UIController::OpenGDPR);
   m("AcceptGdpr", &UIController::AcceptGdpr);
   m("OpenPrivacyPolicy", &UIController::OpenPrivacyPolicy);
@@ -154,13 +169,94 @@ void UIController::UpdateInGamePassengersLeftGUI() {
 
 void UIController::SetProgressIcon(bool) {}
 
-// The fever meter arrives with its own screen; the steps are counted by the caller meanwhile.
-void UIController::StartFever(int) {}
-void UIController::EndFever() {}
-void UIController::CloseFeverRect() {}
+void UIController::hidePraise() {
+  for (auto& o : perfectCanvasObjects) show(o, false);
+}
+
+void UIController::punch(eng::GameObject& o) {
+  eng::Ref<eng::GameObject> r = o.ref();
+  engine().tweens.punchScale(r, glm::vec3(0.1f), 0.25f, 10, 1.f).onComplete([r] {
+    if (r) r->transform.localScale = glm::vec3(1.f);
+  });
+}
+
+void UIController::fillFever(float to) {
+  if (feverImageFill) eng::TweenFillAmount(engine().tweens, *feverImageFill, to, 0.25f).ease(eng::Ease::OutBack);
+}
+
+void UIController::StartFever(int number) {
+  hidePraise();
+  eng::TweenSystem& tw = engine().tweens;
+  if (number == 1) {
+    if (feverRect) {
+      UIController* self = this;
+      eng::TweenAnchoredPositionX(tw, *feverRect, rectPoisitionTo, 0.5f)
+          .unscaled()
+          .ease(eng::Ease::OutBack)
+          .onComplete([self] { self->fillFever(1.f / 3.f); });
+    }
+    if (feverText) feverText->SetText("X1");
+  } else if (number == 2) {
+    if (feverText) feverText->SetText("X2");
+    if (feverRect) punch(feverRect->gameObject());
+    fillFever(2.f / 3.f);
+  } else if (number == 3) {
+    if (feverText) {
+      feverText->SetText("X3");
+      punch(feverText->gameObject());
+    }
+    if (feverImageFill) {
+      UIController* self = this;
+      eng::TweenFillAmount(tw, *feverImageFill, 1.f, 0.25f).ease(eng::Ease::OutBack).onComplete([self] {
+        self->OpenFeverRect();
+      });
+    }
+  }
+  if (number >= 1 && number <= static_cast<int>(perfectCanvasObjects.size()))
+    show(perfectCanvasObjects[static_cast<size_t>(number - 1)], true);
+}
+
+void UIController::OpenFeverRect() {
+  eng::TweenSystem& tw = engine().tweens;
+  if (feverRect) eng::TweenAnchoredPositionX(tw, *feverRect, rectPositionDefault, 0.5f).unscaled().ease(eng::Ease::InBack);
+  fillFever(0.f);
+  if (feverRectOn) eng::TweenAnchoredPositionX(tw, *feverRectOn, rectPoisitionTo, 0.5f).unscaled().ease(eng::Ease::OutBack);
+  InvokeRepeating("InvokeFeverVibrate", 0.2, 0.27);
+}
+
+void UIController::InvokeFeverVibrate() {
+  if (!feverRectOn) return;
+  eng::TweenSystem& tw = engine().tweens;
+  // Its slides are keyed by its rectangle, its wobble by its object: finish both.
+  tw.complete(eng::TweenTarget(feverRectOn));
+  tw.complete(eng::TweenTarget(feverRectOn->gameObject().ref()));
+  punch(feverRectOn->gameObject());
+}
+
+void UIController::CloseFeverRect() {
+  if (feverRectOn) {
+    eng::TweenSystem& tw = engine().tweens;
+    tw.complete(eng::TweenTarget(feverRectOn));
+    tw.complete(eng::TweenTarget(feverRectOn->gameObject().ref()));
+    feverRectOn->transform().localScale = glm::vec3(1.f);
+    eng::TweenAnchoredPositionX(tw, *feverRectOn, rectPoisitionTo, 0.01f);
+    eng::TweenAnchoredPositionX(tw, *feverRectOn, rectPositionDefault, 0.5f)
+        .delay(0.01f)
+        .unscaled()
+        .ease(eng::Ease::InBack);
+  }
+  CancelInvoke("InvokeFeverVibrate");
+}
+
+void UIController::EndFever() {
+  if (feverRect)
+    eng::TweenAnchoredPositionX(engine().tweens, *feverRect, rectPositionDefault, 0.5f).unscaled().ease(eng::Ease::InBack);
+  fillFever(0.f);
+}
 
 void UIController::CalculateEndGameCoins() {
   GamePreferences::AddGameCoins(inGameCointInt);
+  hidePraise();
   show(unlockedPanel, false);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->keyCaptured) GamePreferences::AddHammers(1);
   if (GamePreferences::GetHammers() == 3) {
@@ -188,6 +284,7 @@ void UIController::OpenHammerPanel() {
 
 void UIController::LooseGame() {
   show(endGamePanel, true);
+  hidePraise();
   if (continuGameAdWatch) continuGameAdWatch->setFillAmount(0);
   if (continuGameBtn) {
     // The continue of a lost level is offered against an advertisement, which this game has

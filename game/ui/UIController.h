@@ -10,6 +10,7 @@ namespace eng {
 class Animator;
 class Button;
 class Image;
+class RectTransform;
 class Text;
 class Toggle;
 }  // namespace eng
@@ -35,6 +36,15 @@ class UIController : public eng::Behaviour<UIController> {
   eng::Ref<eng::Text> _ingameScore;
   float levelProgress = 0;
   float timeStarted = 0;
+
+  // Fever meter.
+  eng::Ref<eng::Text> feverText;
+  eng::Ref<eng::Image> feverImageFill;
+  eng::Ref<eng::RectTransform> feverRect;
+  eng::Ref<eng::RectTransform> feverRectOn;
+  float rectPoisitionTo = 0;
+  float rectPositionDefault = 600;
+  std::vector<eng::Ref<eng::GameObject>> perfectCanvasObjects;
 
   // Screens of the level flow.
   eng::Ref<eng::GameObject> hammerPanel;
@@ -84,10 +94,12 @@ class UIController : public eng::Behaviour<UIController> {
   void UpdateInGamePassengersLeftGUI();
   void SetProgressIcon(bool IsBonus);
 
-  // Fever meter: steps 1 to 3 of the meter, and its end.
-  void StartFever(int step);
-  void EndFever();
+  // Fever meter: steps 1 to 3 of the meter, the banner, and its end.
+  void StartFever(int number);
+  void OpenFeverRect();
+  void InvokeFeverVibrate();
   void CloseFeverRect();
+  void EndFever();
 
   // Win, lose and continue screens; keys.
   void CalculateEndGameCoins();
@@ -127,6 +139,9 @@ class UIController : public eng::Behaviour<UIController> {
     if (o) o->SetActive(on);
   }
   void refreshPassengers();
+  void hidePraise();
+  void punch(eng::GameObject& o);
+  void fillFever(float to);
   static void setOpacity(eng::GameObject& o, float a);
   bool addKeysContinue = false;
 };
