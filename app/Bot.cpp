@@ -61,22 +61,29 @@ class PerfectBot final : public StartingBot {
     e.input.setPointer(want, HoldPoint);
   }
 
-  bool staysInside(eng::GameObject& ship, eng::GameObject& area) const {
+  bool staysInside(eng::GameObject& ship, eng::GameObject& area) {
     auto* sb = ship.GetComponent<eng::BoxCollider>();
-    auto* ab = area.GetComponent<eng::BoxCollider>();
-    if (!sb || !ab) return true;
+    areas_.clear();
+    area.GetComponentsInChildren<eng::BoxCollider>(areas_);  // the jump area switched on
+    if (!sb || areas_.empty()) return true;
     const glm::vec3 pos = ship.transform.position();
     // Two frames ahead at the ship's present velocity, for margin.
     const glm::vec3 step = lastShip_.get() == &ship ? 2.f * (pos - lastPos_) : glm::vec3(0.f);
     eng::physics::Aabb s = eng::physics::bounds(sb->worldShape());
-    const eng::physics::Aabb a = eng::physics::bounds(ab->worldShape());
     s.min += step;
     s.max += step;
-    for (int k = 0; k < 3; ++k)
-      if (s.max[k] < a.min[k] || s.min[k] > a.max[k]) return false;
-    return true;
+    for (eng::BoxCollider* ab : areas_) {
+      if (!ab->enabled()) continue;
+      const eng::physics::Aabb a = eng::physics::bounds(ab->worldShape());
+      bool overlap = true;
+      for (int k = 0; k < 3; ++k)
+        if (s.max[k] < a.min[k] || s.min[k] > a.max[k]) overlap = false;
+      if (overlap) return true;
+    }
+    return false;
   }
 
+  std::vector<eng::BoxCollider*> areas_;
   eng::Ref<eng::GameObject> lastShip_;
   glm::vec3 lastPos_{0.f};
 };

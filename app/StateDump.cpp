@@ -13,6 +13,8 @@
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
 #include "game/ships/ShipMovement.h"
+#include "game/world/SceneType.h"
+#include "game/world/WorldGenerator.h"
 
 namespace app {
 
@@ -94,6 +96,12 @@ nlohmann::json GameState(const GameSession& s) {
                    {"buttonPressed", pl->buttonPressed},
                    {"firstPlay", pl->firstPlayForTest()},
                    {"tutorialOn", pl->tutorialOnForTest()}};
+  }
+  if (WorldGenerator* w = WorldGenerator::instance.get()) {
+    j["WorldGenerator"] = {{"usingZipLine", w->usingZipLine}, {"usingLog", w->usingLog},
+                           {"usingFish", w->usingFish},       {"usingTunnel", w->usingTunnel},
+                           {"usingSmallBoat", w->usingSmallBoat}, {"isEmptying", w->isEmptying},
+                           {"scene", w->currentSceneType ? w->currentSceneType->gameObject().name : ""}};
   }
   nlohmann::json ships = nlohmann::json::array();
   std::vector<eng::GameObject*> found;

@@ -237,7 +237,7 @@ def passenger_template(name, shirt, skin, hat=None, coin=False):
         PASSENGER_ANIMATOR,
         comp("CapsuleCollider", isTrigger=True, center=[0, 0.6, 0], radius=0.25, height=1.2),
         comp("Rigidbody", isKinematic=True, useGravity=True, mass=1),
-    ], children=[obj("Body", [mesh(COMPOSITE)], children=body), puff()], pos=[0, 1.0, 0])
+    ], children=[obj("Body", [mesh(COMPOSITE)], children=body), puff()], pos=[0, 0.0, 0])
 
 
 HATS = {"Pirate": "#1b1b1b", "Chef": "#ffffff", "Captain": "#1b2a6b", "Fisher": "#e8d39a", "Wizard": "#3b1c5a"}
@@ -393,12 +393,12 @@ sounds_root = obj("Audio", [comp("SoundManager", mixer="@Audio/Mixer",
                   [obj(s[0], [comp("AudioSource", clip="#Clip_" + s[0], output="@Audio/Mixer", volume=1.0,
                                    pitch=1.0)]) for s in SOUNDS])
 
-world = obj("World", [comp("SceneSettings", skybox="#Mat_Sky", fog=True, fogColor=hexc("#bfe6f5"), fogStart=30,
-                           fogEnd=80, ambientLight=[0.45, 0.5, 0.55, 1], lightDirection=[-0.4, -1.0, -0.5],
-                           lightColor=[1, 0.96, 0.88, 1])], children=[
-    part("Water", PLANE, [0, -0.05, -20], [120, 1, 120], material="#Mat_Water"),
-    part("Beach", BOX, [-8, -0.2, 11], [50, 0.6, 16], material="#Mat_Sand"),
-    part("Grass", BOX, [-8, 0.15, 17], [50, 0.4, 8], material="#Mat_Grass"),
+environment = obj("Environment", [comp("SceneSettings", skybox="#Mat_Sky", fog=True, fogColor=hexc("#bfe6f5"),
+                                         fogStart=30, fogEnd=80, ambientLight=[0.45, 0.5, 0.55, 1],
+                                         lightDirection=[-0.4, -1.0, -0.5], lightColor=[1, 0.96, 0.88, 1])])
+
+# The dock travels with the player from level to level.
+dock_model = [
     obj("Dock", [mesh(COMPOSITE, "#Mat_Dock")], children=[
         part("Deck", BOX, [-1.6, 0.8, -0.2], [6.4, 0.3, 6.4]),
         part("Walk", BOX, [-3.6, 0.8, 5.0], [2.0, 0.3, 4.0]),
@@ -408,11 +408,39 @@ world = obj("World", [comp("SceneSettings", skybox="#Mat_Sky", fog=True, fogColo
     ]),
     obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[6.4, 0.3, 6.4])],
         pos=[-1.6, 0.8, -0.2]),
-    part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc("#8a8f94")),
-    part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc("#7b8086")),
-    part("Buoy1", SPHERE, [4.5, 0.2, -10], [0.6, 0.6, 0.6], color=hexc("#e94b3c")),
-    part("Buoy2", SPHERE, [-3.5, 0.2, -9], [0.6, 0.6, 0.6], color=hexc("#ffffff")),
-])
+]
+
+
+def world_scene(name, water, sand, grass, top, bottom, fog, rock, extra=()):
+    """One world's scenery, with its booth, zip line and tunnel set pieces and its mood colours."""
+    path = "#" + name
+    return obj(name, [comp("SceneType", particle_Scene=name, skybox_TopColor=hexc(top), skybox_BottomColor=hexc(bottom),
+                           fog_Color=hexc(fog), booth=path + "/Booth", zipLine=path + "/ZipLine",
+                           tunnel=path + "/Tunnel", _elementUnlocker=path + "/Elements")], children=[
+        part("Water", PLANE, [0, -0.05, -12], [120, 1, 60], color=hexc(water)),
+        part("Beach", BOX, [-8, -0.2, 11], [50, 0.6, 16], color=hexc(sand)),
+        part("Grass", BOX, [-8, 0.15, 17], [50, 0.4, 8], color=hexc(grass)),
+        part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc(rock)),
+        part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc(rock)),
+        part("Buoy1", SPHERE, [4.5, 0.2, -10], [0.6, 0.6, 0.6], color=hexc("#e94b3c")),
+        part("Buoy2", SPHERE, [-3.5, 0.2, -9], [0.6, 0.6, 0.6], color=hexc("#ffffff")),
+        obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[-4.2, 0.95, 3.6], children=[
+            part("Hut", BOX, [0, 0.6, 0], [1.6, 1.2, 1.4], color=hexc("#f4f1e8")),
+            part("Roof", BOX, [0, 1.35, 0], [1.9, 0.25, 1.7], color=hexc("#d35454")),
+        ]),
+        obj("ZipLine", [mesh(COMPOSITE, color=hexc("#5b3a1e"))], active=False, children=[
+            part("PoleDock", CYLINDER, [0.4, 2.2, -2.8], [0.2, 2.2, 0.2], color=hexc("#5b3a1e")),
+            part("PoleWater", CYLINDER, [1.4, 1.6, -7.6], [0.2, 1.6, 0.2], color=hexc("#5b3a1e")),
+            part("Cable", BOX, [0.9, 3.6, -5.2], [0.05, 0.05, 4.9], color=hexc("#333333"), rot=[-14, 11, 0]),
+        ]),
+        obj("Tunnel", [mesh(COMPOSITE, color=hexc("#8a8f94"))], active=False, children=[
+            part("PillarNear", BOX, [-9, 1.5, -2.0], [1.0, 3.0, 1.0], color=hexc("#8a8f94")),
+            part("PillarFar", BOX, [-9, 1.5, -10.0], [1.0, 3.0, 1.0], color=hexc("#8a8f94")),
+            part("Span", BOX, [-9, 3.2, -6.0], [1.4, 0.5, 9.0], color=hexc("#9aa0a6")),
+        ]),
+        obj("Elements", [comp("ElementsUnlocks")]),
+    ] + list(extra))
+
 
 paths = obj("Paths", children=[
     obj("Lane", [comp("BezierPath", controlPoints=LANE, resolution=24)]),
@@ -422,20 +450,24 @@ paths = obj("Paths", children=[
     obj("ShipDestination", pos=[SPAWN[0], 0, DEST_Z]),
 ])
 
-dock = obj("DockPlay", children=[
+dock = obj("DockPlay", children=dock_model + [
     obj("PersonGenerator", [comp("PersonGenerator", personCoinToGenerate=["#Passenger_CoinBag", "#Passenger_CoinBagBlue"],
                                  personOffset=0.9, turnAtNumber=4, intialPessengerCount=10, timeNeededToJump=0.2,
                                  zipOffset=[0, 0, 0], turnAtNumberZip=4, intialPessengerCountZip=10,
-                                 jumpArea="@DockPlay/JumpArea", jumpAreaZip="@DockPlay/JumpAreaZip")],
-        pos=[0.6, 0.0, -2.4], rot=[0, 0, 0]),
-    obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
-                     comp("Player", regularMaterial="#Mat_ShipRegular", canHoldMaterial="#Mat_ShipCanHold"),
-                     comp("JumpArea")], pos=JUMP_AREA),
-    obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
-                        comp("JumpArea")], pos=JUMP_AREA, active=False),
+                                 jumpArea="@DockPlay/JumpAreas/JumpArea", jumpAreaZip="@DockPlay/JumpAreas/JumpAreaZip")],
+        pos=[0.6, 0.95, -2.4], rot=[0, 0, 0]),
+    # The player listens on both jump areas: their colliders belong to its body, so their trigger
+    # events reach it whichever of the two is switched on.
+    obj("JumpAreas", [comp("Player", regularMaterial="#Mat_ShipRegular", canHoldMaterial="#Mat_ShipCanHold"),
+                      comp("Rigidbody", isKinematic=True, useGravity=False)], pos=JUMP_AREA, children=[
+        obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
+                         comp("JumpArea")]),
+        obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
+                            comp("JumpArea")], active=False),
+    ]),
     obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[8.0, 5.0, 4.0]),
                          comp("Tutorial")], pos=JUMP_AREA, active=False),
-    obj("GroundZone", pos=[-2.0, 1.0, 1.0]),
+    obj("GroundZone", pos=[-2.0, 0.95, 1.0]),
     obj("ZipIndicator", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=14,
                               burstCount=0, maxParticles=40, startSpeedMin=0.4, startSpeedMax=0.9, lifetime=0.9,
                               startSize=0.25, endSize=0.05, startColor=[0.5, 1, 0.5, 0.9], endColor=[0.5, 1, 0.5, 0],
@@ -463,7 +495,7 @@ fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
-        "@World", "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
+        "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
         "@ShipGenerator", "@FeverGenerator", "@EndGameParticles"]),
     comp("Animator", enabled=False, states=[{"name": "CameraNextLevel", "clip": "#Anim_CameraNextLevel"}],
          entryState="CameraNextLevel"),
@@ -661,7 +693,7 @@ objects = [
     catalogue,
     sounds_root,
     obj("TimeController", [comp("TimeController")]),
-    world,
+    environment,
     paths,
     dock,
 ] + kill + [
@@ -669,12 +701,21 @@ objects = [
     ships,
     fever_gen,
     obj("ObstacleGenerator", [comp("ObstacleGenerator")]),
-    obj("WorldGenerator", [comp("WorldGenerator")]),
+    obj("WorldGenerator", [comp("WorldGenerator", scenes=["#Scene_World%d" % i for i in range(3)],
+                                bonusScenes=["#Scene_Bonus"], mat_Skybox="#Mat_Sky")]),
     camera_rig,
     celebration,
     ui,
     canvas,
     game_manager,
+]
+
+# One scene per world, each with its own colours, and the bonus levels' golden bay.
+templates += [
+    world_scene("Scene_World0", "#2aa7c9", "#e8d39a", "#6cbf4a", "#4aa3df", "#d9f3ff", "#bfe6f5", "#8a8f94"),
+    world_scene("Scene_World1", "#3b8fd6", "#f1f4f7", "#cfe3ea", "#6d8fc9", "#eef6ff", "#dde8f2", "#a9b4bd"),
+    world_scene("Scene_World2", "#1f6f8b", "#d9a066", "#b86b3a", "#ff8c5a", "#ffe2b8", "#f6c99c", "#7a5230"),
+    world_scene("Scene_Bonus", "#31c2c0", "#ffe08a", "#8fd14f", "#ffbf3f", "#fff3c4", "#ffe7a8", "#c9a227"),
 ]
 
 scene = {"templates": templates, "objects": objects}

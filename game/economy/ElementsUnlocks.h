@@ -8,9 +8,12 @@ class ElementsUnlocks : public eng::Behaviour<ElementsUnlocks> {
 
   // Every bought element of the scene starts paying coins at its interval.
   void StartAllGenerators() { ++startsForTest; }
+  // Places the scene's bought elements.
+  void ActiveStart() { ++activeStartsForTest; }
   // Every element stops paying.
   void StopAllGenerators() { ++stopsForTest; }
 
   int startsForTest = 0;
   int stopsForTest = 0;
+  int activeStartsForTest = 0;
 };
