@@ -12,6 +12,7 @@
 #include "game/core/LevelProgression.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
+#include "game/ships/ObstacleMovement.h"
 #include "game/ships/ShipMovement.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
@@ -119,6 +120,17 @@ nlohmann::json GameState(const GameSession& s) {
                      {"position", {p.x, p.y, p.z}}});
   }
   j["ships"] = ships;
+  nlohmann::json obstacles = nlohmann::json::array();
+  found.clear();
+  s.engine->scene.FindGameObjectsWithTag("Obstacle", found);
+  for (eng::GameObject* o : found) {
+    ObstacleMovement* om = o->GetComponent<ObstacleMovement>();
+    if (!om) continue;
+    const glm::vec3 p = o->transform.position();
+    obstacles.push_back({{"name", o->name}, {"isFishObstacle", om->isFishObstacle}, {"isFishUp", om->isFishUp},
+                         {"position", {p.x, p.y, p.z}}});
+  }
+  j["obstacles"] = obstacles;
   nlohmann::json sounds = nlohmann::json::array();
   for (const auto& r : s.audio.record.plays) sounds.push_back({{"name", r.source}, {"pitch", r.pitch}, {"frame", r.frame}});
   j["sounds"] = sounds;

@@ -257,6 +257,41 @@ templates += [
                         endSize=0.05, startColor=[1, 0.9, 0.2, 1], endColor=[1, 0.3, 0.1, 0], gravity=0, seed=5)]),
 ]
 
+# Obstacles: logs drift, fish leap at the leap points.
+templates += [
+    obj("Anim_FishSwim", [comp("AnimationClip", length=1.0, loop=True, tracks=[
+        track("Model", "localPosition", [(0, [0, -0.1, 0]), (0.5, [0, 0.0, 0]), (1.0, [0, -0.1, 0])])])]),
+    obj("Anim_FishLeap", [comp("AnimationClip", length=0.9, loop=False, tracks=[
+        track("Model", "localPosition", [(0, [0, -0.1, 0]), (0.45, [0, 1.8, 0]), (0.9, [0, -0.1, 0])]),
+        track("Model", "localRotation", [(0, [0, 0, 0]), (0.45, [0, 0, 35]), (0.9, [0, 0, 0])])],
+        events=[{"time": 0.15, "method": "FishIsUp"}, {"time": 0.75, "method": "ResetFish"}])]),
+    obj("Obstacle_Log", [
+        comp("ObstacleMovement", obstacleSpeed=2.5, obstacleEmptyingSpeed=1.8, isFishObstacle=False),
+        comp("PathFollower", speed=0, endOfPath=0, faceAlongPath=True, playOnStart=False),
+        comp("BoxCollider", isTrigger=False, center=[0, 0.2, 0], size=[0.7, 0.6, 2.4]),
+        comp("Animator", states=[{"name": "Float", "clip": "#Anim_FishSwim"}]),
+    ], tag="Obstacle", children=[
+        obj("Model", [mesh(COMPOSITE, color=hexc("#7a4b25"))], children=[
+            part("Trunk", CYLINDER, [0, 0.15, 0], [0.55, 1.2, 0.55], color=hexc("#7a4b25"), rot=[90, 0, 0]),
+            part("EndA", CYLINDER, [0, 0.15, 1.2], [0.45, 0.02, 0.45], color=hexc("#c89b6d"), rot=[90, 0, 0]),
+            part("Branch", CYLINDER, [0.3, 0.35, 0.3], [0.12, 0.35, 0.12], color=hexc("#6b3f1d"), rot=[0, 0, -50]),
+        ])]),
+    obj("Obstacle_Fish", [
+        comp("ObstacleMovement", obstacleSpeed=2.5, obstacleEmptyingSpeed=1.8, isFishObstacle=True),
+        comp("PathFollower", speed=0, endOfPath=0, faceAlongPath=True, playOnStart=False),
+        comp("BoxCollider", isTrigger=False, center=[0, 0.4, 0], size=[0.8, 1.6, 1.6]),
+        comp("Rigidbody", isKinematic=True, useGravity=False),
+        comp("Animator", states=[{"name": "Swim", "clip": "#Anim_FishSwim"}, {"name": "Leap", "clip": "#Anim_FishLeap"}],
+             entryState="Swim", triggers=["Jump"],
+             transitions=[{"to": "Leap", "trigger": "Jump"}, {"from": ["Leap"], "to": "Swim", "exitTime": True}]),
+    ], tag="Obstacle", children=[
+        obj("Model", [mesh(COMPOSITE, color=hexc("#ff8c3a"))], children=[
+            part("Body", CAPSULE, [0, 0, 0], [0.5, 0.6, 0.5], color=hexc("#ff8c3a"), rot=[90, 0, 0]),
+            part("Tail", BOX, [0, 0, -0.7], [0.08, 0.45, 0.35], color=hexc("#ff6a1a")),
+            part("Eye", SPHERE, [0.2, 0.1, 0.4], [0.1, 0.1, 0.1], color=hexc("#1b1b1b")),
+        ])]),
+]
+
 # The key a ship may carry.
 templates.append(obj("Key", children=[
     obj("Model", [mesh(COMPOSITE, "#Mat_Gold")], children=[
@@ -384,7 +419,8 @@ DEST_Z = -20.0
 LANE = [[13.0, 0, DEST_Z], [7.0, 0, -6.0], [-7.0, 0, -5.0], [-16.0, 0, -14.0], [-24.0, 0, -26.0]]
 PLANE1 = [[13.0, 0, DEST_Z], [7.5, 2.5, -6.2], [-7.0, 3.0, -5.2], [-16.0, 6.0, -12.0], [-24.0, 10.0, -22.0]]
 PLANE2 = [[13.0, 0, DEST_Z], [6.5, 1.8, -5.6], [-6.5, 2.2, -4.6], [-15.0, 5.0, -13.0], [-22.0, 9.0, -26.0]]
-OBSTACLE_PATH = [[14.0, 0, -2.5], [5.0, 0, -2.2], [-6.0, 0, -2.0], [-14.0, 0, -3.0]]
+OBSTACLE_PATH = [[16.0, 0, DEST_Z], [6.0, 0, -4.4], [-6.0, 0, -4.3], [-16.0, 0, -7.0]]
+OBSTACLE_SPAWN = [16.0, 0.0, -34.0]
 JUMP_AREA = [1.0, 0.0, -5.3]
 
 sounds_root = obj("Audio", [comp("SoundManager", mixer="@Audio/Mixer",
@@ -448,6 +484,9 @@ paths = obj("Paths", children=[
     obj("PlanePath2", [comp("BezierPath", controlPoints=PLANE2, resolution=24)]),
     obj("ObstaclePath", [comp("BezierPath", controlPoints=OBSTACLE_PATH, resolution=16)]),
     obj("ShipDestination", pos=[SPAWN[0], 0, DEST_Z]),
+    # Where fish leap: on the obstacle lane, just before the jump area.
+    obj("FishPoint", [comp("BoxCollider", isTrigger=True, center=[0, 0.5, 0], size=[1.2, 2.0, 2.0]),
+                      comp("Rigidbody", isKinematic=True, useGravity=False)], tag="FishPoints", pos=[3.2, 0, -4.4]),
 ])
 
 dock = obj("DockPlay", children=dock_model + [
@@ -496,7 +535,7 @@ fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
         "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
-        "@ShipGenerator", "@FeverGenerator", "@EndGameParticles"]),
+        "@ShipGenerator", "@FeverGenerator", "@EndGameParticles", "@ObstacleGenerator"]),
     comp("Animator", enabled=False, states=[{"name": "CameraNextLevel", "clip": "#Anim_CameraNextLevel"}],
          entryState="CameraNextLevel"),
 ], children=[
@@ -700,7 +739,9 @@ objects = [
     slow,
     ships,
     fever_gen,
-    obj("ObstacleGenerator", [comp("ObstacleGenerator")]),
+    obj("ObstacleGenerator", [comp("ObstacleGenerator", gameObstacles=[
+        {"obstacleTemplates": ["#Obstacle_Log"]}, {"obstacleTemplates": ["#Obstacle_Fish"]}],
+        repeatTime_Min=2.5, repeatTime_Max=4.5)], pos=OBSTACLE_SPAWN),
     obj("WorldGenerator", [comp("WorldGenerator", scenes=["#Scene_World%d" % i for i in range(3)],
                                 bonusScenes=["#Scene_Bonus"], mat_Skybox="#Mat_Sky")]),
     camera_rig,
