@@ -585,7 +585,8 @@ def label(name, s, anchor, pos, size, font=36, color=(1, 1, 1, 1), align=4):
 def button(name, caption, anchor, pos, size, method, color, component="UIController", target="@UI"):
     return obj(name, [rect(anchor, anchor, pos, size), image("Button", color, raycast=True),
                       comp("Button", interactable=True, targetGraphic="@Canvas/%s" % "", onClick=[
-                          {"target": target, "component": component, "method": method}])],
+                          {"target": target, "component": component, "method": method}]),
+                      comp("WiggleButtons")],
                children=[label("Label", caption, [0.5, 0.5], [0, 0], size, 40)])
 
 

@@ -22,7 +22,11 @@
 #include "game/ships/SlowDownShips.h"
 #include "game/ships/TimeController.h"
 #include "game/ui/UIController.h"
+#include "game/util/AnimationCycle.h"
+#include "game/util/AnimationFunctions.h"
+#include "game/util/ParticleDestroyer.h"
 #include "game/util/Rotate.h"
+#include "game/util/WiggleButtons.h"
 #include "game/world/CinematicCamera.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
@@ -50,6 +54,11 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<TimeController>();
   r.add<UIController>();
   r.add<Rotate>();
+  r.add<AnimationCycle>();
+  r.add<AnimationFunctions>();
+  r.add<ParticleDestroyer>();
+  r.add<PEDestoryTimed>();
+  r.add<WiggleButtons>();
   r.add<CinematicCamera>();
   r.add<SceneType>();
   r.add<WorldGenerator>();
