@@ -28,6 +28,7 @@
 #include "game/util/Rotate.h"
 #include "game/util/WiggleButtons.h"
 #include "game/world/CinematicCamera.h"
+#include "game/world/ObjectPooler.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
 
@@ -60,6 +61,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<PEDestoryTimed>();
   r.add<WiggleButtons>();
   r.add<CinematicCamera>();
+  r.add<ObjectPooler>();
   r.add<SceneType>();
   r.add<WorldGenerator>();
 }

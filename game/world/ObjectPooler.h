@@ -1,0 +1,41 @@
+#pragma once
+// A pool of scene objects by tag: copies made when the scene starts, handed out while idle
+// (switched off), more made on request where an item allows it.
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+struct ObjectPoolItem {
+  eng::Ref<eng::GameObject> objectToPool;
+  int amountToPool = 0;
+  bool shouldExpand = false;
+
+  void fields(eng::Fields& f) {
+    f("objectToPool", objectToPool, {.required = true});
+    f("amountToPool", amountToPool, {.min = 0});
+    f("shouldExpand", shouldExpand);
+  }
+};
+
+class ObjectPooler : public eng::Behaviour<ObjectPooler> {
+ public:
+  static constexpr const char* TypeName = "ObjectPooler";
+  static eng::Ref<ObjectPooler> SharedInstance;
+
+  std::vector<ObjectPoolItem> itemsToPool;
+  std::vector<eng::Ref<eng::GameObject>> pooledObjects;
+
+  void Awake() override { SharedInstance = ref<ObjectPooler>(); }
+  void Start() override;
+  void OnDestroy() override {
+    if (SharedInstance.raw() == this) SharedInstance.reset();
+  }
+  void fields(eng::Fields& f) override { f("itemsToPool", itemsToPool); }
+
+  // An idle copy with this tag, switched off (the caller switches it on); null when none.
+  eng::GameObject* GetPooledObject(const std::string& tag);
+
+ private:
+  eng::GameObject& make(const eng::GameObject& tmpl);
+};
