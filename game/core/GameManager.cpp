@@ -17,6 +17,7 @@
 #include "game/ui/UIController.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
+#include "game/util/ShrinkAway.h"
 
 eng::Ref<GameManager> GameManager::instance;
 
@@ -203,12 +204,7 @@ void GameManager::ResetValues() {
   keyCaptured = false;
   levelWon_ = false;
   if (jumpGroundZone) {
-    for (eng::Transform* child : jumpGroundZone->transform.children()) {
-      eng::Ref<eng::GameObject> c = child->gameObject().ref();
-      e.tweens.scale(c, glm::vec3(0.f), 0.15f).onComplete([c, &e] {
-        if (c) e.scene.Destroy(*c);
-      });
-    }
+    for (eng::Transform* child : jumpGroundZone->transform.children()) ShrinkAway(e.tweens, child->gameObject(), 0.15f);
   }
   if (Player* p = Player::instance.get()) p->RefreshTutorial();
   if (TimeController* tc = TimeController::instance.get()) tc->ResetTimeScale();

@@ -15,6 +15,7 @@
 #include "game/ui/UIController.h"
 #include "game/world/CinematicCamera.h"
 #include "game/world/WorldGenerator.h"
+#include "game/util/ShrinkAway.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void PassengerAnimation::Miss() {
   transform().SetParent(nullptr, true);
   e.tweens.complete(eng::TweenTarget(self));
   const glm::vec3 to = gm && gm->killZone ? gm->killZone->transform.position() : transform().position();
-  e.tweens.jump(self, to, 2.f, 1, 4.f * speedToJump).onComplete([this, self] {
+  e.tweens.jump(self, to, 2.f, 1, 4.f * speedToJump).onComplete([this] {
     eng::Engine& en = engine();
     GameManager* g = GameManager::instance.get();
     PlayHaptic(en, eng::HapticKind::HeavyImpact);
@@ -176,10 +177,7 @@ void PassengerAnimation::Miss() {
     Splash();
     if (g && g->isBonusLevel) {
       g->SubtractPerson();
-      eng::Scene* s = &scene();
-      en.tweens.scale(self, glm::vec3(0.f), 0.2f).onComplete([self, s] {
-        if (self) s->Destroy(*self);
-      });
+      ShrinkAway(en.tweens, gameObject(), 0.2f);
     } else {
       Invoke("StartEndGame", 1.0);
     }

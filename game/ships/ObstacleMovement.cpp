@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/core/GameManager.h"
 #include "game/world/WorldGenerator.h"
+#include "game/util/ShrinkAway.h"
 
 void ObstacleMovement::fields(eng::Fields& f) {
   f("obstacleSpeed", obstacleSpeed, {.min = 0.01});
@@ -75,9 +76,5 @@ void ObstacleMovement::StopAnimation() {
 
 void ObstacleMovement::RemoveObstacle() {
   if (auto* box = GetComponent<eng::BoxCollider>()) box->setEnabled(false);
-  eng::Ref<eng::GameObject> self = gameObject().ref();
-  eng::Scene* s = &scene();
-  engine().tweens.scale(self, glm::vec3(0.f), 0.75f).ease(eng::Ease::InBack).onComplete([self, s] {
-    if (self) s->Destroy(*self);
-  });
+  ShrinkAway(engine().tweens, gameObject(), 0.75f).ease(eng::Ease::InBack);
 }

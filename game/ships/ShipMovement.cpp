@@ -15,6 +15,7 @@
 #include "game/ui/UIController.h"
 #include "game/util/Rotate.h"
 #include "game/world/WorldGenerator.h"
+#include "game/util/ShrinkAway.h"
 
 void ShipMovement::fields(eng::Fields& f) {
   f("pessengerPositions", pessengerPositions, {.minCount = 1});
@@ -97,11 +98,7 @@ void ShipMovement::Update() {
 
 void ShipMovement::RemoveRaft() {
   if (auto* box = GetComponent<eng::BoxCollider>()) box->setEnabled(false);
-  eng::Ref<eng::GameObject> self = gameObject().ref();
-  eng::Scene* s = &scene();
-  engine().tweens.scale(self, glm::vec3(0.f), 0.75f).ease(eng::Ease::InBack).onComplete([self, s] {
-    if (self) s->Destroy(*self);
-  });
+  ShrinkAway(engine().tweens, gameObject(), 0.75f).ease(eng::Ease::InBack);
 }
 
 void ShipMovement::FillPostion() {
