@@ -687,13 +687,14 @@ lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])],
                "Canvas/LosePanel/SkipButton"),
 ])
 store = obj("StorePanel", [rect([0, 0], [1, 0], [0, 60], [0, 120], pivot=(0.5, 0))], active=False)
-hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [110, 110]), image("Hand", [1, 1, 1, 0.85]),
+# The tutorial hand: a pointing glyph over a faint ring that pulses with the tap clip.
+hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [120, 120]), image("Hand", [1, 1, 1, 0.25]),
                     comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
                                              {"name": "Fade", "clip": "#Anim_HandFade"},
                                              {"name": "Gone", "clip": "#Anim_HandGone"}],
                          entryState="Show", triggers=["fadeOut", "removeHand"],
                          transitions=[{"to": "Fade", "trigger": "fadeOut"}, {"to": "Gone", "trigger": "removeHand"}])],
-           active=False)
+           children=[label("Finger", "\u261d", MID, [0, -8], [120, 120], 96)], active=False)
 
 canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, win, lose, store, hand])
 
