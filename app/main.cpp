@@ -109,12 +109,13 @@ int main(int argc, char** argv) {
   eng::Engine& e = *session.engine;
   app::Runner runner(session, *opts, replay ? &*replay : nullptr, seed);
   plat::FrameDesc frame;
+  plat::FrameExtractor extractor;
 
   if (shot) {
     // Offscreen: step the frames, draw the last one, write it and stop.
     for (long f = 0; f < opts->atFrame; ++f) runner.frame();
     const glm::ivec2 size = window.drawableSize();
-    plat::ExtractFrame(e, size.x, size.y, frame);
+    extractor.extract(e, size.x, size.y, frame);
     renderer.draw(frame, size.x, size.y);
     std::vector<uint8_t> rgba;
     if (!renderer.readPixels(size.x, size.y, rgba)) return fail("could not read the frame back");
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
       }
       if (!runner.frame()) events.quit = true;
     }
-    plat::ExtractFrame(e, size.x, size.y, frame);
+    extractor.extract(e, size.x, size.y, frame);
     renderer.draw(frame, size.x, size.y);
     window.swap();
     if (!firstShown) {

@@ -447,9 +447,32 @@ dock_model = [
 ]
 
 
-def world_scene(name, water, sand, grass, top, bottom, fog, rock, extra=()):
-    """One world's scenery, with its booth, zip line and tunnel set pieces and its mood colours."""
+# On the back of the dock, in view and clear of the queue and the landing spot.
+ELEMENT_SPOTS = [[1.0, 0.95, 2.4], [-0.6, 0.95, 2.7], [-2.1, 0.95, 2.4]]
+
+
+def element(name, colour, spot, path):
+    """A bought element stands where its grey placeholder was; each payment floats up from it."""
+    model = obj(name, [comp("ElementMoneyGenerator", _moneyTextObject="%s/Elements/%s/Money" % (path, name)),
+                       mesh(COMPOSITE, color=hexc(colour))], pos=spot, scale=[0.7, 0.7, 0.7], active=False, children=[
+        part("Base", CYLINDER, [0, 0.1, 0], [1.0, 0.1, 1.0], color=hexc("#f4f1e8")),
+        part("Body", CYLINDER, [0, 1.0, 0], [0.6, 0.8, 0.6], color=hexc(colour)),
+        part("Top", SPHERE, [0, 2.0, 0], [0.8, 0.8, 0.8], color=hexc(colour)),
+        obj("Money", [comp("Text", text="+$0", fontSize=34, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
+            pos=[0, 2.8, 0], active=False),
+    ])
+    shadow = part(name + "Spot", CYLINDER, [spot[0], spot[1] + 0.02, spot[2]], [0.7, 0.02, 0.7], color=[0.3, 0.3, 0.3, 0.5])
+    return model, shadow
+
+
+def world_scene(name, water, sand, grass, top, bottom, fog, rock, world=None, extra=()):
+    """One world's scenery, with its booth, zip line and tunnel set pieces, its elements and its
+    mood colours."""
     path = "#" + name
+    elements = [e for e in ELEMENTS if e[1] == world] if world is not None else []
+    built = [element(e[0], e[5], ELEMENT_SPOTS[i], path) for i, e in enumerate(elements)]
+    items = [{"elementObj": "%s/Elements/%s" % (path, e[0]), "elementShadow": "%s/Elements/%sSpot" % (path, e[0]),
+              "elementName": e[0]} for e in elements]
     return obj(name, [comp("SceneType", particle_Scene=name, skybox_TopColor=hexc(top), skybox_BottomColor=hexc(bottom),
                            fog_Color=hexc(fog), booth=path + "/Booth", zipLine=path + "/ZipLine",
                            tunnel=path + "/Tunnel", _elementUnlocker=path + "/Elements")], children=[
@@ -474,7 +497,8 @@ def world_scene(name, water, sand, grass, top, bottom, fog, rock, extra=()):
             part("PillarFar", BOX, [-9, 1.5, -10.0], [1.0, 3.0, 1.0], color=hexc("#8a8f94")),
             part("Span", BOX, [-9, 3.2, -6.0], [1.4, 0.5, 9.0], color=hexc("#9aa0a6")),
         ]),
-        obj("Elements", [comp("ElementsUnlocks")]),
+        obj("Elements", [comp("ElementsUnlocks", _elemntItem=items)],
+            children=[m for m, _ in built] + [sh for _, sh in built]),
     ] + list(extra))
 
 
@@ -755,9 +779,9 @@ objects = [
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.
 templates += [
-    world_scene("Scene_World0", "#2aa7c9", "#e8d39a", "#6cbf4a", "#4aa3df", "#d9f3ff", "#bfe6f5", "#8a8f94"),
-    world_scene("Scene_World1", "#3b8fd6", "#f1f4f7", "#cfe3ea", "#6d8fc9", "#eef6ff", "#dde8f2", "#a9b4bd"),
-    world_scene("Scene_World2", "#1f6f8b", "#d9a066", "#b86b3a", "#ff8c5a", "#ffe2b8", "#f6c99c", "#7a5230"),
+    world_scene("Scene_World0", "#2aa7c9", "#e8d39a", "#6cbf4a", "#4aa3df", "#d9f3ff", "#bfe6f5", "#8a8f94", world=0),
+    world_scene("Scene_World1", "#3b8fd6", "#f1f4f7", "#cfe3ea", "#6d8fc9", "#eef6ff", "#dde8f2", "#a9b4bd", world=1),
+    world_scene("Scene_World2", "#1f6f8b", "#d9a066", "#b86b3a", "#ff8c5a", "#ffe2b8", "#f6c99c", "#7a5230", world=2),
     world_scene("Scene_Bonus", "#31c2c0", "#ffe08a", "#8fd14f", "#ffbf3f", "#fff3c4", "#ffe7a8", "#c9a227"),
 ]
 

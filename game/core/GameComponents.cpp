@@ -14,6 +14,7 @@
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
 #include "game/dock/Tutorial.h"
+#include "game/economy/ElementMoneyGenerator.h"
 #include "game/economy/ElementsUnlocks.h"
 #include "game/ships/ObstacleGenerator.h"
 #include "game/ships/ObstacleMovement.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<Player>();
   r.add<Tutorial>();
   r.add<ElementsUnlocks>();
+  r.add<ElementMoneyGenerator>();
   r.add<ObstacleGenerator>();
   r.add<ObstacleMovement>();
   r.add<ShipGenerator>();

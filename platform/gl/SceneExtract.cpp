@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneSettings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,12 @@ ShapeKind kindOf(eng::MeshShape s) {
 
 // The engine's plane is 1 x 1; the renderer's unit plane is 10 x 10.
 const glm::mat4 kPlaneFix = glm::scale(glm::mat4(1.f), glm::vec3(0.1f, 1.f, 0.1f));
+
+bool underCanvas(const eng::GameObject& o) {
+  for (const eng::Transform* t = &o.transform; t; t = t->parent())
+    if (t->gameObject().GetComponent<eng::Canvas>()) return true;
+  return false;
+}
 
 bool dimmedButton(const eng::Graphic& g) {
   for (const eng::Transform* t = &g.transform(); t; t = t->parent())
@@ -59,7 +66,7 @@ FillOrigin fillOriginOf(eng::FillMethod m, int origin) {
 
 }  // namespace
 
-void ExtractFrame(eng::Engine& e, int width, int height, FrameDesc& out) {
+void FrameExtractor::extract(eng::Engine& e, int width, int height, FrameDesc& out) {
   out.clear();
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
   if (eng::Camera* cam = eng::Camera::main(e.scene)) {
@@ -81,9 +88,17 @@ void ExtractFrame(eng::Engine& e, int width, int height, FrameDesc& out) {
   } else {
     out.sky.enabled = false;
   }
+  eng::Camera* cam = eng::Camera::main(e.scene);
+  // Labels outside any canvas stand in the world (floating coin texts, signs): drawn over the
+  // scene at their projected place, after the canvas items.
+  labels3d_.clear();
   e.scene.forEachObject([&](eng::GameObject& o) {
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
+      if (auto* t = dynamic_cast<eng::Text*>(c.get()); t && cam && t->enabled() && !underCanvas(o)) {
+        labels3d_.push_back(t);
+        continue;
+      }
       if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get())) {
         if (r->shape == eng::MeshShape::Composite || !r->isDrawn()) continue;
         ShapeInstance& s = out.shapes.emplace_back();
@@ -100,6 +115,20 @@ void ExtractFrame(eng::Engine& e, int width, int height, FrameDesc& out) {
   const glm::vec2 points(540.f, 540.f / aspect);
   e.ui.setScreenSize(points);
   const float px = static_cast<float>(width) / points.x;
+  if (cam) {
+    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    for (eng::Text* t : labels3d_) {
+      const glm::vec3 p = cam->WorldToScreenPoint(t->transform().position(), screen);
+      if (p.z <= 0.f) continue;  // behind the camera
+      UiItem it;
+      const float w = 400.f * px, h = t->fontSize * 1.6f * px;
+      it.rect = {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
+      it.color = t->color;
+      it.fontSize = t->fontSize * px;
+      it.bold = t->bold;
+      out.addText(it, t->text);
+    }
+  }
   for (const eng::UIDrawItem& d : e.ui.drawList()) {
     UiItem it;
     it.rect = {d.rect.min.x * px, d.rect.min.y * px, d.rect.width() * px, d.rect.height() * px};

@@ -5,13 +5,22 @@
 
 #include "platform/gl/FrameDesc.h"
 
+#include <vector>
+
 namespace eng {
 class Engine;
-}
+class Text;
+}  // namespace eng
 
 namespace plat {
 
-// width and height are the drawable in pixels; the UI is laid out in points of the same aspect.
-void ExtractFrame(eng::Engine& e, int width, int height, FrameDesc& out);
+class FrameExtractor {
+ public:
+  // width and height are the drawable in pixels; the UI is laid out in points of the same aspect.
+  void extract(eng::Engine& e, int width, int height, FrameDesc& out);
+
+ private:
+  std::vector<eng::Text*> labels3d_;  // reused: a warm frame allocates nothing
+};
 
 }  // namespace plat
