@@ -12,7 +12,7 @@ namespace app {
 namespace {
 
 // A point of the water, away from every HUD element.
-constexpr glm::vec2 HoldPoint{270.f, 420.f};
+constexpr glm::vec2 HoldPoint{270.f, 560.f};
 
 // Goes through the screens as a player would, a third of a second after each appears: start
 // on the home screen, next on the win screen, try again on the lose screen.

@@ -367,23 +367,6 @@ for i, (skin, _pt, _price, hull, deck, sail) in enumerate(BOAT_SKINS):
     boat_sets.append({"boatTemplates": names})
 templates.append(ship("FeverShip", "#f5c242", "#fff4c2", "#e74c3c", 5.0, 2.2, 10, fever=True))
 
-# Skin assets.
-def skin(name, **fields):
-    return obj("Skin_" + name, [comp("Skins", skinName=name, **fields)])
-
-
-for i, (name, world, price, coin, shirt, _skinc) in enumerate(CHARACTERS):
-    templates.append(skin(name, purchaseType=0, skinImage=["person"], skinID=i, skinPrice=price, coinValue=coin,
-                          worldColor=hexc(["#3e8e41", "#00b4c8", "#5b2c83"][world]), world=world,
-                          skinTemplate="#Passenger_" + name))
-for i, (name, world, price, coin, every, colour) in enumerate(ELEMENTS):
-    templates.append(skin(name, purchaseType=0, skinImage=[name.lower()], skinID=i, skinPrice=price,
-                          coinValue=coin, worldColor=hexc(colour), world=world, generateRepeat=every))
-for i, (name, ptype, price, hull, _d, _s) in enumerate(BOAT_SKINS):
-    templates.append(skin(name, purchaseType=ptype, skinImage=["boat"], skinID=i, skinPrice=price,
-                          worldColor=hexc(hull)))
-
-# UI pictures.
 def sprite(name, shape, color, size=(100, 100), radius=0.2):
     return obj("Sprite_" + name, [comp("Sprite", name=name, shape=shape, color=color, nativeSize=list(size),
                                        cornerRadius=radius)])
@@ -391,6 +374,28 @@ def sprite(name, shape, color, size=(100, 100), radius=0.2):
 
 SP = dict(Rect=0, RoundedRect=1, Circle=2, Ring=3, Coin=4, Key=5, Hand=6, Star=7, Check=8, Cross=9, Arrow=10,
           Lock=11, Gear=12, Speaker=13, Vibration=14, Boat=15, Person=16, Chest=17)
+
+
+# Skin assets.
+def skin(name, **fields):
+    return obj("Skin_" + name, [comp("Skins", skinName=name, **fields)])
+
+
+for i, (name, world, price, coin, shirt, _skinc) in enumerate(CHARACTERS):
+    templates.append(sprite("Skin_" + name, SP["Person"], hexc(shirt), radius=0.3))
+    templates.append(skin(name, purchaseType=0, skinImage=["#Sprite_Skin_" + name], skinID=i, skinPrice=price, coinValue=coin,
+                          worldColor=hexc(["#3e8e41", "#00b4c8", "#5b2c83"][world]), world=world,
+                          skinTemplate="#Passenger_" + name))
+for i, (name, world, price, coin, every, colour) in enumerate(ELEMENTS):
+    templates.append(sprite("Skin_" + name, SP["Star"], hexc(colour), radius=0.3))
+    templates.append(skin(name, purchaseType=0, skinImage=["#Sprite_Skin_" + name], skinID=i, skinPrice=price,
+                          coinValue=coin, worldColor=hexc(colour), world=world, generateRepeat=every))
+for i, (name, ptype, price, hull, _d, _s) in enumerate(BOAT_SKINS):
+    templates.append(sprite("Skin_" + name, SP["Boat"], hexc(hull), radius=0.3))
+    templates.append(skin(name, purchaseType=ptype, skinImage=["#Sprite_Skin_" + name], skinID=i, skinPrice=price,
+                          worldColor=hexc(hull)))
+
+# UI pictures.
 templates += [
     sprite("Panel", SP["RoundedRect"], [1, 1, 1, 1], radius=0.15),
     sprite("Shade", SP["Rect"], [1, 1, 1, 1]),
@@ -409,6 +414,7 @@ templates += [
     sprite("VibrationOn", SP["Vibration"], hexc("#39b54a"), radius=0.3),
     sprite("VibrationOff", SP["Vibration"], hexc("#7a8288", 0.8), radius=0.3),
 ]
+
 
 # ---------------------------------------------------------------- scene objects
 
@@ -639,9 +645,9 @@ def two_part_button(name, caption, anchor, pos, size, method, color, path):
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     label("Title", "DOCK HOP", TOP, [0, -170], [520, 110], 72, hexc("#ffffff")),
     label("Subtitle", "hold to send passengers aboard", TOP, [0, -250], [520, 50], 28, hexc("#eaf7ff")),
-    fix_button(button("StartButton", "PLAY", BOTTOM, [0, 210], [300, 110], "StartGame", hexc("#39b54a")),
+    fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
-    fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 210], [300, 110], "ResumeButton", hexc("#2f6fd0")),
+    fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
                "Canvas/HomePanel/ResumeButton"),
     obj("CoinBox", [rect(TOP, TOP, [170, -60], [170, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
         label("Coins", "0", MID, [12, 0], [150, 50], 34)]),
@@ -710,7 +716,32 @@ lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])],
     fix_button(button("SkipButton", "TRY AGAIN", BOTTOM, [0, 170], [300, 100], "RestartScene", hexc("#e8a33c")),
                "Canvas/LosePanel/SkipButton"),
 ])
-store = obj("StorePanel", [rect([0, 0], [1, 0], [0, 60], [0, 120], pivot=(0.5, 0))], active=False)
+def tab(name, caption, x, method):
+    return obj(name, [rect([0.5, 1], [0.5, 1], [x, -34], [200, 56]), image("Button", [1, 1, 1, 1], raycast=True),
+                      comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Drawer/" + name,
+                           onClick=[{"target": "@UI", "component": "UIController", "method": method}])],
+               children=[label("Label", caption, MID, [0, 0], [200, 56], 26, hexc("#2d3e50"))])
+
+
+def store_list(name):
+    return obj(name, [rect([0, 0], [1, 1], [0, -40], [0, -90])], active=False, children=[
+        obj("Items", [rect([0.5, 1], [0.5, 1], [0, 0], [500, 10], pivot=(0.5, 1))])])
+
+
+store = obj("StorePanel", [rect([0, 0], [1, 1])], children=[
+    obj("Drawer", [rect([0, 0], [1, 0], [0, 0], [0, 300], pivot=(0.5, 0)), image("Panel", [0.1, 0.16, 0.24, 0.85], raycast=True)],
+        children=[
+            tab("CharactersTab", "CHARACTERS", -150, "OpenSkinsPanel"),
+            tab("ElementsTab", "ELEMENTS", 60, "OpeneElementsPanel"),
+            obj("Toggle", [rect([0.5, 1], [0.5, 1], [215, -34], [70, 56]), image("Button", [1, 1, 1, 0.9], raycast=True),
+                           comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Drawer/Toggle",
+                                onClick=[{"target": "@UI", "component": "UIController", "method": "ToggleSkinsSlide"}])],
+                children=[label("Close", "\u25bc", MID, [0, 0], [70, 56], 30, hexc("#2d3e50")),
+                          label("Open", "\u25b2", MID, [0, 0], [70, 56], 30, hexc("#2d3e50"))]),
+            store_list("CharacterList"),
+            store_list("ElementList"),
+        ]),
+])
 # The tutorial hand: a pointing glyph over a faint ring that pulses with the tap clip.
 hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [120, 120]), image("Hand", [1, 1, 1, 0.25]),
                     comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
@@ -720,7 +751,7 @@ hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [120, 120]), image("Hand", [1
                          transitions=[{"to": "Fade", "trigger": "fadeOut"}, {"to": "Gone", "trigger": "removeHand"}])],
            children=[label("Finger", "\u261d", MID, [0, -8], [120, 120], 96)], active=False)
 
-canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, win, lose, store, hand])
+canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, hand])
 
 ui = obj("UI", [comp(
     "UIController",
@@ -731,6 +762,12 @@ ui = obj("UI", [comp(
     passengerProgressFill=["@Canvas/HudPanel/ProgressBack/ProgressFill"],
     currentLevel=["@Canvas/HudPanel/LevelBox/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
     winGamePanel="@Canvas/WinPanel", endGamePanel="@Canvas/LosePanel", _storePanel="@Canvas/StorePanel",
+    _skinsBtn="@Canvas/StorePanel/Drawer/CharactersTab", _elementsBtn="@Canvas/StorePanel/Drawer/ElementsTab",
+    _skinsMenu="@Canvas/StorePanel/Drawer", _scrollSkins="@Canvas/StorePanel/Drawer/CharacterList",
+    _skrollElements="@Canvas/StorePanel/Drawer/ElementList", _activeColor=hexc("#ffd23f"),
+    _skinsCloseBtn="@Canvas/StorePanel/Drawer/Toggle", _storeItemTemplate="#StoreItem_Char",
+    _storeCharHolder="@Canvas/StorePanel/Drawer/CharacterList/Items", _storeItemElementTemplate="#StoreItem_Element",
+    _storeElementHolder="@Canvas/StorePanel/Drawer/ElementList/Items", storeItemSpacing=104,
     inGameKeyPositions="@CameraRig/Main Camera/HudKeys/KeySlot",
     inGamePanelKeys=["@Canvas/HudPanel/KeyIcons/Key%d" % i for i in range(3)],
     winGameKeys=["@Canvas/WinPanel/Keys/Key%d" % i for i in range(3)],
@@ -776,6 +813,30 @@ objects = [
     canvas,
     game_manager,
 ]
+
+# Store entries: a world-coloured strip, the skin's picture, the coin value it brings, and a
+# buy button with the price.
+def store_item(name, is_element):
+    path = "#" + name
+    return obj(name, [rect([0.5, 1], [0.5, 1], [0, 0], [500, 96], pivot=(0.5, 1)),
+                      comp("StoreCharItem", _charprice=path + "/Buy/Price", _mainBtn=path + "/Buy",
+                           _mainImage=path + "/Picture", _worldColor=path + "/World", coinValue=path + "/Value",
+                           isElement=is_element)], children=[
+        obj("Back", [rect([0, 0], [1, 1]), image("Panel", [1, 1, 1, 0.92])]),
+        obj("World", [rect([0, 0], [0, 1], [9, 0], [18, -12], pivot=(0.5, 0.5)), image("Bar", [1, 1, 1, 1])]),
+        obj("Picture", [rect([0, 0.5], [0, 0.5], [70, 0], [72, 72]), image("Panel", [1, 1, 1, 1], preserveAspect=True)],
+            scale=[0.72, 0.72, 1]),
+        obj("Value", [rect([0.5, 0.5], [0.5, 0.5], [-40, 0], [160, 60]),
+                      text("+$0", 34, hexc("#2d7a33"), align=4)]),
+        obj("Buy", [rect([1, 0.5], [1, 0.5], [-90, 0], [160, 70]), image("Button", hexc("#39b54a"), raycast=True),
+                    comp("Button", interactable=True, targetGraphic=path + "/Buy",
+                         onClick=[{"target": path, "component": "StoreCharItem", "method": "PurchaseClick"}]),
+                    comp("WiggleButtons")],
+            children=[obj("Price", [rect([0, 0], [1, 1]), text("0", 30, [1, 1, 1, 1])])]),
+    ])
+
+
+templates += [store_item("StoreItem_Char", False), store_item("StoreItem_Element", True)]
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.
 templates += [

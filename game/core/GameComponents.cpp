@@ -16,6 +16,7 @@
 #include "game/dock/Tutorial.h"
 #include "game/economy/ElementMoneyGenerator.h"
 #include "game/economy/ElementsUnlocks.h"
+#include "game/economy/StoreCharItem.h"
 #include "game/ships/ObstacleGenerator.h"
 #include "game/ships/ObstacleMovement.h"
 #include "game/ships/ShipGenerator.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<Tutorial>();
   r.add<ElementsUnlocks>();
   r.add<ElementMoneyGenerator>();
+  r.add<StoreCharItem>();
   r.add<ObstacleGenerator>();
   r.add<ObstacleMovement>();
   r.add<ShipGenerator>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/Level.h"
 
 class Skins : public eng::Behaviour<Skins> {
@@ -14,7 +15,7 @@ class Skins : public eng::Behaviour<Skins> {
 
   std::string skinName;
   PurchaseType purchaseType = PurchaseType::purchase;
-  std::vector<std::string> skinImage;  // picture names: store and skins panel
+  std::vector<eng::Ref<eng::Sprite>> skinImage;  // store and skins panel pictures
   int skinID = 0;
   int skinPrice = 0;
   int coinValue = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "game/core/Skins.h"
 
 namespace eng {
 class Animator;
@@ -14,6 +15,8 @@ class RectTransform;
 class Text;
 class Toggle;
 }  // namespace eng
+
+class StoreCharItem;
 
 class UIController : public eng::Behaviour<UIController> {
  public:
@@ -45,6 +48,22 @@ class UIController : public eng::Behaviour<UIController> {
   float rectPoisitionTo = 0;
   float rectPositionDefault = 600;
   std::vector<eng::Ref<eng::GameObject>> perfectCanvasObjects;
+
+  // Store strip: a drawer with a characters tab and an elements tab.
+  eng::Ref<eng::Button> _skinsBtn;
+  eng::Ref<eng::Button> _elementsBtn;
+  eng::Ref<eng::RectTransform> _skinsMenu;
+  eng::Ref<eng::GameObject> _scrollSkins;
+  eng::Ref<eng::GameObject> _skrollElements;
+  eng::Color _activeColor{1.f, 0.85f, 0.25f, 1.f};
+  eng::Ref<eng::GameObject> _skinsCloseBtn;
+  eng::Ref<eng::GameObject> _storeItemTemplate;
+  eng::Ref<eng::GameObject> _storeCharHolder;
+  std::vector<eng::Ref<StoreCharItem>> _storeCharItems;
+  eng::Ref<eng::GameObject> _storeItemElementTemplate;
+  eng::Ref<eng::GameObject> _storeElementHolder;
+  std::vector<eng::Ref<StoreCharItem>> _storeElementItems;
+  float storeItemSpacing = 110;  // the lists have no layout of their own: entries stack by this
 
   // Screens of the level flow.
   eng::Ref<eng::GameObject> hammerPanel;
@@ -118,6 +137,12 @@ class UIController : public eng::Behaviour<UIController> {
   void HideStorePanel();
   void ShowStorePanel();
   void CloseSkinPanel();
+  void ToggleSkinsSlide();
+  void OpenSkinsPanel();
+  void OpeneElementsPanel();
+  void SkinPanelOpen();
+  void SkinPanelClose();
+  bool drawerOpenForTest() const { return toggleSkinsBool; }
   void InitiateSkins();
   void GenerateStoreItems();
   void GenerateElemntStoreItems();
@@ -144,4 +169,11 @@ class UIController : public eng::Behaviour<UIController> {
   void fillFever(float to);
   static void setOpacity(eng::GameObject& o, float a);
   bool addKeysContinue = false;
+  bool toggleSkinsBool = false;
+  void buildList(int firstIndex, const std::vector<eng::Ref<Skins>>& skins, const eng::Ref<eng::GameObject>& tmpl,
+                 const eng::Ref<eng::GameObject>& holder, std::vector<eng::Ref<StoreCharItem>>& items);
+  bool charactersTabActive() const;
+  void setTabColor(const eng::Ref<eng::Button>& b, const eng::Color& c);
+  void slideDrawer(float height);
+  void showDrawerIcon(bool open);
 };

@@ -102,16 +102,16 @@ TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
   ASSERT_FALSE(p->currentShipToJump);
   const float T = PersonGenerator::instance->timeNeededToJump;
   // Tap once so the next hold sends at once, then hold.
-  e.input.setPointer(true, {270, 420});
+  e.input.setPointer(true, {270, 560});
   e.step();
-  e.input.setPointer(false, {270, 420});
+  e.input.setPointer(false, {270, 560});
   e.step();
   ASSERT_FALSE(p->currentShipToJump);
-  e.input.setPointer(true, {270, 420});
+  e.input.setPointer(true, {270, 560});
   e.step();
   const double jumpedAt = e.time.time;
   ASSERT_FALSE(gm->gameRunning);  // the miss stops input at once
-  e.input.setPointer(false, {270, 420});
+  e.input.setPointer(false, {270, 560});
   while (gm->gameNotFinished && guard++ < 20000) e.step();
   EXPECT_FALSE(gm->gameNotFinished);
   EXPECT_NEAR(e.time.time - jumpedAt, 4 * T + 1.0, 2.5 / 60.0);

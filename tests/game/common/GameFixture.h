@@ -80,7 +80,7 @@ class GameFixture : public ::testing::Test {
     engine->input.pressButton("Canvas/HomePanel/StartButton");
     engine->step();
   }
-  void hold(bool down) { engine->input.setPointer(down, {270.f, 420.f}); }
+  void hold(bool down) { engine->input.setPointer(down, {270.f, 560.f}); }
 };
 
 }  // namespace dh::test
