@@ -53,7 +53,9 @@ class PerfectBot final : public StartingBot {
     Player* p = Player::instance.get();
     GameManager* gm = GameManager::instance.get();
     bool want = gm && gm->gameRunning && p && p->currentShipToJump && !p->activeObstacle;
-    if (want) want = staysInside(*p->currentShipToJump, p->gameObject());
+    if (want)
+      want = staysInside(*p->currentShipToJump, p->gameObject()) && !obstacleNear(e, p->gameObject()) &&
+             shipsInside(e, p->gameObject()) <= 1;
     if (p && p->currentShipToJump) {
       lastShip_ = p->currentShipToJump;
       lastPos_ = p->currentShipToJump->transform.position();
@@ -83,7 +85,62 @@ class PerfectBot final : public StartingBot {
     return false;
   }
 
+  // Any obstacle in or about to enter the jump area, fish leaping or not: a fish can leap
+  // between the bot's look and the hold.
+  bool obstacleNear(eng::Engine& e, eng::GameObject& area) {
+    obstacles_.clear();
+    e.scene.FindGameObjectsWithTag("Obstacle", obstacles_);
+    areas_.clear();
+    area.GetComponentsInChildren<eng::BoxCollider>(areas_);
+    for (eng::GameObject* o : obstacles_) {
+      auto* ob = o->GetComponent<eng::BoxCollider>();
+      if (!ob || !ob->enabled()) continue;
+      eng::physics::Aabb b = eng::physics::bounds(ob->worldShape());
+      b.min -= glm::vec3(0.6f);
+      b.max += glm::vec3(0.6f);
+      for (eng::BoxCollider* ab : areas_) {
+        if (!ab->enabled()) continue;
+        const eng::physics::Aabb a = eng::physics::bounds(ab->worldShape());
+        bool overlap = true;
+        for (int k = 0; k < 3; ++k)
+          if (b.max[k] < a.min[k] || b.min[k] > a.max[k]) overlap = false;
+        if (overlap) return true;
+      }
+    }
+    return false;
+  }
+
+  // Two ships in the area at once: the first to leave clears the target though the other is
+  // still there, so a hold then would miss.
+  int shipsInside(eng::Engine& e, eng::GameObject& area) {
+    obstacles_.clear();
+    e.scene.FindGameObjectsWithTag("Ship", obstacles_);
+    areas_.clear();
+    area.GetComponentsInChildren<eng::BoxCollider>(areas_);
+    int n = 0;
+    for (eng::GameObject* o : obstacles_) {
+      auto* sb = o->GetComponent<eng::BoxCollider>();
+      if (!sb || !sb->enabled()) continue;
+      eng::physics::Aabb b = eng::physics::bounds(sb->worldShape());
+      b.min -= glm::vec3(0.3f);
+      b.max += glm::vec3(0.3f);
+      for (eng::BoxCollider* ab : areas_) {
+        if (!ab->enabled()) continue;
+        const eng::physics::Aabb a = eng::physics::bounds(ab->worldShape());
+        bool overlap = true;
+        for (int k = 0; k < 3; ++k)
+          if (b.max[k] < a.min[k] || b.min[k] > a.max[k]) overlap = false;
+        if (overlap) {
+          ++n;
+          break;
+        }
+      }
+    }
+    return n;
+  }
+
   std::vector<eng::BoxCollider*> areas_;
+  std::vector<eng::GameObject*> obstacles_;
   eng::Ref<eng::GameObject> lastShip_;
   glm::vec3 lastPos_{0.f};
 };
