@@ -22,7 +22,7 @@ class StartingBot : public Bot {
     const char* button = nullptr;
     if (UIController* ui = UIController::instance.get()) {
       if (shown(ui->winGamePanel))
-        button = WinContinuePath;
+        button = shown(ui->travelGame) ? WinTravelPath : WinContinuePath;
       else if (shown(ui->endGamePanel))
         button = LoseSkipPath;
       else if (shown(ui->MainGamePanel) && shown(ui->startGameBtn))

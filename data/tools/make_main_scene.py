@@ -704,8 +704,21 @@ win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], a
     label("Title", "LEVEL COMPLETE!", MID, [0, 180], [520, 90], 56, hexc("#ffe45c")),
     obj("Star", [rect(MID, MID, [0, 40], [160, 160]), image("Star", hexc("#ffd23f"))]),
     obj("Keys", [rect(MID, MID, [0, -80], [150, 44])], children=[key_slot(i) for i in range(3)]),
-    fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 210], [300, 110], "GoToNextLevel", hexc("#39b54a")),
-               "Canvas/WinPanel/ContinueButton"),
+    # Progress through this world: 18 wins open the way to the next.
+    obj("WorldProgress", [rect(MID, MID, [0, -140], [300, 26]), image("Bar", [0, 0, 0, 0.4])], children=[
+        obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#5bc0ff"), fillMethod=1, fillAmount=0)])]),
+    obj("ContinueGroup", [rect([0, 0], [1, 1])], children=[
+        fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 210], [300, 110], "GoToNextLevel", hexc("#39b54a")),
+                   "Canvas/WinPanel/ContinueGroup/ContinueButton"),
+    ]),
+    obj("TravelGroup", [rect([0, 0], [1, 1])], active=False, children=[
+        label("Route1", "WORLD 1 \u2192 WORLD 2", MID, [0, -200], [520, 50], 34, hexc("#ffffff")),
+        label("Route2", "WORLD 2 \u2192 WORLD 3", MID, [0, -200], [520, 50], 34, hexc("#ffffff")),
+        obj("Boat", [rect(MID, MID, [150, -20], [70, 50]), image("Boat", hexc("#ffffff"))]),
+        label("Cost", "$0", BOTTOM, [0, 300], [300, 50], 34, hexc("#ffe45c")),
+        fix_button(button("TravelButton", "TRAVEL", BOTTOM, [0, 210], [300, 110], "Travel", hexc("#2f6fd0")),
+                   "Canvas/WinPanel/TravelGroup/TravelButton"),
+    ]),
 ])
 lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])], active=False, children=[
     label("Title", "SPLASH!", MID, [0, 180], [520, 90], 70, hexc("#ffffff")),
@@ -762,6 +775,10 @@ ui = obj("UI", [comp(
     passengerProgressFill=["@Canvas/HudPanel/ProgressBack/ProgressFill"],
     currentLevel=["@Canvas/HudPanel/LevelBox/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
     winGamePanel="@Canvas/WinPanel", endGamePanel="@Canvas/LosePanel", _storePanel="@Canvas/StorePanel",
+    continueGame="@Canvas/WinPanel/ContinueGroup", travelGame="@Canvas/WinPanel/TravelGroup",
+    worldProgressFill="@Canvas/WinPanel/WorldProgress/Fill", travelCost="@Canvas/WinPanel/TravelGroup/Cost",
+    _boat="@Canvas/WinPanel/TravelGroup/Boat", world1to2="@Canvas/WinPanel/TravelGroup/Route1",
+    world2to3="@Canvas/WinPanel/TravelGroup/Route2", _travelBtn="@Canvas/WinPanel/TravelGroup/TravelButton",
     _skinsBtn="@Canvas/StorePanel/Drawer/CharactersTab", _elementsBtn="@Canvas/StorePanel/Drawer/ElementsTab",
     _skinsMenu="@Canvas/StorePanel/Drawer", _scrollSkins="@Canvas/StorePanel/Drawer/CharacterList",
     _skrollElements="@Canvas/StorePanel/Drawer/ElementList", _activeColor=hexc("#ffd23f"),

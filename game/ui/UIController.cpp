@@ -41,6 +41,15 @@ void UIController::fields(eng::Fields& f) {
   f("perfectCanvasObjects", perfectCanvasObjects);
   f.check(perfectCanvasObjects.empty() || perfectCanvasObjects.size() >= 3, "perfectCanvasObjects",
           "one praise object per fever step: at least three");
+  f("worldLocks", worldLocks);
+  f("continueGame", continueGame);
+  f("travelGame", travelGame);
+  f("worldProgressFill", worldProgressFill);
+  f("travelCost", travelCost);
+  f("_boat", _boat);
+  f("world1to2", world1to2);
+  f("world2to3", world2to3);
+  f("_travelBtn", _travelBtn);
   f("_skinsBtn", _skinsBtn);
   f("_elementsBtn", _elementsBtn);
   f("_skinsMenu", _skinsMenu);
@@ -89,6 +98,7 @@ void UIController::methods(eng::Methods& m) {
   m("CloseFeverRect", &UIController::CloseFeverRect);
   m("EndFever", &UIController::EndFever);
   m("ToggleSkinsSlide", &UIController::ToggleSkinsSlide);
+  m("Travel", &UIController::Travel);
   m("OpenSkinsPanel", &UIController::OpenSkinsPanel);
   m("OpeneElementsPanel", &UIController::OpeneElementsPanel);
   m("SkinPanelOpen", &UIController::SkinPanelOpen);
@@ -282,6 +292,7 @@ void UIController::CalculateEndGameCoins() {
     UpdateInGameHammerGUI();
     OpenHammerPanel();
   } else {
+    CheckTravel();
     show(winGamePanel, true);
   }
   const int level = GamePreferences::Store().GetInt("level", 0);
@@ -295,9 +306,10 @@ void UIController::CalculateEndGameCoins() {
 }
 
 // The chest panel arrives with the chests themselves; until then three keys still end on the
-// win screen, so that the player can go on.
+// ordinary win screen (with its travel offer), so that the player can go on.
 void UIController::OpenHammerPanel() {
   inGameHammers = 0;
+  CheckTravel();
   show(winGamePanel, true);
 }
 
@@ -387,8 +399,41 @@ void UIController::UpdateInGameHammerGUI() {
     if (eng::GameObject* k = firstChild(keyPanelKeys[static_cast<size_t>(i)])) k->SetActive(true);
 }
 
-// The world locks of the travel screen arrive with travel between worlds.
-void UIController::WorldLocks() {}
+void UIController::WorldLocks() {
+  const int world = GamePreferences::GetCurrentWorld();
+  for (int k = 0; k < static_cast<int>(worldLocks.size()) && k < world; ++k) show(worldLocks[static_cast<size_t>(k)], false);
+}
+
+void UIController::CheckTravel() {
+  WorldLocks();
+  const int levelWorld = GamePreferences::GetLevelWorld();
+  const int world = GamePreferences::GetCurrentWorld();
+  if (worldProgressFill) worldProgressFill->setFillAmount(static_cast<float>(levelWorld) / 18.f);
+  if (travelCost) travelCost->SetText("$" + std::to_string(GamePreferences::GetGameCoins()));
+  if (levelWorld < 18 || world > 1) {
+    show(continueGame, true);
+    show(travelGame, false);
+    return;
+  }
+  if (_boat) _boat->anchoredPosition.y = -20.f;
+  if (_travelBtn) _travelBtn->interactable = true;
+  show(world1to2, world == 0);
+  show(world2to3, world == 1);
+  show(continueGame, false);
+  show(travelGame, true);
+}
+
+void UIController::Travel() {
+  if (_travelBtn) _travelBtn->interactable = false;
+  UIController* self = this;
+  if (_boat) {
+    eng::TweenAnchoredPositionY(engine().tweens, *_boat, -220.f, 1.f).onComplete([self] { self->GoToNextLevel(); });
+  } else {
+    GoToNextLevel();
+  }
+  GamePreferences::AddCurrentWorld();
+  GamePreferences::SubtractGameCoins(GamePreferences::GetGameCoins());
+}
 
 void UIController::HideStorePanel() { show(_storePanel, false); }
 void UIController::ShowStorePanel() { show(_storePanel, true); }

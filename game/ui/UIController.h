@@ -49,6 +49,17 @@ class UIController : public eng::Behaviour<UIController> {
   float rectPositionDefault = 600;
   std::vector<eng::Ref<eng::GameObject>> perfectCanvasObjects;
 
+  // Worlds and travel.
+  std::vector<eng::Ref<eng::GameObject>> worldLocks;
+  eng::Ref<eng::GameObject> continueGame;
+  eng::Ref<eng::GameObject> travelGame;
+  eng::Ref<eng::Image> worldProgressFill;
+  eng::Ref<eng::Text> travelCost;
+  eng::Ref<eng::RectTransform> _boat;
+  eng::Ref<eng::GameObject> world1to2;
+  eng::Ref<eng::GameObject> world2to3;
+  eng::Ref<eng::Button> _travelBtn;
+
   // Store strip: a drawer with a characters tab and an elements tab.
   eng::Ref<eng::Button> _skinsBtn;
   eng::Ref<eng::Button> _elementsBtn;
@@ -147,6 +158,8 @@ class UIController : public eng::Behaviour<UIController> {
   void GenerateStoreItems();
   void GenerateElemntStoreItems();
   void WorldLocks();
+  void CheckTravel();
+  void Travel();
 
   // Tutorial hand and consent panel.
   void EnableTutorial();

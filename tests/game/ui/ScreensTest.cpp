@@ -2,9 +2,12 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVariables.h"
 #include "game/ui/UIController.h"
+#include "game/world/SceneType.h"
+#include "game/world/WorldGenerator.h"
 #include "game/common/GameFixture.h"
 
 using dh::test::GameFixture;
@@ -44,7 +47,7 @@ TEST_F(Screens, WinBanksCoinsAndNextGoesOnToTheNextLevel) {
   frames(2);
   ASSERT_EQ(store.GetInt("level"), 1);
   analytics.clear();
-  engine->input.pressButton("Canvas/WinPanel/ContinueButton");
+  engine->input.pressButton("Canvas/WinPanel/ContinueGroup/ContinueButton");
   frames(1);
   EXPECT_FALSE(ui->winGamePanel->activeSelf());
   EXPECT_TRUE(ui->inGamePnael->activeSelf());
@@ -102,4 +105,39 @@ TEST_F(Screens, LoseScreenDimsContinueAndTryAgainReloads) {
   EXPECT_TRUE(UIController::instance->MainGamePanel->activeSelf());
   EXPECT_EQ(UIController::instance->inGameCointInt, 0);  // the lost level's coins are gone
   EXPECT_EQ(store.GetInt("coinsInGame"), 0);
+}
+
+namespace {
+
+struct EighteenWins : Screens {
+  void Prepare() override {
+    store.SetInt("Version5", 1);
+    store.SetInt("level", 30);
+    store.SetInt("levelWorld", 18);
+    store.SetInt("coinsInGame", 12345);
+  }
+};
+
+}  // namespace
+
+TEST_F(EighteenWins, TravelIsOfferedAndCostsEveryCoin) {
+  frames(2);
+  pressStart();
+  winNow();
+  UIController* ui = UIController::instance.get();
+  EXPECT_TRUE(ui->travelGame->activeSelf());
+  EXPECT_FALSE(ui->continueGame->activeSelf());
+  EXPECT_TRUE(ui->world1to2->activeSelf());
+  EXPECT_FALSE(ui->world2to3->activeSelf());
+  const int total = store.GetInt("coinsInGame");
+  EXPECT_EQ(ui->travelCost->text, "$" + std::to_string(total));  // in full, not abbreviated
+  engine->input.pressButton("Canvas/WinPanel/TravelGroup/TravelButton");
+  frames(1);
+  EXPECT_FALSE(ui->_travelBtn->interactable);
+  EXPECT_EQ(store.GetInt("world"), 1);
+  EXPECT_EQ(store.GetInt("levelWorld"), 0);
+  EXPECT_EQ(store.GetInt("coinsInGame"), 0);
+  // The boat sails for a second, then the next level comes in the new world's scene.
+  ASSERT_TRUE(until([&] { return !ui->winGamePanel->activeSelf(); }, 200));
+  ASSERT_TRUE(until([&] { return WorldGenerator::instance->currentSceneType->gameObject().name == "Scene_World1(Clone)"; }, 10));
 }
