@@ -74,12 +74,17 @@ class PerfectBot final : public StartingBot {
     eng::physics::Aabb s = eng::physics::bounds(sb->worldShape());
     s.min += step;
     s.max += step;
+    return touchesArea(s);
+  }
+
+  // Whether a box meets any switched-on collider of the jump area gathered in areas_.
+  bool touchesArea(const eng::physics::Aabb& b) const {
     for (eng::BoxCollider* ab : areas_) {
       if (!ab->enabled()) continue;
       const eng::physics::Aabb a = eng::physics::bounds(ab->worldShape());
       bool overlap = true;
       for (int k = 0; k < 3; ++k)
-        if (s.max[k] < a.min[k] || s.min[k] > a.max[k]) overlap = false;
+        if (b.max[k] < a.min[k] || b.min[k] > a.max[k]) overlap = false;
       if (overlap) return true;
     }
     return false;
@@ -98,14 +103,7 @@ class PerfectBot final : public StartingBot {
       eng::physics::Aabb b = eng::physics::bounds(ob->worldShape());
       b.min -= glm::vec3(0.6f);
       b.max += glm::vec3(0.6f);
-      for (eng::BoxCollider* ab : areas_) {
-        if (!ab->enabled()) continue;
-        const eng::physics::Aabb a = eng::physics::bounds(ab->worldShape());
-        bool overlap = true;
-        for (int k = 0; k < 3; ++k)
-          if (b.max[k] < a.min[k] || b.min[k] > a.max[k]) overlap = false;
-        if (overlap) return true;
-      }
+      if (touchesArea(b)) return true;
     }
     return false;
   }
@@ -124,17 +122,7 @@ class PerfectBot final : public StartingBot {
       eng::physics::Aabb b = eng::physics::bounds(sb->worldShape());
       b.min -= glm::vec3(0.3f);
       b.max += glm::vec3(0.3f);
-      for (eng::BoxCollider* ab : areas_) {
-        if (!ab->enabled()) continue;
-        const eng::physics::Aabb a = eng::physics::bounds(ab->worldShape());
-        bool overlap = true;
-        for (int k = 0; k < 3; ++k)
-          if (b.max[k] < a.min[k] || b.min[k] > a.max[k]) overlap = false;
-        if (overlap) {
-          ++n;
-          break;
-        }
-      }
+      if (touchesArea(b)) ++n;
     }
     return n;
   }
