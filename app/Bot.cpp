@@ -5,6 +5,7 @@
 #include "engine/physics/Geometry.h"
 #include "game/core/GameManager.h"
 #include "game/dock/Player.h"
+#include "game/economy/PiggyBankController.h"
 #include "game/ui/UIController.h"
 
 namespace app {
@@ -19,9 +20,11 @@ constexpr glm::vec2 HoldPoint{270.f, 560.f};
 class StartingBot : public Bot {
  public:
   void drive(eng::Engine& e, long) override {
-    const char* button = nullptr;
+    std::string button;
     if (UIController* ui = UIController::instance.get()) {
-      if (shown(ui->winGamePanel))
+      if (shown(ui->hammerPanel))
+        button = shown(ui->restartButtonHammerPanel) ? ChestContinuePath : closedChest(*ui);
+      else if (shown(ui->winGamePanel))
         button = shown(ui->travelGame) ? WinTravelPath : WinContinuePath;
       else if (shown(ui->endGamePanel))
         button = LoseSkipPath;
@@ -32,7 +35,7 @@ class StartingBot : public Bot {
       screen_ = button;
       waited_ = 0;
     }
-    if (button && ++waited_ == 20) e.input.pressButton(button);
+    if (!button.empty() && ++waited_ == 20) e.input.pressButton(button);
     hold(e);
   }
 
@@ -41,7 +44,17 @@ class StartingBot : public Bot {
 
  private:
   static bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
-  const char* screen_ = nullptr;
+  // The first chest still closed, by path; the panel's buttons show once the keys are spent.
+  static std::string closedChest(UIController& ui) {
+    if (!ui.chestHolder) return {};
+    for (int i = 0; i < ui.chestHolder->transform.childCount(); ++i) {
+      eng::GameObject& c = ui.chestHolder->transform.GetChild(i)->gameObject();
+      auto* chest = c.GetComponent<PiggyBankController>();
+      if (chest && !chest->opened() && c.alive()) return c.path();
+    }
+    return {};
+  }
+  std::string screen_;
   int waited_ = 0;
 };
 

@@ -14,6 +14,7 @@ namespace app {
 // The buttons the bots press, by object path as a replay names them.
 inline constexpr const char* StartButtonPath = "Canvas/HomePanel/StartButton";
 inline constexpr const char* WinContinuePath = "Canvas/WinPanel/ContinueGroup/ContinueButton";
+inline constexpr const char* ChestContinuePath = "Canvas/HammerPanel/ContinueButton";
 inline constexpr const char* WinTravelPath = "Canvas/WinPanel/TravelGroup/TravelButton";
 inline constexpr const char* LoseSkipPath = "Canvas/LosePanel/SkipButton";
 

@@ -182,6 +182,15 @@ templates += [
         track("Main Camera", "localPosition", [(0, [0, 0, 0]), (0.8, [-c * 0.5 for c in NEW_CAM_OFFSET]),
                                                 (1.6, [-c for c in NEW_CAM_OFFSET])])],
         events=[{"time": 0.8, "method": "CameraHalfScene"}, {"time": 1.6, "method": "ResetCinematicCamera"}])]),
+    # A closed chest bobs; opening shakes it, flings the lid glow on and ends by calling
+    # EndedOpenAnimation.
+    obj("Anim_ChestClosed", [comp("AnimationClip", length=1.6, loop=True, tracks=[
+        track("Picture", "localScale", [(0, [1, 1, 1]), (0.8, [1.04, 0.97, 1]), (1.6, [1, 1, 1])])])]),
+    obj("Anim_ChestOpen", [comp("AnimationClip", length=0.7, loop=False, tracks=[
+        track("Picture", "localScale", [(0, [1, 1, 1]), (0.15, [1.15, 0.85, 1]), (0.3, [0.9, 1.12, 1]),
+                                        (0.45, [1.12, 0.9, 1]), (0.7, [1.2, 1.2, 1])]),
+        {"path": "Glow", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]}],
+        events=[{"time": 0.7, "method": "EndedOpenAnimation"}])]),
     obj("Anim_HandTap", [comp("AnimationClip", length=1.0, loop=True, tracks=[
         track("", "localScale", [(0, [1, 1, 1]), (0.5, [0.8, 0.8, 1]), (1.0, [1, 1, 1])])])]),
     obj("Anim_HandFade", [comp("AnimationClip", length=0.3, loop=False, tracks=[
@@ -406,6 +415,7 @@ templates += [
     sprite("Hand", SP["Hand"], [1, 1, 1, 1]),
     sprite("Star", SP["Star"], [1, 1, 1, 1]),
     sprite("Boat", SP["Boat"], [1, 1, 1, 1]),
+    sprite("Chest", SP["Chest"], [1, 1, 1, 1]),
     sprite("Gear", SP["Gear"], [1, 1, 1, 1]),
     # The switches: a green tile when on, a grey one when off (a front end without the shape draws
     # the tile as a rounded square).
@@ -729,6 +739,19 @@ lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])],
     fix_button(button("SkipButton", "TRY AGAIN", BOTTOM, [0, 170], [300, 100], "RestartScene", hexc("#e8a33c")),
                "Canvas/LosePanel/SkipButton"),
 ])
+chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.5], raycast=True)], active=False, children=[
+    label("Title", "OPEN 3 CHESTS!", TOP, [0, -150], [520, 80], 52, hexc("#ffe45c")),
+    obj("Keys", [rect(TOP, TOP, [0, -215], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    # Where the prize coins fly; its first child, the coin, pulses as each arrives.
+    obj("CoinBox", [rect(TOP, TOP, [0, -60], [190, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
+        obj("Icon", [rect([0, 0.5], [0, 0.5], [30, 0], [40, 40]), image("Coin", hexc("#ffd23f"))]),
+        label("Coins", "0", MID, [18, 0], [140, 50], 34)]),
+    obj("Chests", [rect(MID, MID, [0, -10], [480, 510])]),
+    fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 150], [300, 110], "GoToNextLevel", hexc("#39b54a")),
+               "Canvas/HammerPanel/ContinueButton"),
+])
+
+
 def tab(name, caption, x, method):
     return obj(name, [rect([0.5, 1], [0.5, 1], [x, -34], [200, 56]), image("Button", [1, 1, 1, 1], raycast=True),
                       comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Drawer/" + name,
@@ -764,13 +787,13 @@ hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [120, 120]), image("Hand", [1
                          transitions=[{"to": "Fade", "trigger": "fadeOut"}, {"to": "Gone", "trigger": "removeHand"}])],
            children=[label("Finger", "\u261d", MID, [0, -8], [120, 120], 96)], active=False)
 
-canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, hand])
+canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, hand])
 
 ui = obj("UI", [comp(
     "UIController",
     MainGamePanel="@Canvas/HomePanel", inGamePnael="@Canvas/HudPanel",
     startGameBtn="@Canvas/HomePanel/StartButton", resumeGameBtn="@Canvas/HomePanel/ResumeButton",
-    totalGameCoinsText=["@Canvas/HomePanel/CoinBox/Coins"], ingameCoinsText="@Canvas/HudPanel/CoinBox/LevelCoins",
+    totalGameCoinsText=["@Canvas/HomePanel/CoinBox/Coins", "@Canvas/HammerPanel/CoinBox/Coins"], ingameCoinsText="@Canvas/HudPanel/CoinBox/LevelCoins",
     ingamePassengersLeftText=["@Canvas/HudPanel/ProgressBack/Passengers"],
     passengerProgressFill=["@Canvas/HudPanel/ProgressBack/ProgressFill"],
     currentLevel=["@Canvas/HudPanel/LevelBox/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
@@ -788,6 +811,10 @@ ui = obj("UI", [comp(
     inGameKeyPositions="@CameraRig/Main Camera/HudKeys/KeySlot",
     inGamePanelKeys=["@Canvas/HudPanel/KeyIcons/Key%d" % i for i in range(3)],
     winGameKeys=["@Canvas/WinPanel/Keys/Key%d" % i for i in range(3)],
+    keyPanelKeys=["@Canvas/HammerPanel/Keys/Key%d" % i for i in range(3)], hammerPanel="@Canvas/HammerPanel",
+    restartButtonHammerPanel="@Canvas/HammerPanel/ContinueButton", piggyBank="#Chest",
+    chestHolder="@Canvas/HammerPanel/Chests", coinAnimatedPositionRef="@Canvas/HammerPanel/CoinBox",
+    minCoinChance=20, maxCoinChance=121, chestSpacing=[160, 170],
     continuGameAdWatch="@Canvas/LosePanel/ContinueFill", continuGameBtn="@Canvas/LosePanel/ContinueButton",
     restartGameBtnContinue="@Canvas/LosePanel/SkipButton",
     feverText="@Canvas/HudPanel/FeverMeter/Step", feverImageFill="@Canvas/HudPanel/FeverMeter/Fill",
@@ -854,6 +881,30 @@ def store_item(name, is_element):
 
 
 templates += [store_item("StoreItem_Char", False), store_item("StoreItem_Element", True)]
+
+# One chest of the chest panel, and a coin of its prize on its way to the counter (drawn at
+# scale 100, so its rectangle is a hundredth of its size on screen).
+templates += [
+    obj("Chest", [rect(MID, MID, [0, 0], [140, 140]), image("Panel", [1, 1, 1, 0.12], raycast=True),
+                  comp("Button", interactable=True, targetGraphic="#Chest/Container/Picture",
+                       onClick=[{"target": "#Chest", "component": "PiggyBankController", "method": "OpenPiggyBank"}]),
+                  comp("PiggyBankController", piggyBankTxt="#Chest/Prize", piggyBankCoinsTxt="#Chest/Prize",
+                       chestAnimator="#Chest/Container", chestContainer="#Chest/Container", coinTemplate="#Coin_Fly")],
+        children=[
+            obj("Container", [rect([0, 0], [1, 1]),
+                              comp("Animator", states=[{"name": "Closed", "clip": "#Anim_ChestClosed"},
+                                                       {"name": "Open", "clip": "#Anim_ChestOpen"}],
+                                   entryState="Closed", triggers=["openChest"],
+                                   transitions=[{"from": ["Closed"], "to": "Open", "trigger": "openChest"}]),
+                              comp("EndedChestAnimation")],
+                children=[
+                    obj("Glow", [rect([-0.1, -0.1], [1.1, 1.1]), image("Star", hexc("#fff3a0", 0.8))], active=False),
+                    obj("Picture", [rect([0.08, 0.08], [0.92, 0.92]), image("Chest", hexc("#c9822b"))]),
+                ]),
+            obj("Prize", [rect([0, 0], [1, 1]), text("", 34, hexc("#ffe45c"))], active=False),
+        ]),
+    obj("Coin_Fly", [rect(MID, MID, [0, 0], [0.42, 0.42]), image("Coin", hexc("#ffd23f"))]),
+]
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.
 templates += [

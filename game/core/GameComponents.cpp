@@ -15,6 +15,8 @@
 #include "game/dock/Player.h"
 #include "game/dock/Tutorial.h"
 #include "game/economy/ElementMoneyGenerator.h"
+#include "game/economy/EndedChestAnimation.h"
+#include "game/economy/PiggyBankController.h"
 #include "game/economy/ElementsUnlocks.h"
 #include "game/economy/StoreCharItem.h"
 #include "game/ships/ObstacleGenerator.h"
@@ -50,6 +52,8 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<Tutorial>();
   r.add<ElementsUnlocks>();
   r.add<ElementMoneyGenerator>();
+  r.add<EndedChestAnimation>();
+  r.add<PiggyBankController>();
   r.add<StoreCharItem>();
   r.add<ObstacleGenerator>();
   r.add<ObstacleMovement>();

@@ -73,6 +73,14 @@ void UIController::fields(eng::Fields& f) {
   f("winGameKeys", winGameKeys);
   f("keyPanelKeys", keyPanelKeys);
   f("inGameKeyPositions", inGameKeyPositions);
+  f("maxCoinChance", maxCoinChance);
+  f("minCoinChance", minCoinChance);
+  f("restartButtonHammerPanel", restartButtonHammerPanel);
+  f("addHammersHammerPanel", addHammersHammerPanel);
+  f("piggyBank", piggyBank);
+  f("chestHolder", chestHolder);
+  f("coinAnimatedPositionRef", coinAnimatedPositionRef);
+  f("chestSpacing", chestSpacing);
   f("continuGameAdWatch", continuGameAdWatch);
   f("continuGameBtn", continuGameBtn);
   f("restartGameBtnContinue", restartGameBtnContinue);
@@ -305,12 +313,46 @@ void UIController::CalculateEndGameCoins() {
   UpdateTotalCoinGUI();
 }
 
-// The chest panel arrives with the chests themselves; until then three keys still end on the
-// ordinary win screen (with its travel offer), so that the player can go on.
 void UIController::OpenHammerPanel() {
+  chestCount = 9;
+  if (chestHolder) {
+    eng::Transform& holder = chestHolder->transform;
+    for (int i = 0; i < holder.childCount(); ++i) scene().Destroy(holder.GetChild(i)->gameObject());
+    if (piggyBank)
+      for (int i = 0; i < 9; ++i) {
+        eng::GameObject& chest = scene().Instantiate(*piggyBank, &holder);
+        chest.name = "Chest" + std::to_string(i);  // distinct, so that a replay can press each
+        chest.SetActive(true);
+        if (auto* rt = chest.GetComponent<eng::RectTransform>())
+          rt->anchoredPosition = {chestSpacing.x * static_cast<float>(i % 3 - 1), -chestSpacing.y * static_cast<float>(i / 3 - 1)};
+      }
+  }
   inGameHammers = 0;
-  CheckTravel();
-  show(winGamePanel, true);
+  show(restartButtonHammerPanel, false);
+  show(addHammersHammerPanel, false);
+  show(hammerPanel, true);
+  show(inGamePnael, false);
+  show(endGamePanel, false);
+}
+
+void UIController::OpenChecst() {
+  --chestCount;
+  GamePreferences::SubtractHammers(1);
+}
+
+void UIController::CheckCountInHammerPanel() {
+  if (GamePreferences::GetHammers() != 0) {
+    show(restartButtonHammerPanel, false);
+    show(addHammersHammerPanel, false);
+  } else {
+    show(restartButtonHammerPanel, true);
+    show(addHammersHammerPanel, true);
+    if (addHammersHammerPanel) {
+      if (auto* b = addHammersHammerPanel->GetComponent<eng::Button>()) b->interactable = true;
+      setOpacity(*addHammersHammerPanel, 1.f);
+    }
+  }
+  UpdateInGameHammerGUI();
 }
 
 void UIController::LooseGame() {
@@ -339,6 +381,7 @@ void UIController::setOpacity(eng::GameObject& o, float a) {
 void UIController::ContinuGame() {
   if (addKeysContinue) {
     GamePreferences::AddHammers(3);
+    CheckCountInHammerPanel();
     addKeysContinue = false;
     return;
   }

@@ -95,6 +95,16 @@ class UIController : public eng::Behaviour<UIController> {
   eng::Ref<eng::Button> continuGameBtn;
   eng::Ref<eng::GameObject> restartGameBtnContinue;
 
+  // The chest panel.
+  int maxCoinChance = 100;
+  int minCoinChance = 10;
+  eng::Ref<eng::GameObject> restartButtonHammerPanel;
+  eng::Ref<eng::GameObject> addHammersHammerPanel;
+  eng::Ref<eng::GameObject> piggyBank;
+  eng::Ref<eng::GameObject> chestHolder;
+  eng::Ref<eng::GameObject> coinAnimatedPositionRef;
+  glm::vec2 chestSpacing{160.f, 170.f};  // the holder has no layout: chests stand in a 3x3 grid
+
   // Tutorial hand and consent panel.
   eng::Ref<eng::GameObject> handAnimationObject;
   eng::Ref<eng::Animator> handAnimator;
@@ -143,6 +153,8 @@ class UIController : public eng::Behaviour<UIController> {
   void UpdateHammerGUI();
   void UpdateInGameHammerGUI();
   void OpenHammerPanel();
+  void OpenChecst();
+  void CheckCountInHammerPanel();
 
   // Store strip and skins.
   void HideStorePanel();
@@ -182,6 +194,7 @@ class UIController : public eng::Behaviour<UIController> {
   void fillFever(float to);
   static void setOpacity(eng::GameObject& o, float a);
   bool addKeysContinue = false;
+  int chestCount = 0;
   bool toggleSkinsBool = false;
   void buildList(int firstIndex, const std::vector<eng::Ref<Skins>>& skins, const eng::Ref<eng::GameObject>& tmpl,
                  const eng::Ref<eng::GameObject>& holder, std::vector<eng::Ref<StoreCharItem>>& items);
