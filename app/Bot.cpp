@@ -35,7 +35,9 @@ class StartingBot : public Bot {
       screen_ = button;
       waited_ = 0;
     }
-    if (!button.empty() && ++waited_ == 20) e.input.pressButton(button);
+    // On the chest panel the bot stays until the last prize has been shown and banked.
+    const int wait = button == ChestContinuePath ? 150 : 20;
+    if (!button.empty() && ++waited_ == wait) e.input.pressButton(button);
     hold(e);
   }
 
