@@ -401,8 +401,9 @@ for i, (name, world, price, coin, every, colour) in enumerate(ELEMENTS):
                           coinValue=coin, worldColor=hexc(colour), world=world, generateRepeat=every))
 for i, (name, ptype, price, hull, _d, _s) in enumerate(BOAT_SKINS):
     templates.append(sprite("Skin_" + name, SP["Boat"], hexc(hull), radius=0.3))
-    templates.append(skin(name, purchaseType=ptype, skinImage=["#Sprite_Skin_" + name], skinID=i, skinPrice=price,
-                          worldColor=hexc(hull)))
+    templates.append(skin(name, purchaseType=ptype, skinImage=["#Sprite_Mystery", "#Sprite_Skin_" + name], skinID=i,
+                          skinPrice=price, worldColor=hexc(hull)))
+templates.append(sprite("Mystery", SP["Lock"], hexc("#9aa6b2"), radius=0.3))
 
 # UI pictures.
 templates += [
@@ -655,6 +656,8 @@ def two_part_button(name, caption, anchor, pos, size, method, color, path):
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     label("Title", "DOCK HOP", TOP, [0, -170], [520, 110], 72, hexc("#ffffff")),
     label("Subtitle", "hold to send passengers aboard", TOP, [0, -250], [520, 50], 28, hexc("#eaf7ff")),
+    fix_button(button("BoatsButton", "BOATS", TOP, [-170, -140], [170, 60], "SkinPanelOpen", hexc("#2f6fd0")),
+               "Canvas/HomePanel/BoatsButton"),
     fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
     fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
@@ -739,6 +742,26 @@ lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])],
     fix_button(button("SkipButton", "TRY AGAIN", BOTTOM, [0, 170], [300, 100], "RestartScene", hexc("#e8a33c")),
                "Canvas/LosePanel/SkipButton"),
 ])
+boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.55], raycast=True),
+                           comp("SkinsPanel", gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
+                                collectableParent="@Canvas/SkinsPanel/Grid", skinItemTemplate="#SkinItem",
+                                unlockRandom="@Canvas/SkinsPanel/RandomButton", randomPrices=[1000, 2000],
+                                waitRandomAnimation=0.1, itemSpacing=[170, 200])], active=False, children=[
+    label("Title", "BOATS", TOP, [0, -150], [520, 80], 60, hexc("#ffffff")),
+    obj("Close", [rect(TOP, TOP, [215, -150], [70, 70]), image("Button", [1, 1, 1, 0.9], raycast=True),
+                  comp("Button", interactable=True, targetGraphic="@Canvas/SkinsPanel/Close",
+                       onClick=[{"target": "@Canvas/SkinsPanel", "component": "SkinsPanel", "method": "ClosePanel"}])],
+        children=[label("X", "\u2715", MID, [0, 0], [70, 70], 36, hexc("#2d3e50"))]),
+    obj("Grid", [rect(TOP, TOP, [0, -300], [10, 10])]),
+    obj("RandomButton", [rect(BOTTOM, BOTTOM, [0, 170], [320, 110]), image("Button", hexc("#e8a33c"), raycast=True),
+                         comp("Button", interactable=True, targetGraphic="@Canvas/SkinsPanel/RandomButton",
+                              onClick=[{"target": "@Canvas/SkinsPanel", "component": "SkinsPanel", "method": "UnlockRandom"}]),
+                         comp("WiggleButtons")],
+        children=[label("Label", "RANDOM BOAT", MID, [0, 18], [320, 50], 34),
+                  obj("CurrentCoins (1)", [rect(MID, MID, [0, -24], [200, 40]), text("0", 30, hexc("#fff4c2"))])]),
+])
+
+
 chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.5], raycast=True)], active=False, children=[
     label("Title", "OPEN 3 CHESTS!", TOP, [0, -150], [520, 80], 52, hexc("#ffe45c")),
     obj("Keys", [rect(TOP, TOP, [0, -215], [150, 44])], children=[key_slot(i) for i in range(3)]),
@@ -787,7 +810,7 @@ hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [120, 120]), image("Hand", [1
                          transitions=[{"to": "Fade", "trigger": "fadeOut"}, {"to": "Gone", "trigger": "removeHand"}])],
            children=[label("Finger", "\u261d", MID, [0, -8], [120, 120], 96)], active=False)
 
-canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, hand])
+canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, boats, hand])
 
 ui = obj("UI", [comp(
     "UIController",
@@ -811,7 +834,7 @@ ui = obj("UI", [comp(
     inGameKeyPositions="@CameraRig/Main Camera/HudKeys/KeySlot",
     inGamePanelKeys=["@Canvas/HudPanel/KeyIcons/Key%d" % i for i in range(3)],
     winGameKeys=["@Canvas/WinPanel/Keys/Key%d" % i for i in range(3)],
-    keyPanelKeys=["@Canvas/HammerPanel/Keys/Key%d" % i for i in range(3)], hammerPanel="@Canvas/HammerPanel",
+    keyPanelKeys=["@Canvas/HammerPanel/Keys/Key%d" % i for i in range(3)], skinsPanel="@Canvas/SkinsPanel", hammerPanel="@Canvas/HammerPanel",
     restartButtonHammerPanel="@Canvas/HammerPanel/ContinueButton", piggyBank="#Chest",
     chestHolder="@Canvas/HammerPanel/Chests", coinAnimatedPositionRef="@Canvas/HammerPanel/CoinBox",
     minCoinChance=20, maxCoinChance=121, chestSpacing=[160, 170],
@@ -881,6 +904,21 @@ def store_item(name, is_element):
 
 
 templates += [store_item("StoreItem_Char", False), store_item("StoreItem_Element", True)]
+
+# One boat of the skins panel: a border that shows its state, its picture, name and state.
+templates.append(obj("SkinItem", [rect(TOP, TOP, [0, 0], [150, 180], pivot=(0.5, 1)),
+                                  comp("Button", interactable=True, targetGraphic="#SkinItem/Inner",
+                                       onClick=[{"target": "#SkinItem", "component": "SkinItem", "method": "PurchaseItem"}]),
+                                  comp("SkinItem", skinImage="#SkinItem/Picture", skinName="#SkinItem/Name",
+                                       skinLevelOrPrice="#SkinItem/State", skinBorderAnimation="#SkinItem/Border",
+                                       activationColors=[hexc("#ffffff"), hexc("#39d06b"), hexc("#ffd23f")])],
+    children=[
+        obj("Border", [rect([0, 0], [1, 1]), image("Panel", [1, 1, 1, 0.5])]),
+        obj("Inner", [rect([0, 0], [1, 1], [0, 0], [-12, -12]), image("Panel", [0.12, 0.2, 0.3, 1], raycast=True)]),
+        obj("Picture", [rect([0.5, 1], [0.5, 1], [0, -62], [100, 80]), image("Panel", [1, 1, 1, 1], preserveAspect=True)]),
+        obj("Name", [rect([0.5, 0], [0.5, 0], [0, 62], [140, 34]), text("", 24, hexc("#eaf7ff"))]),
+        obj("State", [rect([0.5, 0], [0.5, 0], [0, 26], [140, 34]), text("", 26, hexc("#ffe45c"))]),
+    ]))
 
 # One chest of the chest panel, and a coin of its prize on its way to the counter (drawn at
 # scale 100, so its rectangle is a hundredth of its size on screen).

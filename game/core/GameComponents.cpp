@@ -17,6 +17,8 @@
 #include "game/economy/ElementMoneyGenerator.h"
 #include "game/economy/EndedChestAnimation.h"
 #include "game/economy/PiggyBankController.h"
+#include "game/economy/SkinItem.h"
+#include "game/economy/SkinsPanel.h"
 #include "game/economy/ElementsUnlocks.h"
 #include "game/economy/StoreCharItem.h"
 #include "game/ships/ObstacleGenerator.h"
@@ -54,6 +56,8 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<ElementMoneyGenerator>();
   r.add<EndedChestAnimation>();
   r.add<PiggyBankController>();
+  r.add<SkinItem>();
+  r.add<SkinsPanel>();
   r.add<StoreCharItem>();
   r.add<ObstacleGenerator>();
   r.add<ObstacleMovement>();
