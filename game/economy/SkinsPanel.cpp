@@ -29,6 +29,16 @@ void SkinsPanel::methods(eng::Methods& m) {
   m("ClosePanel", &SkinsPanel::ClosePanel);
 }
 
+namespace {
+
+// Items of boats won by the random unlock (of one skin ID, in the second form).
+bool randomKind(const eng::Ref<SkinItem>& item) {
+  return item && item->skinRecord && item->skinRecord->purchaseType == PurchaseType::unlockRandom;
+}
+bool randomKind(const eng::Ref<SkinItem>& item, int id) { return randomKind(item) && item->skinRecord->skinID == id; }
+
+}  // namespace
+
 void SkinsPanel::Awake() {
   if (instacnce.get() != this) instacnce = ref<SkinsPanel>();
   SkinButtonsList.clear();
@@ -73,16 +83,14 @@ void SkinsPanel::CheckIfRandomIsAvailable() {
 void SkinsPanel::UnlockRandom() {
   itemIntList.clear();
   for (auto& item : SkinButtonsList)
-    if (item && item->skinRecord && item->skinRecord->skinStatus == SkinSatus::locked &&
-        item->skinRecord->purchaseType == PurchaseType::unlockRandom)
+    if (randomKind(item) && item->skinRecord->skinStatus == SkinSatus::locked)
       itemIntList.push_back(item->skinRecord->skinID);
   // Nothing left to win: the price is not taken.
   if (itemIntList.empty()) return;
   Reshuffle();
   const int chosen = itemIntList[static_cast<size_t>(engine().random.Range(0, static_cast<int>(itemIntList.size())))];
   for (auto& item : SkinButtonsList)
-    if (item && item->skinRecord && item->skinRecord->skinID == chosen &&
-        item->skinRecord->purchaseType == PurchaseType::unlockRandom) {
+    if (randomKind(item, chosen)) {
       item->skinRecord->skinStatus = SkinSatus::purchased;
       itemToActivate = item;
     }
@@ -131,8 +139,7 @@ void SkinsPanel::AnimateObject() {
   }
   const int id = itemIntList[static_cast<size_t>(loopListIndex)];
   for (auto& item : SkinButtonsList)
-    if (item && item->skinRecord && item->skinRecord->skinID == id &&
-        item->skinRecord->purchaseType == PurchaseType::unlockRandom)
+    if (randomKind(item, id))
       item->AnimateButtonRandom(waitRandomAnimation);
   ++loopListIndex;
 }
