@@ -5,6 +5,7 @@
 #include "TestComponents.h"
 #include "engine/data/FieldDump.h"
 #include "engine/data/SceneLoader.h"
+#include "../scene/SceneTestUtil.h"
 
 using namespace eng;
 using namespace eng::test;
@@ -12,20 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-struct World {
-  SlotTable slots;
-  Time time;
-  Scene scene{slots, time};
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      time.beginFrame(time.frameSeconds());
-      scene.runPendingStarts();
-      scene.update();
-      scene.lateUpdate();
-      scene.endFrame();
-    }
-  }
-};
+using eng::test::World;
 
 std::string joined(const std::vector<std::string>& v) {
   std::string s;

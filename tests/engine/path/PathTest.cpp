@@ -5,25 +5,13 @@
 #include "engine/path/BezierPath.h"
 #include "engine/path/PathFollower.h"
 #include "engine/scene/Scene.h"
+#include "../scene/SceneTestUtil.h"
 
 using namespace eng;
 
 namespace {
 
-struct World {
-  SlotTable slots;
-  Time time;
-  Scene scene{slots, time};
-  void frame() {
-    time.beginFrame(time.frameSeconds());
-    scene.runPendingStarts();
-    scene.update();
-    scene.endFrame();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-
+struct World : eng::test::World {
   BezierPath& path(const char* name, std::vector<glm::vec3> pts, glm::vec3 at = glm::vec3(0)) {
     GameObject& o = scene.CreateObject(name);
     o.transform.localPosition = at;

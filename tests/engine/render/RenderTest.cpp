@@ -4,25 +4,13 @@
 
 #include "engine/render/Render.h"
 #include "engine/scene/Scene.h"
+#include "../scene/SceneTestUtil.h"
 
 using namespace eng;
 
 namespace {
 
-struct World {
-  SlotTable slots;
-  Time time;
-  Scene scene{slots, time};
-  void frame() {
-    time.beginFrame(time.frameSeconds());
-    scene.runPendingStarts();
-    scene.update();
-    scene.lateUpdate();
-    scene.endFrame();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
+struct World : eng::test::World {
   Material& material(const std::string& name, Color c) {
     auto& m = scene.CreateTemplate(name).AddComponent<Material>();
     m.setColor(c);
