@@ -72,8 +72,8 @@ bool pressable(const eng::Graphic& g) {
 }  // namespace
 
 // Every UI element drawn, back to front, in screen points of the reference-width screen
-// (origin bottom-left, as replay points). Invisible ones (no alpha, no size, empty text) are
-// left out unless they take presses.
+// (origin bottom-left, as replay points). Invisible ones (off screen, no size; no alpha or an
+// empty text unless they take presses) are left out.
 nlohmann::json UiState(eng::Engine& e) {
   nlohmann::json list = nlohmann::json::array();
   for (const eng::UIDrawItem& d : e.ui.drawList()) {
@@ -81,7 +81,9 @@ nlohmann::json UiState(eng::Engine& e) {
     const auto* text = dynamic_cast<const eng::Text*>(&g);
     const bool press = pressable(g);
     const bool drawn = g.alpha() > 0.01f && (!text || !text->text.empty());
-    if (d.rect.width() < 0.5f || d.rect.height() < 0.5f || (!drawn && !press)) continue;
+    const glm::vec2 screen = e.ui.screenSize();
+    const bool onScreen = d.rect.max.x > 0 && d.rect.max.y > 0 && d.rect.min.x < screen.x && d.rect.min.y < screen.y;
+    if (d.rect.width() < 0.5f || d.rect.height() < 0.5f || !onScreen || (!drawn && !press)) continue;
     nlohmann::json item = {{"path", g.gameObject().path()},
                            {"rect", {d.rect.min.x, d.rect.min.y, d.rect.width(), d.rect.height()}}};
     if (text) item["text"] = text->text;
