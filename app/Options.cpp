@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 
 namespace app {
@@ -15,6 +16,17 @@ bool parseNumber(const std::string& s, long& out) {
   if (errno || *end || v < 0) return false;
   out = v;
   return true;
+}
+
+// "WxH", each side 64..8192.
+bool parseWindowSize(const std::string& s, int& w, int& h) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  const char* b = s.data();
+  const auto a = std::from_chars(b, b + x, w);
+  const auto c = std::from_chars(b + x + 1, b + s.size(), h);
+  return a.ec == std::errc() && a.ptr == b + x && c.ec == std::errc() && c.ptr == b + s.size() && w >= 64 &&
+         h >= 64 && w <= 8192 && h <= 8192;
 }
 
 }  // namespace
@@ -35,7 +47,10 @@ std::string UsageText(bool desktop) {
   if (desktop)
     u +=
         "  --screenshot FILE.png --at-frame N   render offscreen, write a PNG at frame N and exit\n"
-        "  --headless          run without a window, like dockhop-headless\n";
+        "  --headless          run without a window, like dockhop-headless\n"
+        "  --fps               print frames shown per second and the slowest frame each second\n"
+        "  --msaa N            multisample the 3D pass N times (default 4; none on software GL)\n"
+        "  --window WxH        the window's size in points (default 540x960)\n";
   u +=
       "  --help              this text\n"
       "  --version           the version\n";
@@ -104,6 +119,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
       if (!number(o.atFrame)) return std::nullopt;
     } else if (desktop && a == "--headless") {
       o.headless = true;
+    } else if (desktop && a == "--fps") {
+      o.fps = true;
+    } else if (desktop && a == "--msaa") {
+      long n;
+      if (!number(n)) return std::nullopt;
+      if (n > 16) {
+        error = "option --msaa takes 0 to 16 samples";
+        return std::nullopt;
+      }
+      o.msaa = int(n);
+    } else if (desktop && a == "--window") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {
+        error = "option --window takes WxH, 64 to 8192 each (540x960), not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option " + a + " (see --help)";
       return std::nullopt;

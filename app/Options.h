@@ -22,6 +22,11 @@ struct Options {
   long levels = -1;
   long atFrame = -1;
   bool headless = false;
+  // Desktop window: print frames shown per second; multisampling of the 3D pass (-1: the
+  // renderer picks); the window's size in points (0: the default).
+  bool fps = false;
+  int msaa = -1;
+  int windowWidth = 0, windowHeight = 0;
   bool help = false;
   bool version = false;
 };
