@@ -21,12 +21,15 @@ struct Options {
   long frames = -1;  // < 0: until the run ends by itself
   long levels = -1;
   long atFrame = -1;
+  // The most frames a level may take (menus between levels included) while --levels counts
+  // them; a level that runs longer stops the run. One hour of game time at 60 frames a second.
+  long maxFrames = 216000;
   bool headless = false;
   bool help = false;
   bool version = false;
 };
 
-// Parses argv; on a bad argument, error holds one line naming it.
+// Parses argv; on a bad argument, error holds one line naming it (control characters escaped).
 std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::string& error);
 std::string UsageText(bool desktop);
 

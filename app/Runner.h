@@ -14,6 +14,7 @@ struct RunStats {
   long frames = 0;
   int levelsWon = 0;
   int levelsLost = 0;
+  bool stalled = false;  // a level ran past --max-frames and the run gave up
 };
 
 class Runner {
@@ -37,6 +38,7 @@ class Runner {
   long endAfter_ = -1;  // a frame to stop at once the last level has ended and settled
   int levelAtEnd_ = 0;
   bool wonLast_ = false;
+  long levelSince_ = 0;  // the frame the level being waited for began (after the last one ended)
 };
 
 nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallSeconds);

@@ -165,5 +165,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());
+  if (runner.stats().stalled) {
+    std::fprintf(stderr, "dockhop: stopped: a level did not end within %ld frames (--max-frames)\n", opts->maxFrames);
+    return 3;
+  }
   return 0;
 }

@@ -49,7 +49,7 @@ bool readTextFile(const std::string& file, std::string& text, std::string& error
   struct stat st {};
   if (::fstat(f.fd, &st) != 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
   if (S_ISDIR(st.st_mode)) return fail("is a directory, not a file");
-  if (S_ISREG(st.st_mode)) {
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
     if (static_cast<unsigned long long>(st.st_size) > kMaxTextFileBytes)
       return fail("is larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB");
     text.resize(static_cast<size_t>(st.st_size));
@@ -59,7 +59,7 @@ bool readTextFile(const std::string& file, std::string& text, std::string& error
     text.resize(got);
     return true;
   }
-  // A pipe or a device: read in blocks up to the limit.
+  // A pipe, a device or a file that does not know its size (/proc): read in blocks up to the limit.
   size_t used = 0;
   for (;;) {
     if (used == kMaxTextFileBytes) return fail("is larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB");
