@@ -223,6 +223,10 @@ int main(int argc, char** argv) {
     std::printf("%s\n", j.dump().c_str());
   }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());
+  if (runner.stats().stalled) {
+    std::fprintf(stderr, "dockhop: stopped: a level did not end within %ld frames (--max-frames)\n", opts->maxFrames);
+    return 3;
+  }
   if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
     return fail(error);
   return 0;
