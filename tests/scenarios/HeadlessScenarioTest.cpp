@@ -259,7 +259,9 @@ TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
     const std::string p = item["path"];
     hud |= p.rfind("Canvas/HudPanel/", 0) == 0;
     home |= p.rfind("Canvas/HomePanel/", 0) == 0;
-    if (item.contains("text")) EXPECT_TRUE(item["text"].is_string());
+    if (item.contains("text")) {
+      EXPECT_TRUE(item["text"].is_string());
+    }
   }
   EXPECT_TRUE(hud);
   EXPECT_FALSE(home);
