@@ -17,7 +17,7 @@ GameSession::~GameSession() {
   // The scene goes first: its components may still write the save while they are destroyed.
   engine.reset();
   if (store) store->flush();
-  GamePreferences::Use(nullptr);
+  prefs.reset();
 }
 
 std::string DefaultSceneFile() {
@@ -38,7 +38,7 @@ namespace {
 // before the real save is opened or touched.
 bool checkScene(const eng::ComponentRegistry& types, const std::string& file, std::string& error) {
   eng::MemoryStore scratch;
-  GamePreferences::Use(&scratch);
+  GamePreferences::Scope use(scratch);
   bool ok;
   {
     eng::Engine e(1);
@@ -47,7 +47,6 @@ bool checkScene(const eng::ComponentRegistry& types, const std::string& file, st
     ok = r.ok();
     for (const std::string& line : r.errors) error += line + "\n";
   }
-  GamePreferences::Use(nullptr);
   return ok;
 }
 
@@ -78,8 +77,9 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
   });
   s.haptics = TeeHaptics(dev.haptics);
   s.audio = TeeAudio(dev.audio);
+  s.haptics.log.enabled = s.audio.log.enabled = s.logPlays;
 
-  GamePreferences::Use(s.store.get());
+  s.prefs.emplace(*s.store);
   s.engine = std::make_unique<eng::Engine>(seed);
   eng::Engine& e = *s.engine;
   e.store = s.store.get();

@@ -180,12 +180,8 @@ TEST(Scenario, PerfectBotNeverMissesAndFillsShipsForTheFever) {
   const app::RunStats st = playOneLevel(s, dir);
   EXPECT_EQ(st.levelsWon, 1);
   EXPECT_EQ(s.store->GetInt("level"), 20);
-  int splashes = 0, fever = 0, full = 0;
-  for (const auto& p : s.audio.record.plays) {
-    splashes += p.source == "Splash";
-    fever += p.source == "FeverShipPop";
-    full += p.source == "BoatFull";
-  }
+  const int splashes = s.audio.log.count("Splash"), fever = s.audio.log.count("FeverShipPop"),
+            full = s.audio.log.count("BoatFull");
   EXPECT_EQ(splashes, 0);
   EXPECT_GE(full, 3);
   EXPECT_GE(fever, 1);
