@@ -407,7 +407,8 @@ for i, (name, world, price, coin, every, colour) in enumerate(ELEMENTS):
 for i, (name, ptype, price, hull, _d, _s) in enumerate(BOAT_SKINS):
     templates.append(sprite("Skin_" + name, SP["Boat"], hexc(hull), radius=0.3))
     templates.append(skin(name, purchaseType=ptype, skinImage=["#Sprite_Mystery", "#Sprite_Skin_" + name], skinID=i,
-                          skinPrice=price, worldColor=hexc(hull)))
+                          skinPrice=price, worldColor=hexc(hull),
+                          skinStatus=2 if i == 0 else 0))  # the first set sails until another is chosen
 templates.append(sprite("Mystery", SP["Lock"], hexc("#9aa6b2"), radius=0.3))
 
 # UI pictures.
@@ -682,9 +683,11 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
         label("Coins", "0", MID, [16, 0], [120, 50], 34)]),
     fix_button(button("BoatsButton", "BOATS", TOP, [170, ROW1 - 70], [170, 60], "SkinPanelOpen", hexc("#2f6fd0")),
                "Canvas/HomePanel/BoatsButton"),
-    label("Title", "DOCK HOP", TOP, [0, -320], [500, 100], 80, hexc("#ffffff")),
-    label("Level", "LEVEL 1", TOP, [0, -405], [300, 56], 44, hexc("#ffe45c")),
-    label("Subtitle", "hold to send passengers aboard", TOP, [0, -460], [500, 44], 28, hexc("#eaf7ff")),
+    label("Title", "DOCK HOP", TOP, [0, -310], [500, 100], 84, hexc("#ffffff")),
+    obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
+    obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [440, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Subtitle", "hold to send passengers aboard", MID, [0, 0], [440, 48], 26, hexc("#eaf7ff"))]),
     fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
     fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
@@ -809,7 +812,7 @@ lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])],
     fix_button(button("SkipButton", "TRY AGAIN", BOTTOM, [0, 170], [300, 100], "RestartScene", hexc("#e8a33c")),
                "Canvas/LosePanel/SkipButton"),
 ])
-boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.55], raycast=True),
+boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 0.88), raycast=True),
                            comp("SkinsPanel", gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                 collectableParent="@Canvas/SkinsPanel/Grid", skinItemTemplate="#SkinItem",
                                 unlockRandom="@Canvas/SkinsPanel/RandomButton", randomPrices=[1000, 2000],
@@ -829,7 +832,7 @@ boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.55],
 ])
 
 
-chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.5], raycast=True)], active=False, children=[
+chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 0.8), raycast=True)], active=False, children=[
     label("Title", "OPEN 3 CHESTS!", TOP, [0, -150], [500, 80], 50, hexc("#ffe45c")),
     obj("Keys", [rect(TOP, TOP, [0, -215], [150, 44])], children=[key_slot(i) for i in range(3)]),
     # Where the prize coins fly; its first child, the coin, pulses as each arrives.
@@ -886,7 +889,7 @@ ui = obj("UI", [comp(
     totalGameCoinsText=["@Canvas/HomePanel/CoinBox/Coins", "@Canvas/HammerPanel/CoinBox/Coins"], ingameCoinsText="@Canvas/HudPanel/CoinBox/LevelCoins",
     ingamePassengersLeftText=["@Canvas/HudPanel/ProgressBack/Passengers"],
     passengerProgressFill=["@Canvas/HudPanel/ProgressBack/ProgressFill"],
-    currentLevel=["@Canvas/HudPanel/LevelBox/Level", "@Canvas/HomePanel/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
+    currentLevel=["@Canvas/HudPanel/LevelBox/Level", "@Canvas/HomePanel/LevelPill/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
     winGamePanel="@Canvas/WinPanel", endGamePanel="@Canvas/LosePanel", _storePanel="@Canvas/StorePanel",
     continueGame="@Canvas/WinPanel/ContinueGroup", travelGame="@Canvas/WinPanel/TravelGroup",
     worldProgressFill="@Canvas/WinPanel/WorldProgress/Fill", travelCost="@Canvas/WinPanel/TravelGroup/Cost",

@@ -18,6 +18,7 @@
 void UIController::CalculateEndGameCoins() {
   GamePreferences::AddGameCoins(inGameCointInt);
   HideHand();
+  HideStorePanel();  // the end screens' buttons stand where the strip is; the next level shows it
   hidePraise();
   show(unlockedPanel, false);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->keyCaptured) GamePreferences::AddHammers(1);
@@ -52,7 +53,7 @@ void UIController::countUpWinCoins(int coins) {
   tw.value(eng::TweenTarget(label), [] { return 0.f; }, write, static_cast<float>(coins), 1.f)
       .unscaled()
       .ease(eng::Ease::OutQuad)
-      .delay(0.3f)
+      .delay(0.1f)
       .onComplete([&tw, label] {
         if (label) PopScale(tw, label->gameObject());
       });
@@ -103,6 +104,7 @@ void UIController::CheckCountInHammerPanel() {
 void UIController::LooseGame() {
   show(endGamePanel, true);
   HideHand();
+  HideStorePanel();
   hidePraise();
   if (continuGameAdWatch) continuGameAdWatch->setFillAmount(0);
   if (continuGameBtn) {
