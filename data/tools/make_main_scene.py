@@ -686,8 +686,8 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     label("Title", "DOCK HOP", TOP, [0, -310], [500, 100], 84, hexc("#ffffff")),
     obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
         label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
-    obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [440, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
-        label("Subtitle", "hold to send passengers aboard", MID, [0, 0], [440, 48], 26, hexc("#eaf7ff"))]),
+    obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [480, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Subtitle", "hold to send passengers aboard", MID, [0, 0], [440, 48], 25, hexc("#eaf7ff"))]),
     fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
     fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
@@ -805,7 +805,7 @@ consent = obj("ConsentPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.
 ])
 lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])], active=False, children=[
     label("Title", "SPLASH!", MID, [0, 180], [520, 90], 70, hexc("#ffffff")),
-    label("Sub", "a passenger fell into the water", MID, [0, 110], [520, 50], 28, hexc("#eaf7ff")),
+    label("Sub", "a passenger fell into the water", MID, [0, 110], [480, 50], 28, hexc("#eaf7ff")),
     two_part_button("ContinueButton", "CONTINUE", BOTTOM, [0, 330], [300, 100], "ContinuGame", hexc("#2f6fd0"),
                     "Canvas/LosePanel/ContinueButton"),
     obj("ContinueFill", [rect(BOTTOM, BOTTOM, [0, 265], [300, 14]), image("Bar", hexc("#ffd23f"), fillMethod=1, fillAmount=0)]),
