@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/dock/Player.h"
 #include "game/economy/PiggyBankController.h"
+#include "engine/ui/Toggle.h"
 #include "game/ui/UIController.h"
 
 namespace app {
@@ -22,7 +23,9 @@ class StartingBot : public Bot {
   void drive(eng::Engine& e, long) override {
     std::string button;
     if (UIController* ui = UIController::instance.get()) {
-      if (shown(ui->hammerPanel))
+      if (shown(ui->gDPRPanel))
+        button = consentStep(*ui);
+      else if (shown(ui->hammerPanel))
         button = shown(ui->restartButtonHammerPanel) ? ChestContinuePath : closedChest(*ui);
       else if (shown(ui->winGamePanel))
         button = shown(ui->travelGame) ? WinTravelPath : WinContinuePath;
@@ -46,6 +49,12 @@ class StartingBot : public Bot {
 
  private:
   static bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
+  // Ticks both consent boxes, then accepts.
+  static std::string consentStep(UIController& ui) {
+    if (ui._gdprToggle1 && !ui._gdprToggle1->isOn()) return ConsentBox1Path;
+    if (ui._gdprToggle2 && !ui._gdprToggle2->isOn()) return ConsentBox2Path;
+    return ConsentAcceptPath;
+  }
   // The first chest still closed, by path; the panel's buttons show once the keys are spent.
   static std::string closedChest(UIController& ui) {
     if (!ui.chestHolder) return {};

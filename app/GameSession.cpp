@@ -53,10 +53,20 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
     s.analytics = std::move(an.analytics);
   else
     std::fprintf(stderr, "analytics: %s; events are not kept\n", an.error.c_str());
-  s.browser = std::make_unique<eng::LocalBrowser>(dev.openUrl ? dev.openUrl : [](const std::string& url) {
-    std::fprintf(stderr, "browser: no browser here; would open %s\n", url.c_str());
-    return false;
-  });
+  // The game's own pages (the privacy policy) ship in the data folder, beside scenes/.
+  std::string pages;
+  if (!demo) {
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(s.sceneFile, ec);
+    if (!ec) pages = abs.parent_path().parent_path().string();
+  }
+  s.browser = std::make_unique<eng::LocalBrowser>(
+      dev.openUrl ? dev.openUrl
+                  : [](const std::string& url) {
+                      std::fprintf(stderr, "browser: no browser here; would open %s\n", url.c_str());
+                      return false;
+                    },
+      eng::LogSink{}, pages);
   s.haptics = TeeHaptics(dev.haptics);
   s.audio = TeeAudio(dev.audio);
   s.haptics.log.enabled = s.audio.log.enabled = s.logPlays;

@@ -2,6 +2,7 @@
 
 void Skins::fields(eng::Fields& f) {
   f("skinName", skinName, {.required = true});
+  f("displayName", displayName);
   f("purchaseType", purchaseType, {.min = 0, .max = 4});
   f("skinImage", skinImage);
   f("skinID", skinID, {.min = 0});

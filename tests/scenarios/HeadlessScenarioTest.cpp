@@ -91,6 +91,10 @@ TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
   ASSERT_EQ(app::OpenSession(o, 5, {}, s, err), 0) << err;
   eng::Engine& e = *s.engine;
   e.step(2);
+  // The first start's consent, as a replay gives it: both boxes, then accept.
+  for (const char* b : {app::ConsentBox1Path, app::ConsentBox2Path, app::ConsentAcceptPath}) e.input.pressButton(b);
+  e.step();
+  ASSERT_EQ(s.store->GetInt("GDPR"), 1);
   e.input.pressButton("Canvas/HomePanel/StartButton");
   e.step();
   GameManager* gm = GameManager::instance.get();
@@ -220,7 +224,7 @@ TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
   std::filesystem::create_directories(dir.path);
   app::Options o = options(dir);
   o.bot = "idle";
-  o.frames = 60;
+  o.frames = 150;  // the bot accepts the consent, then starts
   o.width = 540;
   o.height = 1170;
   o.dumpState = (dir.path / "at.json").string();
@@ -231,7 +235,7 @@ TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
   app::Runner r(s, o, nullptr, 1);
   while (r.frame()) {
   }
-  EXPECT_EQ(r.stats().frames, 60);  // went on past the snapshot
+  EXPECT_EQ(r.stats().frames, 150);  // went on past the snapshot
   ASSERT_TRUE(r.dumped());
   std::ifstream in(o.dumpState);
   const nlohmann::json j = nlohmann::json::parse(in);

@@ -31,6 +31,7 @@ class GameFixture : public ::testing::Test {
 
   // Stored values to put in place before the scene loads.
   virtual void Prepare() {}
+  virtual bool Consented() { return true; }
 
   void SetUp() override {
     Prepare();
@@ -49,6 +50,9 @@ class GameFixture : public ::testing::Test {
       return r.ok();
     });
     ASSERT_TRUE(engine->scene.LoadSceneNow("MainGame"));
+    // Past the first start's consent panel (after the load: a new save is emptied by it), unless
+    // the test is about the panel.
+    if (Consented()) store.SetInt("GDPR", 1);
   }
 
   void TearDown() override {
