@@ -166,7 +166,6 @@ int main(int argc, char** argv) {
     const glm::ivec2 size = window.drawableSize();
     const plat::Viewport view = plat::portraitView(size);
     window.setPointerView(view, size);
-    window.setPointerScreen(plat::referenceScreen(view));
     const int due = clock.advance(elapsed);
     for (int i = 0; i < due; ++i) {
       // Replays and bots drive the pointer themselves; otherwise the player does.
