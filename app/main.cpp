@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/Runner.h"
+#include "app/StateDump.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/Png.h"
@@ -85,10 +86,8 @@ int main(int argc, char** argv) {
   wc.offscreen = shot;
   // The renderer multisamples its own 3D pass, once it knows whether the GL is a software one.
   wc.msaaSamples = 0;
-  if (opts->windowWidth > 0) {
-    wc.width = opts->windowWidth;
-    wc.height = opts->windowHeight;
-  }
+  wc.width = opts->width;
+  wc.height = opts->height;
   plat::Window window;
   if (!window.open(wc, &error)) return fail("no window: " + error);
   plat::Renderer renderer;
@@ -136,6 +135,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> rgba;
     if (!renderer.readPixels(size.x, size.y, rgba)) return fail("could not read the frame back");
     if (!plat::writePng(opts->screenshot, size.x, size.y, rgba, &error)) return fail(error);
+    if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+      return fail(error);
     std::printf("dockhop: wrote %s (%dx%d) at frame %ld\n", opts->screenshot.c_str(), size.x, size.y,
                 runner.stats().frames);
     return 0;
@@ -221,5 +222,11 @@ int main(int argc, char** argv) {
     std::printf("%s\n", j.dump().c_str());
   }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());
+  if (runner.stats().stalled) {
+    std::fprintf(stderr, "dockhop: stopped: a level did not end within %ld frames (--max-frames)\n", opts->maxFrames);
+    return 3;
+  }
+  if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+    return fail(error);
   return 0;
 }
