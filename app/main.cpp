@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
   }
   if (opts->scene == "demo") return fail("the demo scene runs headless only (--headless --scene demo)");
   eng::Engine& e = *session.engine;
+  // The game sees the letterboxed portrait screen from its first frame, whatever the window.
+  e.ui.setScreenSize(plat::referenceScreen(plat::portraitView(window.drawableSize())));
   app::Runner runner(session, *opts, replay ? &*replay : nullptr, seed);
   plat::FrameDesc frame;
   plat::FrameExtractor extractor;
