@@ -388,36 +388,63 @@ TweenHandle TweenSystem::field(TweenTarget key, float* f, float to, float durati
 // The common case inline: started, target alive, inside its cycle or passing into the next.
 // Anything else (the delay, the start, the end, a dead target) goes through the general code.
 void TweenSystem::stepFields(size_t begin, size_t end, float dt, float unscaledDt) {
-  FieldLane& L = fields_;
   static_assert(kYoyo == 1 << 4);
+  // The arrays' bases in locals: the store through each tween's pointer could otherwise alias
+  // the vectors themselves and force a reload of every base per tween. Fetched again after the
+  // slow path, whose callbacks may grow the lane.
+  float* const* ptr = nullptr;
+  const float *from = nullptr, *to = nullptr, *duration = nullptr, *inv = nullptr;
+  float* elapsedAt = nullptr;
+  const ObjectId* id = nullptr;
+  uint16_t* cycleAt = nullptr;
+  const int16_t* loops = nullptr;
+  const uint8_t* flagsAt = nullptr;
+  const Ease* easeAt = nullptr;
+  auto bases = [&] {
+    FieldLane& L = fields_;
+    ptr = L.ptr.data();
+    from = L.from.data();
+    to = L.to.data();
+    duration = L.duration.data();
+    inv = L.inv.data();
+    elapsedAt = L.elapsed.data();
+    id = L.id.data();
+    cycleAt = L.cycle.data();
+    loops = L.loops.data();
+    flagsAt = L.flags.data();
+    easeAt = L.ease.data();
+  };
+  bases();
   for (size_t k = begin; k < end; ++k) {
-    const uint8_t flags = L.flags[k];
+    const uint8_t flags = flagsAt[k];
     if (!(flags & kLive)) continue;
     const float d = (flags & kUnscaled) ? unscaledDt : dt;
-    if (!(flags & kStarted) || ((flags & kKeyed) && !keys_->valid(L.id[k]))) [[unlikely]] {
+    if (!(flags & kStarted) || ((flags & kKeyed) && !keys_->valid(id[k]))) [[unlikely]] {
       stepFieldSlow(k, d);
+      bases();
       continue;
     }
-    float elapsed = L.elapsed[k] + d;
-    const float duration = L.duration[k];
-    const float finish = duration - kTimeEps;
-    uint16_t cycle = L.cycle[k];
+    float elapsed = elapsedAt[k] + d;
+    const float length = duration[k];
+    const float finish = length - kTimeEps;
+    uint16_t cycle = cycleAt[k];
     if (elapsed >= finish) [[unlikely]] {
-      if ((L.loops[k] >= 0 && cycle + 1 >= L.loops[k]) || elapsed >= finish + duration) {
+      if ((loops[k] >= 0 && cycle + 1 >= loops[k]) || elapsed >= finish + length) {
         stepFieldSlow(k, d);
+        bases();
         continue;
       }
-      elapsed = std::max(0.f, elapsed - duration);
-      L.cycle[k] = ++cycle;
+      elapsed = std::max(0.f, elapsed - length);
+      cycleAt[k] = ++cycle;
     }
-    L.elapsed[k] = elapsed;
-    float t = elapsed * L.inv[k];
+    elapsedAt[k] = elapsed;
+    float t = elapsed * inv[k];
     const float back = static_cast<float>((flags >> 4) & cycle & 1u);
     t += back * (1.f - 2.f * t);
-    const Ease ease = L.ease[k];
+    const Ease ease = easeAt[k];
     const float e = ease == kDefaultEase ? t * (2.f - t) : EaseValue(ease, t);
-    const float from = L.from[k];
-    *L.ptr[k] = from + (L.to[k] - from) * e;
+    const float a = from[k];
+    *ptr[k] = a + (to[k] - a) * e;
   }
 }
 
