@@ -35,6 +35,13 @@ struct Grower : Behaviour<Grower> {
   }
 };
 
+// Reads its path every frame, so an object left under a freed parent is caught at once.
+struct PathReader : Behaviour<PathReader> {
+  static constexpr const char* TypeName = "PathReader";
+  std::string path;
+  void Update() override { path = gameObject().path(); }
+};
+
 struct SelfInvoker : Behaviour<SelfInvoker> {
   static constexpr const char* TypeName = "SelfInvoker";
   int calls = 0;
@@ -56,7 +63,9 @@ TEST(DestroyCallbacks, ObjectParentedToDyingObjectFromItsHandlersGoesWithIt) {
     std::vector<std::string> log;
     GameObject& keeper = w.scene.CreateObject("Keeper");
     GameObject& orphan = w.scene.CreateObject("Orphan", &keeper.transform);
-    w.scene.CreateObject("Grandchild", &orphan.transform).AddComponent<Probe>(&log, "g");
+    GameObject& grandchild = w.scene.CreateObject("Grandchild", &orphan.transform);
+    grandchild.AddComponent<Probe>(&log, "g");
+    grandchild.AddComponent<PathReader>();
     GameObject& dying = w.scene.CreateObject("Dying");
     auto& a = dying.AddComponent<Adopter>();
     a.inDisable = inDisable;
