@@ -88,6 +88,8 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
   e.social = &s.social;
   e.browser = s.browser.get();
   e.audio.setBackend(&s.audio);
+  // The canvas matches the reference width, so the screen is 540 points wide at every shape.
+  e.ui.setScreenSize({540.f, 540.f * static_cast<float>(opts.height) / static_cast<float>(opts.width)});
   if (demo) return 0;
   const std::string file = s.sceneFile;
   const eng::ComponentRegistry* types = &s.types;

@@ -43,7 +43,8 @@ int RunHeadless(Options opts, const char* program) {
     return 1;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  if (!o->dumpState.empty() && !WriteJsonFile(o->dumpState, GameState(session), error)) {
+  // A run that ended before --dump-state-at's frame writes its end instead.
+  if (!o->dumpState.empty() && !runner.dumped() && !WriteJsonFile(o->dumpState, GameState(session), error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
   }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <charconv>
 
 namespace app {
 
@@ -15,6 +16,17 @@ bool parseNumber(const std::string& s, long& out) {
   if (errno || *end || v < 0) return false;
   out = v;
   return true;
+}
+
+// "WxH", each side 64 to 8192 points, portrait or landscape.
+bool parseSize(const std::string& s, int& w, int& h) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  const char* b = s.data();
+  const auto a = std::from_chars(b, b + x, w);
+  const auto c = std::from_chars(b + x + 1, b + s.size(), h);
+  return a.ec == std::errc() && a.ptr == b + x && c.ec == std::errc() && c.ptr == b + s.size() && w >= 64 &&
+         h >= 64 && w <= 8192 && h <= 8192;
 }
 
 }  // namespace
@@ -31,6 +43,8 @@ std::string UsageText(bool desktop) {
       "  --replay FILE       play input from a replay file\n"
       "  --record FILE       write the input to a replay file\n"
       "  --dump-state FILE   write the state snapshot (JSON) at the end\n"
+      "  --dump-state-at N   write it at frame N instead, and go on\n"
+      "  --size WxH          the screen the UI is laid out on (default 540x960)\n"
       "  --report json       print a one-line summary at the end\n";
   if (desktop)
     u +=
@@ -77,6 +91,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
       if (!value(o.record)) return std::nullopt;
     } else if (a == "--dump-state") {
       if (!value(o.dumpState)) return std::nullopt;
+    } else if (a == "--dump-state-at") {
+      if (!number(o.dumpStateAt)) return std::nullopt;
+    } else if (a == "--size") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!parseSize(v, o.width, o.height)) {
+        error = "option --size takes WxH, 64 to 8192 each (540x960), not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--report") {
       if (!value(o.report)) return std::nullopt;
       if (o.report != "json") {
@@ -111,6 +134,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
   }
   if (!o.screenshot.empty() && o.atFrame < 0) {
     error = "option --screenshot needs --at-frame N";
+    return std::nullopt;
+  }
+  if (o.dumpStateAt >= 0 && o.dumpState.empty()) {
+    error = "option --dump-state-at needs --dump-state FILE";
     return std::nullopt;
   }
   return o;

@@ -21,6 +21,10 @@ struct Options {
   long frames = -1;  // < 0: until the run ends by itself
   long levels = -1;
   long atFrame = -1;
+  long dumpStateAt = -1;  // >= 0: the snapshot is written at this frame, and the run goes on
+  // The window, or the headless screen the UI is laid out on, in points.
+  int width = 540;
+  int height = 960;
   bool headless = false;
   bool help = false;
   bool version = false;

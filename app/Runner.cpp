@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/StateDump.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 
@@ -45,6 +46,10 @@ bool Runner::frame() {
   for (const auto& p : e.input.buttonPresses()) recorder_.press(f, p);
   wasDown_ = down;
   watchLevel();
+  if (f == opts_.dumpStateAt && !opts_.dumpState.empty()) {
+    dumped_ = true;
+    WriteJsonFile(opts_.dumpState, GameState(s_), dumpError_);
+  }
   if (opts_.frames >= 0 && f >= opts_.frames) return false;
   if (endAfter_ >= 0 && (f >= endAfter_ || (wonLast_ && s_.store && s_.store->GetInt("level", 0) != levelAtEnd_)))
     return false;
@@ -52,6 +57,10 @@ bool Runner::frame() {
 }
 
 bool Runner::save(std::string& error) const {
+  if (!dumpError_.empty()) {
+    error = dumpError_;
+    return false;
+  }
   return opts_.record.empty() || recorder_.save(opts_.record, error);
 }
 

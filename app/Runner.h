@@ -22,7 +22,10 @@ class Runner {
   // One frame: feeds input, steps the engine, records; false once the run is over.
   bool frame();
   const RunStats& stats() const { return stats_; }
+  // The recording, and an error of the snapshot written during the run.
   bool save(std::string& error) const;
+  // Whether --dump-state-at has written its snapshot.
+  bool dumped() const { return dumped_; }
 
  private:
   void watchLevel();
@@ -37,6 +40,8 @@ class Runner {
   long endAfter_ = -1;  // a frame to stop at once the last level has ended and settled
   int levelAtEnd_ = 0;
   bool wonLast_ = false;
+  bool dumped_ = false;
+  std::string dumpError_;
 };
 
 nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallSeconds);

@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/Runner.h"
+#include "app/StateDump.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/Png.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
   plat::WindowConfig wc;
   wc.offscreen = shot;
   wc.msaaSamples = shot ? 0 : 4;
+  wc.width = opts->width;
+  wc.height = opts->height;
   plat::Window window;
   if (!window.open(wc, &error)) return fail("no window: " + error);
   plat::Renderer renderer;
@@ -120,6 +123,8 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> rgba;
     if (!renderer.readPixels(size.x, size.y, rgba)) return fail("could not read the frame back");
     if (!plat::writePng(opts->screenshot, size.x, size.y, rgba, &error)) return fail(error);
+    if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+      return fail(error);
     std::printf("dockhop: wrote %s (%dx%d) at frame %ld\n", opts->screenshot.c_str(), size.x, size.y,
                 runner.stats().frames);
     return 0;
@@ -165,5 +170,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());
+  if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+    return fail(error);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "app/GameSession.h"
 #include "app/Runner.h"
@@ -215,4 +216,50 @@ TEST(Scenario, BotsPlayLevelAfterLevelThroughTheScreens) {
       EXPECT_EQ(r.stats().levelsLost, 0);
     }
   }
+}
+
+TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
+  TempDir dir("dockhop-scenario-snapshot");
+  std::filesystem::create_directories(dir.path);
+  app::Options o = options(dir);
+  o.bot = "idle";
+  o.frames = 60;
+  o.width = 540;
+  o.height = 1170;
+  o.dumpState = (dir.path / "at.json").string();
+  o.dumpStateAt = 10;
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  app::Runner r(s, o, nullptr, 1);
+  while (r.frame()) {
+  }
+  EXPECT_EQ(r.stats().frames, 60);  // went on past the snapshot
+  ASSERT_TRUE(r.dumped());
+  std::ifstream in(o.dumpState);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["frame"], 10);
+  EXPECT_EQ(j["screen"], nlohmann::json({540.0, 1170.0}));
+  EXPECT_GT(j["camera"]["fov"].get<double>(), 10.0);
+  ASSERT_EQ(j["camera"]["position"].size(), 3u);
+  const nlohmann::json* start = nullptr;
+  for (const auto& item : j["ui"])
+    if (item["path"] == "Canvas/HomePanel/StartButton") start = &item;
+  ASSERT_NE(start, nullptr) << j["ui"].dump();
+  EXPECT_TRUE((*start)["pressable"].get<bool>());
+  const auto rect = (*start)["rect"];
+  // Anchored to the bottom: the same height above the bottom edge at every shape.
+  EXPECT_GT(rect[2].get<double>(), 0);
+  EXPECT_LT(rect[1].get<double>() + rect[3].get<double>(), 1170.0);
+  // At the end the bot has started play: the HUD is listed, the home screen is not.
+  const nlohmann::json end = app::GameState(s);
+  bool hud = false, home = false;
+  for (const auto& item : end["ui"]) {
+    const std::string p = item["path"];
+    hud |= p.rfind("Canvas/HudPanel/", 0) == 0;
+    home |= p.rfind("Canvas/HomePanel/", 0) == 0;
+    if (item.contains("text")) EXPECT_TRUE(item["text"].is_string());
+  }
+  EXPECT_TRUE(hud);
+  EXPECT_FALSE(home);
 }

@@ -74,6 +74,11 @@ TEST(Options, BadFlagsAreOneLine) {
       {{"x", "--frames"}, "option --frames needs a value"},
       {{"x", "--frames", "-3"}, "option --frames needs a whole number >= 0, not \"-3\""},
       {{"x", "--bot", "lazy"}, "option --bot takes perfect, random or idle, not \"lazy\""},
+      {{"x", "--size", "540"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540\""},
+      {{"x", "--size", "540x"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540x\""},
+      {{"x", "--size", "10x960"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"10x960\""},
+      {{"x", "--size", "540x960x2"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540x960x2\""},
+      {{"x", "--dump-state-at", "5"}, "option --dump-state-at needs --dump-state FILE"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -83,9 +88,13 @@ TEST(Options, BadFlagsAreOneLine) {
     EXPECT_EQ(err, c.error);
   }
   std::string err;
-  const char* ok[] = {"x", "--seed", "5", "--frames", "100", "--bot", "perfect", "--report", "json"};
-  auto o = app::ParseOptions(9, const_cast<char**>(ok), false, err);
+  const char* ok[] = {"x", "--seed", "5", "--frames", "100", "--bot", "perfect", "--report", "json",
+                      "--size", "540x1170", "--dump-state", "s.json", "--dump-state-at", "30"};
+  auto o = app::ParseOptions(15, const_cast<char**>(ok), false, err);
   ASSERT_TRUE(o) << err;
   EXPECT_EQ(o->seed, 5u);
   EXPECT_EQ(o->frames, 100);
+  EXPECT_EQ(o->width, 540);
+  EXPECT_EQ(o->height, 1170);
+  EXPECT_EQ(o->dumpStateAt, 30);
 }
