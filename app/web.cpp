@@ -57,6 +57,7 @@ struct WebGame final : plat::WindowEvents {
   bool focusPaused = false;
   bool ended = false;
   bool firstShown = false;
+  bool sizeGiven = false;
   long drawn = 0;
   std::string stateText;
 
@@ -96,9 +97,14 @@ struct WebGame final : plat::WindowEvents {
       return;
     }
     const glm::ivec2 size = window.drawableSize();
-    const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 0.5625f;
-    window.setPointerScreen({540.f, 540.f / aspect});
     eng::Engine& e = *session.engine;
+    // The UI is laid out on the page's own shape (a turned phone, a resized window) unless
+    // --size fixed it.
+    if (!sizeGiven && size.x > 0 && size.y > 0) {
+      const glm::vec2 screen{540.f, 540.f * static_cast<float>(size.y) / static_cast<float>(size.x)};
+      if (screen != e.ui.screenSize()) e.ui.setScreenSize(screen);
+    }
+    window.setPointerScreen(e.ui.screenSize());
     const int due = ended ? 0 : clock.advance(static_cast<int64_t>(elapsedMs * 1e6));
     for (int i = 0; i < due && !ended; ++i) {
       const plat::PointerState p = window.takePointer();
@@ -184,6 +190,16 @@ int main(int argc, char** argv) {
   rc.regularFont = plat::web::kRegularFont;
   rc.boldFont = plat::web::kBoldFont;
   if (!g->renderer.init(&plat::Window::glProc, g->window.gles(), rc, &error)) return fail("no renderer: " + error);
+
+  // Without --size the UI is laid out on the page's size in points.
+  for (int i = 1; i < argc; ++i) g->sizeGiven = g->sizeGiven || std::string(argv[i]) == "--size";
+  if (!g->sizeGiven) {
+    const glm::ivec2 points = g->window.size();
+    if (points.x > 0 && points.y > 0) {
+      g->opts.width = points.x;
+      g->opts.height = points.y;
+    }
+  }
 
   g->audio = std::make_unique<app::DeviceAudio>(g->audioDevice);
   app::SessionDevices dev;

@@ -244,11 +244,14 @@ void Renderer::draw(const FrameDesc& frame, int width, int height) {
   drawParticles(frame);
   drawUi(frame, width, height);
   gl_.BindVertexArray(0);
+#ifndef __EMSCRIPTEN__
+  // WebGL forbids blocking waits (the browser paces frames itself).
   if (inFlight_) {
     gl_.ClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
     gl_.DeleteSync(inFlight_);
   }
   inFlight_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void Renderer::drawSky(const FrameDesc& frame) {
