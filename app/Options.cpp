@@ -1,8 +1,8 @@
 #include "app/Options.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 
@@ -49,7 +49,9 @@ std::string UsageText(bool desktop) {
   if (desktop)
     u +=
         "  --screenshot FILE.png --at-frame N   render offscreen, write a PNG at frame N and exit\n"
-        "  --headless          run without a window, like dockhop-headless\n";
+        "  --headless          run without a window, like dockhop-headless\n"
+        "  --fps               print frames shown per second and the slowest frame each second\n"
+        "  --msaa N            multisample the 3D pass N times (default 4; none on software GL)\n";
   u +=
       "  --help              this text\n"
       "  --version           the version\n";
@@ -127,6 +129,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
       if (!number(o.atFrame)) return std::nullopt;
     } else if (desktop && a == "--headless") {
       o.headless = true;
+    } else if (desktop && a == "--fps") {
+      o.fps = true;
+    } else if (desktop && a == "--msaa") {
+      long n;
+      if (!number(n)) return std::nullopt;
+      if (n > 16) {
+        error = "option --msaa takes 0 to 16 samples";
+        return std::nullopt;
+      }
+      o.msaa = int(n);
     } else {
       error = "unknown option " + a + " (see --help)";
       return std::nullopt;

@@ -26,6 +26,10 @@ struct Options {
   int width = 540;
   int height = 960;
   bool headless = false;
+  // Desktop window: print frames shown per second; multisampling of the 3D pass (-1: the
+  // renderer picks).
+  bool fps = false;
+  int msaa = -1;
   bool help = false;
   bool version = false;
 };
