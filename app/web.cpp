@@ -14,10 +14,12 @@
 #include "app/StateDump.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
+#include "platform/gl/RenderScale.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SceneExtract.h"
 #include "platform/sdl/AudioDevice.h"
 #include "platform/sdl/FrameAccumulator.h"
+#include "platform/sdl/Letterbox.h"
 #include "platform/sdl/System.h"
 #include "platform/sdl/Window.h"
 #include "platform/web/Page.h"
@@ -51,6 +53,7 @@ struct WebGame final : plat::WindowEvents {
   plat::FrameDesc frame;
   plat::FrameExtractor extractor;
   plat::FrameAccumulator clock;
+  plat::RenderScale scale;  // the 3D pass drops resolution where frames run long
   double last = 0;
   double lastSave = 0;
   bool hidden = false;
@@ -94,16 +97,19 @@ struct WebGame final : plat::WindowEvents {
     last = now;
     if (paused()) {
       clock.reset();
+      scale.restart();
       return;
     }
     const glm::ivec2 size = window.drawableSize();
+    const plat::Viewport view = plat::portraitView(size);
     eng::Engine& e = *session.engine;
     // The UI is laid out on the page's own shape (a turned phone, a resized window) unless
     // --size fixed it.
-    if (!sizeGiven && size.x > 0 && size.y > 0) {
-      const glm::vec2 screen{540.f, 540.f * static_cast<float>(size.y) / static_cast<float>(size.x)};
+    if (!sizeGiven) {
+      const glm::vec2 screen = plat::referenceScreen(view);
       if (screen != e.ui.screenSize()) e.ui.setScreenSize(screen);
     }
+    window.setPointerView(view, size);
     window.setPointerScreen(e.ui.screenSize());
     const int due = ended ? 0 : clock.advance(static_cast<int64_t>(elapsedMs * 1e6));
     for (int i = 0; i < due && !ended; ++i) {
@@ -117,11 +123,14 @@ struct WebGame final : plat::WindowEvents {
         std::printf("dockhop: the run ended after %ld frames\n", runner->stats().frames);
       }
     }
-    extractor.extract(e, size.x, size.y, frame);
-    renderer.draw(frame, size.x, size.y);
+    extractor.extract(e, view.width, view.height, frame);
+    renderer.setRenderScale(scale.scale());
+    renderer.draw(frame, size.x, size.y, view);
     ++drawn;
+    scale.frame(static_cast<int64_t>(elapsedMs * 1e6));
     if (!firstShown) {
       firstShown = true;
+      scale.restart();  // the start-up is not a frame's cost
       plat::web::markFirstFrame();
       std::printf("dockhop: first frame after %.0f ms (%s, %dx%d)\n", now, window.contextInfo().c_str(), size.x,
                   size.y);
@@ -156,6 +165,7 @@ EMSCRIPTEN_KEEPALIVE long dockhop_frames() { return game && game->runner ? game-
 EMSCRIPTEN_KEEPALIVE long dockhop_drawn() { return game ? game->drawn : 0; }
 EMSCRIPTEN_KEEPALIVE int dockhop_ended() { return game && game->ended ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int dockhop_paused() { return game && game->paused() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE float dockhop_render_scale() { return game ? game->renderer.renderScale() : 1.0f; }
 
 EMSCRIPTEN_KEEPALIVE void dockhop_visibility(int hidden) {
   if (game) game->setHidden(hidden != 0);
@@ -184,11 +194,12 @@ int main(int argc, char** argv) {
 
   plat::WindowConfig wc;
   wc.preferGles = true;  // WebGL 2 is OpenGL ES 3.0
-  wc.msaaSamples = 0;    // software rasterisers pay dearly for it at high pixel ratios
+  wc.msaaSamples = 0;    // the renderer multisamples its own 3D pass where the GPU is not software
   if (!g->window.open(wc, &error)) return fail("no WebGL 2: " + error);
   plat::RendererConfig rc;
   rc.regularFont = plat::web::kRegularFont;
   rc.boldFont = plat::web::kBoldFont;
+  rc.msaa = g->opts.msaa;
   if (!g->renderer.init(&plat::Window::glProc, g->window.gles(), rc, &error)) return fail("no renderer: " + error);
 
   // Without --size the UI is laid out on the page's size in points.

@@ -54,6 +54,12 @@ function autoResumeAudioContext(ctx) {
   if (navigator.userActivation && navigator.userActivation.hasBeenActive) resume();
 }
 
+// SDL's audio calls the table helper dynCall, which emscripten leaves out unless a build asks
+// for it through a setting CMake cannot spell ($ in a name).
+function dynCall(sig, ptr, args) {
+  return wasmTable.get(ptr).apply(null, args || []);
+}
+
 function dockhopAudioContext() {
   return Module.SDL2 && Module.SDL2.audioContext;
 }
@@ -93,6 +99,10 @@ window.dockhop = {
   },
   paused: function () {
     return runtimeInitialized && Module._dockhop_paused ? Module._dockhop_paused() !== 0 : false;
+  },
+  // The 3D pass's resolution as a share of the view's (it drops where frames run long).
+  renderScale: function () {
+    return runtimeInitialized && Module._dockhop_render_scale ? Module._dockhop_render_scale() : 1;
   },
   firstFrameMs: function () {
     return dockhopFirstFrameMs;
