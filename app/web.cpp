@@ -132,8 +132,8 @@ struct WebGame final : plat::WindowEvents {
       firstShown = true;
       scale.restart();  // the start-up is not a frame's cost
       plat::web::markFirstFrame();
-      std::printf("dockhop: first frame after %.0f ms (%s, %dx%d)\n", now, window.contextInfo().c_str(), size.x,
-                  size.y);
+      std::printf("dockhop: first frame after %.0f ms (%s, %dx%d, msaa %d)\n", now, window.contextInfo().c_str(),
+                  size.x, size.y, renderer.msaaSamples());
     }
     if (!ended && now - lastSave >= kSaveEveryMs) persist();
   }
@@ -200,6 +200,9 @@ int main(int argc, char** argv) {
   rc.regularFont = plat::web::kRegularFont;
   rc.boldFont = plat::web::kBoldFont;
   rc.msaa = g->opts.msaa;
+  // WebGL hides the GPU's name from the renderer; a software rasteriser gets no multisampling.
+  const std::string gpu = plat::web::unmaskedRenderer();
+  if (rc.msaa < 0 && plat::isSoftwareRenderer(gpu.c_str())) rc.msaa = 0;
   if (!g->renderer.init(&plat::Window::glProc, g->window.gles(), rc, &error)) return fail("no renderer: " + error);
 
   // Without --size the UI is laid out on the page's size in points.

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 namespace plat::web {
 
 double nowMs() { return emscripten_get_now(); }
@@ -16,6 +18,19 @@ void markFirstFrame() {
   EM_ASM({
     if (Module.dockhopFirstFrame) Module.dockhopFirstFrame();
   });
+}
+
+std::string unmaskedRenderer() {
+  // wasm32: a pointer fits the int the macro returns.
+  char* name = reinterpret_cast<char*>(EM_ASM_INT({
+    const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    const ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    const text = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) || "") : "";
+    return allocateUTF8(text);
+  }));
+  std::string s = name ? name : "";
+  std::free(name);
+  return s;
 }
 
 bool vibrate(HapticKind kind) {

@@ -2,6 +2,8 @@
 // The browser page around the game: its clock, the save's copy in IndexedDB, vibration (links open through SDL_OpenURL). The
 // page script (pre.js) mounts the save folder and calls the game's exported hooks when the page
 // is hidden or closed.
+#include <string>
+
 #include "platform/sdl/Haptics.h"
 
 namespace plat::web {
@@ -19,6 +21,9 @@ double nowMs();
 void persistSave();
 // Tells the page when the first frame is on screen (window.dockhop.firstFrameMs()).
 void markFirstFrame();
+// The GPU behind WebGL's masked GL_RENDERER ("WebKit WebGL"), where the browser tells it; needs
+// the context current.
+std::string unmaskedRenderer();
 // Vibrates where the browser can (navigator.vibrate); false where it cannot.
 bool vibrate(HapticKind kind);
 

@@ -159,6 +159,16 @@ describe('web build', () => {
       }
       const after = await waitState(page, (s) => s.ships.some((sh) => sh.filledPostion > 0), null, 5000);
       assert.ok(boarded && after.GameManager.gameNotFinished, 'passengers boarded and the level goes on');
+
+      // Sound starts with the first touch and rests while the page is hidden.
+      const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+      await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
+                                 null, { timeout: 5000 });
+      await setHidden(page, true);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+      await setHidden(page, false);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+      assert.equal(await audio(), 'running');
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
@@ -167,11 +177,22 @@ describe('web build', () => {
 
   test('the perfect bot wins a level, and the stored level survives a reload', async () => {
     const context = await phone(site.browser, 1);
+    // The page's vibrations, as the phone would get them.
+    await context.addInitScript(() => {
+      window.__vibrations = [];
+      navigator.vibrate = (pattern) => {
+        window.__vibrations.push(pattern);
+        return true;
+      };
+    });
     try {
       const { page, errors } = await openGame(context, site.url, '--bot perfect --levels 1 --seed 3');
       await page.waitForFunction(() => window.dockhop.ended(), null, { timeout: 120000, polling: 250 });
       const won = await state(page);
       assert.equal(won.prefs.level, 1, 'the win advanced the stored level');
+      const vibrations = await page.evaluate(() => window.__vibrations);
+      assert.ok(won.haptics.length > 0, 'the level played haptics');
+      assert.equal(vibrations.length, won.haptics.length, 'each haptic vibrates the phone');
       await page.waitForFunction(() => window.dockhop.saves().done > 0 && !window.dockhop.saves().running);
       assert.deepEqual(await storedSave(page), await page.evaluate(() => window.dockhop.saveBytes()),
                        'IndexedDB holds the save as the game left it');
@@ -182,6 +203,43 @@ describe('web build', () => {
       assert.equal(again.prefs.level, 1, 'the reloaded game starts from the stored level');
       assert.equal(again.prefs.coinsInGame, won.prefs.coinsInGame);
       assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the service worker starts the game offline once it has been loaded', async () => {
+    const context = await phone(site.browser, 1);
+    try {
+      const { page } = await openGame(context, site.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('dockhop-')), null, { timeout: 20000 });
+      await context.setOffline(true);
+      await page.goto(site.url + '?args=' + encodeURIComponent('--seed 5'));
+      await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout: 60000 });
+      const s = await state(page);
+      assert.ok(uiElement(s, 'Canvas/HomePanel/StartButton'), 'the home screen is up without a network');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('without WebGL 2 the page says so instead of starting', async () => {
+    const context = await phone(site.browser, 1);
+    await context.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    });
+    try {
+      const page = await context.newPage();
+      await page.goto(site.url);
+      const message = page.locator('#message');
+      await message.waitFor({ state: 'visible', timeout: 10000 });
+      assert.match(await message.textContent(), /WebGL 2/);
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => typeof window.dockhop), 'undefined', 'the game was not loaded');
     } finally {
       await context.close();
     }
