@@ -1,19 +1,20 @@
 #include "app/Options.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
+
+#include "engine/data/OneLine.h"
 
 namespace app {
 
 namespace {
 
-bool parseNumber(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (errno || *end || v < 0) return false;
+// A whole number >= 0 written in decimal digits only, within the type's range.
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+  T v{};
+  const char* end = s.data() + s.size();
+  const auto [p, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || s[0] == '-' || ec != std::errc() || p != end) return false;
   out = v;
   return true;
 }
@@ -29,6 +30,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
          h >= 64 && w <= 8192 && h <= 8192;
 }
 
+std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& error);
+
 }  // namespace
 
 std::string UsageText(bool desktop) {
@@ -39,6 +42,8 @@ std::string UsageText(bool desktop) {
       "  --seed S            seed of the random source (default 1, or the replay's)\n"
       "  --frames N          stop after N frames\n"
       "  --levels N          stop after N levels have ended (won or lost)\n"
+      "  --max-frames N      with --levels: give up (status 3) when a level takes more than N frames\n"
+      "                      (default 216000, an hour of game time)\n"
       "  --bot NAME          perfect | random | idle\n"
       "  --replay FILE       play input from a replay file\n"
       "  --record FILE       write the input to a replay file\n"
@@ -59,6 +64,14 @@ std::string UsageText(bool desktop) {
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::string& error) {
+  std::optional<Options> o = parse(argc, argv, desktop, error);
+  if (!o) error = eng::oneLine(error);
+  return o;
+}
+
+namespace {
+
+std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& error) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -70,7 +83,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
       out = argv[++i];
       return true;
     };
-    auto number = [&](long& out) {
+    auto number = [&](auto& out) {
       std::string v;
       if (!value(v)) return false;
       if (!parseNumber(v, out)) {
@@ -115,14 +128,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
         return std::nullopt;
       }
     } else if (a == "--seed") {
-      long s;
-      if (!number(s)) return std::nullopt;
-      o.seed = static_cast<uint64_t>(s);
+      if (!number(o.seed)) return std::nullopt;
       o.seedGiven = true;
     } else if (a == "--frames") {
       if (!number(o.frames)) return std::nullopt;
     } else if (a == "--levels") {
       if (!number(o.levels)) return std::nullopt;
+    } else if (a == "--max-frames") {
+      if (!number(o.maxFrames)) return std::nullopt;
+      if (o.maxFrames == 0) {
+        error = "option --max-frames needs a whole number >= 1, not \"0\"";
+        return std::nullopt;
+      }
     } else if (desktop && a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (desktop && a == "--at-frame") {
@@ -154,5 +171,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
   }
   return o;
 }
+
+}  // namespace
 
 }  // namespace app

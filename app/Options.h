@@ -25,6 +25,9 @@ struct Options {
   // The window, or the headless screen the UI is laid out on, in points.
   int width = 540;
   int height = 960;
+  // The most frames a level may take (menus between levels included) while --levels counts
+  // them; a level that runs longer stops the run. One hour of game time at 60 frames a second.
+  long maxFrames = 216000;
   bool headless = false;
   // Desktop window: print frames shown per second; multisampling of the 3D pass (-1: the
   // renderer picks).
@@ -34,7 +37,7 @@ struct Options {
   bool version = false;
 };
 
-// Parses argv; on a bad argument, error holds one line naming it.
+// Parses argv; on a bad argument, error holds one line naming it (control characters escaped).
 std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::string& error);
 std::string UsageText(bool desktop);
 

@@ -17,6 +17,7 @@ void Runner::watchLevel() {
   if (!gm) return;
   if (levelOpen_ && !gm->gameNotFinished) {
     levelOpen_ = false;
+    levelSince_ = stats_.frames;
     if (gm->levelWon())
       ++stats_.levelsWon;
     else
@@ -51,6 +52,10 @@ bool Runner::frame() {
     WriteJsonFile(opts_.dumpState, GameState(s_), dumpError_);
   }
   if (opts_.frames >= 0 && f >= opts_.frames) return false;
+  if (opts_.levels >= 0 && endAfter_ < 0 && f - levelSince_ >= opts_.maxFrames) {
+    stats_.stalled = true;
+    return false;
+  }
   if (endAfter_ >= 0 && (f >= endAfter_ || (wonLast_ && s_.store && s_.store->GetInt("level", 0) != levelAtEnd_)))
     return false;
   return true;

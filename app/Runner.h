@@ -14,6 +14,7 @@ struct RunStats {
   long frames = 0;
   int levelsWon = 0;
   int levelsLost = 0;
+  bool stalled = false;  // a level ran past --max-frames and the run gave up
 };
 
 class Runner {
@@ -42,6 +43,7 @@ class Runner {
   bool wonLast_ = false;
   bool dumped_ = false;
   std::string dumpError_;
+  long levelSince_ = 0;  // the frame the level being waited for began (after the last one ended)
 };
 
 nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallSeconds);

@@ -479,6 +479,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     if (db && !fromBackup && !readRows(db.get(), store->cache_, error))
       return fail("cannot read " + path + ": " + error);
     if (fromBackup) store->cache_ = std::move(restored);
+    store->keysOnDisk_ = !store->cache_.empty();
     result.store = std::move(store);
     return result;
   }
@@ -514,6 +515,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), lockFd, path, std::move(options)));
   lockFd = -1;
   if (!store->prepare(error) || !store->load(error)) return fail("cannot read " + path + ": " + error);
+  store->keysOnDisk_ = !store->cache_.empty();
   // A restored store is a new generation worth a backup; so is one whose backup went missing.
   if (fromBackup || !exists(bak)) store->playedIn_ = !store->cache_.empty();
   result.store = std::move(store);
@@ -575,7 +577,7 @@ void SqliteStore::SetInt(const std::string& key, int value) {
 bool SqliteStore::HasKey(const std::string& key) const { return cache_.find(key) != cache_.end(); }
 
 void SqliteStore::DeleteAll() {
-  if (!cache_.empty() && !readOnly_ && !keepWipedCopy()) {
+  if (keysOnDisk_ && !cache_.empty() && !readOnly_ && !keepWipedCopy()) {
     // Emptying without a copy would lose the keys for good: keep them on disk, save nothing more.
     readOnly_ = true;
   }
@@ -625,6 +627,7 @@ bool SqliteStore::commit() {
   // A freshly emptied store must not replace the backup of the store it emptied.
   playedIn_ = !wipe_;
   wipe_ = false;
+  keysOnDisk_ = !cache_.empty();
   backupStale_ = true;
   return true;
 }

@@ -93,6 +93,8 @@ class SqliteStore final : public KeyValueStore {
   std::map<std::string, int, std::less<>> cache_;
   std::set<std::string, std::less<>> dirty_;
   bool wipe_ = false;     // DeleteAll pending
+  // The file holds keys: only then is a copy kept before emptying (a first start has nothing).
+  bool keysOnDisk_ = false;
   bool failing_ = false;  // last commit failed (logged once)
   bool readOnly_ = false;
   bool checkpointDue_ = false;
