@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/text/OneLine.h"
+
 namespace eng {
 namespace {
 
@@ -204,11 +206,13 @@ int step(sqlite3_stmt* s) {
 SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreOptions options) {
   SqliteStoreOpenResult result;
   const auto fail = [&](const std::string& why) {
-    result.error = "store: " + why;
+    result.error = oneLine("store: " + why);
     return std::move(result);
   };
   if (!options.log)
     options.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  // SQLite's messages may quote a damaged file's own bytes: every line stays one line.
+  options.log = [sink = std::move(options.log)](const std::string& line) { sink(oneLine(line)); };
   if (dataDir.empty()) return fail("no data directory given");
 
   struct stat st;
