@@ -25,6 +25,7 @@ int RunHeadless(Options opts, const char* program) {
   }
   const uint64_t seed = o->seedGiven || !replay ? o->seed : replay->seed;
   GameSession session;
+  session.logPlays = !o->dumpState.empty();  // only the snapshot shows them
   if (const int rc = OpenSession(*o, seed, {}, session, error)) {
     std::fputs(error.c_str(), stderr);
     return rc;
@@ -43,7 +44,8 @@ int RunHeadless(Options opts, const char* program) {
     return 1;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  if (!o->dumpState.empty() && !WriteJsonFile(o->dumpState, GameState(session), error)) {
+  // A run that ended before --dump-state-at's frame writes its end instead.
+  if (!o->dumpState.empty() && !runner.dumped() && !WriteJsonFile(o->dumpState, GameState(session), error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
   }

@@ -19,6 +19,17 @@ bool parseNumber(const std::string& s, T& out) {
   return true;
 }
 
+// "WxH", each side 64 to 8192 points, portrait or landscape.
+bool parseSize(const std::string& s, int& w, int& h) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  const char* b = s.data();
+  const auto a = std::from_chars(b, b + x, w);
+  const auto c = std::from_chars(b + x + 1, b + s.size(), h);
+  return a.ec == std::errc() && a.ptr == b + x && c.ec == std::errc() && c.ptr == b + s.size() && w >= 64 &&
+         h >= 64 && w <= 8192 && h <= 8192;
+}
+
 std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& error);
 
 }  // namespace
@@ -37,11 +48,15 @@ std::string UsageText(bool desktop) {
       "  --replay FILE       play input from a replay file\n"
       "  --record FILE       write the input to a replay file\n"
       "  --dump-state FILE   write the state snapshot (JSON) at the end\n"
+      "  --dump-state-at N   write it at frame N instead, and go on\n"
+      "  --size WxH          the screen the UI is laid out on (default 540x960)\n"
       "  --report json       print a one-line summary at the end\n";
   if (desktop)
     u +=
         "  --screenshot FILE.png --at-frame N   render offscreen, write a PNG at frame N and exit\n"
-        "  --headless          run without a window, like dockhop-headless\n";
+        "  --headless          run without a window, like dockhop-headless\n"
+        "  --fps               print frames shown per second and the slowest frame each second\n"
+        "  --msaa N            multisample the 3D pass N times (default 4; none on software GL)\n";
   u +=
       "  --help              this text\n"
       "  --version           the version\n";
@@ -91,6 +106,15 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
       if (!value(o.record)) return std::nullopt;
     } else if (a == "--dump-state") {
       if (!value(o.dumpState)) return std::nullopt;
+    } else if (a == "--dump-state-at") {
+      if (!number(o.dumpStateAt)) return std::nullopt;
+    } else if (a == "--size") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!parseSize(v, o.width, o.height)) {
+        error = "option --size takes WxH, 64 to 8192 each (540x960), not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--report") {
       if (!value(o.report)) return std::nullopt;
       if (o.report != "json") {
@@ -122,6 +146,16 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
       if (!number(o.atFrame)) return std::nullopt;
     } else if (desktop && a == "--headless") {
       o.headless = true;
+    } else if (desktop && a == "--fps") {
+      o.fps = true;
+    } else if (desktop && a == "--msaa") {
+      long n;
+      if (!number(n)) return std::nullopt;
+      if (n > 16) {
+        error = "option --msaa takes 0 to 16 samples";
+        return std::nullopt;
+      }
+      o.msaa = int(n);
     } else {
       error = "unknown option " + a + " (see --help)";
       return std::nullopt;
@@ -129,6 +163,10 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
   }
   if (!o.screenshot.empty() && o.atFrame < 0) {
     error = "option --screenshot needs --at-frame N";
+    return std::nullopt;
+  }
+  if (o.dumpStateAt >= 0 && o.dumpState.empty()) {
+    error = "option --dump-state-at needs --dump-state FILE";
     return std::nullopt;
   }
   return o;

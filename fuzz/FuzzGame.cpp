@@ -25,7 +25,7 @@ const eng::ComponentRegistry& SceneTypes() {
 bool PlayScene(const eng::SceneData& data, long frames, const std::function<void(long, eng::Engine&)>& feed,
                std::vector<std::string>& errors) {
   eng::MemoryStore store;
-  GamePreferences::Use(&store);
+  GamePreferences::Scope prefs(store);
   bool ok;
   {
     eng::Engine e(1);
@@ -41,7 +41,6 @@ bool PlayScene(const eng::SceneData& data, long frames, const std::function<void
       e.step();
     }
   }
-  GamePreferences::Use(nullptr);
   return ok;
 }
 

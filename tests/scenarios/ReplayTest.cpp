@@ -99,6 +99,11 @@ TEST(Options, BadFlagsAreOneLine) {
       {{"x", "--frames"}, "option --frames needs a value"},
       {{"x", "--frames", "-3"}, "option --frames needs a whole number >= 0, not \"-3\""},
       {{"x", "--bot", "lazy"}, "option --bot takes perfect, random or idle, not \"lazy\""},
+      {{"x", "--size", "540"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540\""},
+      {{"x", "--size", "540x"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540x\""},
+      {{"x", "--size", "10x960"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"10x960\""},
+      {{"x", "--size", "540x960x2"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540x960x2\""},
+      {{"x", "--dump-state-at", "5"}, "option --dump-state-at needs --dump-state FILE"},
       {{"x", "--bot", "la\nzy\r"}, "option --bot takes perfect, random or idle, not \"la\\nzy\\r\""},
       {{"x", "--\x1b[2J"}, "unknown option --\\x1b[2J (see --help)"},
       {{"x", "--seed", "18446744073709551616"}, "option --seed needs a whole number >= 0, not \"18446744073709551616\""},
@@ -115,10 +120,14 @@ TEST(Options, BadFlagsAreOneLine) {
   }
   std::string err;
   const char* ok[] = {"x", "--seed", "18446744073709551615", "--frames", "100", "--bot", "perfect",
-                      "--report", "json", "--max-frames", "7"};
-  auto o = app::ParseOptions(11, const_cast<char**>(ok), false, err);
+                      "--report", "json", "--size", "540x1170", "--dump-state", "s.json",
+                      "--dump-state-at", "30", "--max-frames", "7"};
+  auto o = app::ParseOptions(17, const_cast<char**>(ok), false, err);
   ASSERT_TRUE(o) << err;
   EXPECT_EQ(o->seed, 18446744073709551615u);
   EXPECT_EQ(o->frames, 100);
+  EXPECT_EQ(o->width, 540);
+  EXPECT_EQ(o->height, 1170);
+  EXPECT_EQ(o->dumpStateAt, 30);
   EXPECT_EQ(o->maxFrames, 7);
 }
