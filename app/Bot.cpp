@@ -78,8 +78,7 @@ class PerfectBot final : public StartingBot {
     GameManager* gm = GameManager::instance.get();
     bool want = gm && gm->gameRunning && p && p->currentShipToJump && !p->activeObstacle;
     if (want)
-      want = staysInside(*p->currentShipToJump, p->gameObject()) && !obstacleNear(e, p->gameObject()) &&
-             shipsInside(e, p->gameObject()) <= 1;
+      want = staysInside(*p->currentShipToJump, p->gameObject()) && !obstacleNear(e, p->gameObject());
     if (p && p->currentShipToJump) {
       lastShip_ = p->currentShipToJump;
       lastPos_ = p->currentShipToJump->transform.position();
@@ -130,25 +129,6 @@ class PerfectBot final : public StartingBot {
       if (touchesArea(b)) return true;
     }
     return false;
-  }
-
-  // Two ships in the area at once: the first to leave clears the target though the other is
-  // still there, so a hold then would miss.
-  int shipsInside(eng::Engine& e, eng::GameObject& area) {
-    obstacles_.clear();
-    e.scene.FindGameObjectsWithTag("Ship", obstacles_);
-    areas_.clear();
-    area.GetComponentsInChildren<eng::BoxCollider>(areas_);
-    int n = 0;
-    for (eng::GameObject* o : obstacles_) {
-      auto* sb = o->GetComponent<eng::BoxCollider>();
-      if (!sb || !sb->enabled()) continue;
-      eng::physics::Aabb b = eng::physics::bounds(sb->worldShape());
-      b.min -= glm::vec3(0.3f);
-      b.max += glm::vec3(0.3f);
-      if (touchesArea(b)) ++n;
-    }
-    return n;
   }
 
   std::vector<eng::BoxCollider*> areas_;

@@ -16,7 +16,7 @@ GameSession::~GameSession() {
   // The scene goes first: its components may still write the save while they are destroyed.
   engine.reset();
   if (store) store->flush();
-  GamePreferences::Use(nullptr);
+  prefs.reset();
 }
 
 std::string DefaultSceneFile() {
@@ -69,8 +69,9 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
       eng::LogSink{}, pages);
   s.haptics = TeeHaptics(dev.haptics);
   s.audio = TeeAudio(dev.audio);
+  s.haptics.log.enabled = s.audio.log.enabled = s.logPlays;
 
-  GamePreferences::Use(s.store.get());
+  s.prefs.emplace(*s.store);
   eng::Engine& e = *s.engine;
   e.store = s.store.get();
   e.haptics = &s.haptics;

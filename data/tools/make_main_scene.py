@@ -553,7 +553,8 @@ dock = obj("DockPlay", children=dock_model + [
     ]),
     obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[8.0, 5.0, 4.0]),
                          comp("Tutorial")], pos=JUMP_AREA, active=False),
-    obj("GroundZone", pos=[-2.0, 0.95, 1.0]),
+    # Landing spots are this point + (0 to 4, 0, -2 or -1): all of them on the deck.
+    obj("GroundZone", pos=[-3.5, 0.95, 1.0]),
     obj("ZipIndicator", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=14,
                               burstCount=0, maxParticles=40, startSpeedMin=0.4, startSpeedMax=0.9, lifetime=0.9,
                               startSize=0.25, endSize=0.05, startColor=[0.5, 1, 0.5, 0.9], endColor=[0.5, 1, 0.5, 0],

@@ -22,6 +22,7 @@ inline std::string MainScene() { return std::string(DOCKHOP_SOURCE_DIR) + "/data
 class GameFixture : public ::testing::Test {
  protected:
   eng::MemoryStore store;
+  GamePreferences::Scope prefs{store};
   eng::RecordingHaptics haptics;
   eng::RecordingAnalytics analytics;
   eng::NullAudioBackend audio;
@@ -33,7 +34,6 @@ class GameFixture : public ::testing::Test {
   virtual bool Consented() { return true; }
 
   void SetUp() override {
-    GamePreferences::Use(&store);
     Prepare();
     eng::RegisterEngineComponents(types);
     RegisterGameComponents(types);
@@ -57,7 +57,6 @@ class GameFixture : public ::testing::Test {
 
   void TearDown() override {
     engine.reset();
-    GamePreferences::Use(nullptr);
   }
 
   void frames(int n) { engine->step(n); }
