@@ -9,6 +9,10 @@ shape. Run it after changing the tuning and commit both files:
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art_pictures as pic  # noqa: E402
 
 # ---------------------------------------------------------------- small builders
 
@@ -111,7 +115,8 @@ ELEMENTS = [
     ("Observatory", 2, 18000, 45, 5.0, "#5b6ee1"),
 ]
 
-# Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour)
+# Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour); each skin
+# has its own kind of boat (BOAT_STYLES), in its models and its picture.
 BOAT_SKINS = [
     ("ship1", 0, 0, "#8b5a2b", "#c89b6d", "#f4f1e8"),
     ("ship2", 0, 800, "#c0392b", "#f4f1e8", "#f1c40f"),
@@ -130,6 +135,7 @@ SOUNDS = [
     ("FeverShipPop", 3, 200, 1200, 0.1, 0.005, 0.1, 0.5, 0.2, 0.5, 0.5),
     ("TransitionWoosh", 4, 300, 1500, 0.9, 0.05, 0.2, 0.4, 0.3, 0.7, 0.4),
 ]
+BOAT_STYLES = ["sail", "tug", "steamer", "catamaran", "speed"]
 BAG_SOUND = ("JumpBag", 0, 300, 500, 0.3, 0.005, 0.08, 0.3, 0.1, 0.2, 0.6)
 
 # The step from one level's world to the next: the travelling objects jump by minus this, and
@@ -189,7 +195,11 @@ templates += [
     obj("Anim_ChestOpen", [comp("AnimationClip", length=0.7, loop=False, tracks=[
         track("Picture", "localScale", [(0, [1, 1, 1]), (0.15, [1.15, 0.85, 1]), (0.3, [0.9, 1.12, 1]),
                                         (0.45, [1.12, 0.9, 1]), (0.7, [1.2, 1.2, 1])]),
-        {"path": "Glow", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]}],
+        track("PictureOpen", "localScale", [(0.45, [1.25, 0.8, 1]), (0.58, [0.95, 1.1, 1]), (0.7, [1.1, 1.1, 1])]),
+        # The lid flies open: the closed picture gives way to the open one.
+        {"path": "Glow", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]},
+        {"path": "Picture", "property": "active", "keys": [{"time": 0, "active": True}, {"time": 0.45, "active": False}]},
+        {"path": "PictureOpen", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]}],
         events=[{"time": 0.7, "method": "EndedOpenAnimation"}])]),
     obj("Anim_HandTap", [comp("AnimationClip", length=1.0, loop=True, tracks=[
         track("", "localScale", [(0, [1, 1, 1]), (0.5, [0.8, 0.8, 1]), (1.0, [1, 1, 1])])])]),
@@ -376,9 +386,11 @@ for i, (skin, _pt, _price, hull, deck, sail) in enumerate(BOAT_SKINS):
     boat_sets.append({"boatTemplates": names})
 templates.append(ship("FeverShip", "#f5c242", "#fff4c2", "#e74c3c", 5.0, 2.2, 10, fever=True))
 
-def sprite(name, shape, color, size=(100, 100), radius=0.2):
-    return obj("Sprite_" + name, [comp("Sprite", name=name, shape=shape, color=color, nativeSize=list(size),
-                                       cornerRadius=radius)])
+def sprite(name, shape, color, size=(100, 100), radius=0.2, layers=None):
+    c = comp("Sprite", name=name, shape=shape, color=color, nativeSize=list(size), cornerRadius=radius)
+    if layers:
+        c["layers"] = layers
+    return obj("Sprite_" + name, [c])
 
 
 SP = dict(Rect=0, RoundedRect=1, Circle=2, Ring=3, Coin=4, Key=5, Hand=6, Star=7, Check=8, Cross=9, Arrow=10,
@@ -390,20 +402,24 @@ def skin(name, **fields):
     return obj("Skin_" + name, [comp("Skins", skinName=name, **fields)])
 
 
-for i, (name, world, price, coin, shirt, _skinc) in enumerate(CHARACTERS):
-    templates.append(sprite("Skin_" + name, SP["Person"], hexc(shirt), radius=0.3))
+WORLD_COLOURS = ["#3e8e41", "#00b4c8", "#5b2c83"]
+for i, (name, world, price, coin, shirt, skinc) in enumerate(CHARACTERS):
+    templates.append(sprite("Skin_" + name, SP["Person"], [1, 1, 1, 1], radius=0.3,
+                            layers=pic.portrait(name, shirt, skinc, WORLD_COLOURS[world])))
     templates.append(skin(name, purchaseType=0, skinImage=["#Sprite_Skin_" + name], skinID=i, skinPrice=price, coinValue=coin,
-                          worldColor=hexc(["#3e8e41", "#00b4c8", "#5b2c83"][world]), world=world,
+                          worldColor=hexc(WORLD_COLOURS[world]), world=world,
                           skinTemplate="#Passenger_" + name))
 for i, (name, world, price, coin, every, colour) in enumerate(ELEMENTS):
-    templates.append(sprite("Skin_" + name, SP["Star"], hexc(colour), radius=0.3))
+    templates.append(sprite("Skin_" + name, SP["Star"], [1, 1, 1, 1], radius=0.3,
+                            layers=pic.element_picture(name, colour)))
     templates.append(skin(name, purchaseType=0, skinImage=["#Sprite_Skin_" + name], skinID=i, skinPrice=price,
                           coinValue=coin, worldColor=hexc(colour), world=world, generateRepeat=every))
-for i, (name, ptype, price, hull, _d, _s) in enumerate(BOAT_SKINS):
-    templates.append(sprite("Skin_" + name, SP["Boat"], hexc(hull), radius=0.3))
+for i, (name, ptype, price, hull, deck, sail) in enumerate(BOAT_SKINS):
+    templates.append(sprite("Skin_" + name, SP["Boat"], [1, 1, 1, 1], size=(120, 80), radius=0.3,
+                            layers=pic.boat_picture(BOAT_STYLES[i], hull, deck, sail)))
     templates.append(skin(name, purchaseType=ptype, skinImage=["#Sprite_Mystery", "#Sprite_Skin_" + name], skinID=i,
                           skinPrice=price, worldColor=hexc(hull)))
-templates.append(sprite("Mystery", SP["Lock"], hexc("#9aa6b2"), radius=0.3))
+templates.append(sprite("Mystery", SP["Lock"], [1, 1, 1, 1], radius=0.3, layers=pic.lock()))
 
 # UI pictures.
 templates += [
@@ -412,18 +428,20 @@ templates += [
     sprite("Button", SP["RoundedRect"], [1, 1, 1, 1], radius=0.45),
     sprite("Bar", SP["RoundedRect"], [1, 1, 1, 1], radius=0.5),
     sprite("Coin", SP["Coin"], [1, 1, 1, 1]),
-    sprite("Key", SP["Key"], [1, 1, 1, 1]),
+    sprite("Key", SP["Key"], [1, 1, 1, 1], layers=pic.key()),
     sprite("Hand", SP["Hand"], [1, 1, 1, 1]),
-    sprite("Star", SP["Star"], [1, 1, 1, 1]),
-    sprite("Boat", SP["Boat"], [1, 1, 1, 1]),
-    sprite("Chest", SP["Chest"], [1, 1, 1, 1]),
-    sprite("Gear", SP["Gear"], [1, 1, 1, 1]),
-    # The switches: a green tile when on, a grey one when off (a front end without the shape draws
-    # the tile as a rounded square).
-    sprite("SoundOn", SP["Speaker"], hexc("#39b54a"), radius=0.3),
-    sprite("SoundOff", SP["Speaker"], hexc("#7a8288", 0.8), radius=0.3),
-    sprite("VibrationOn", SP["Vibration"], hexc("#39b54a"), radius=0.3),
-    sprite("VibrationOff", SP["Vibration"], hexc("#7a8288", 0.8), radius=0.3),
+    sprite("Star", SP["Star"], [1, 1, 1, 1], layers=pic.star()),
+    sprite("Boat", SP["Boat"], [1, 1, 1, 1], layers=pic.boat_icon()),
+    sprite("Chest", SP["Chest"], [1, 1, 1, 1], layers=pic.chest(False)),
+    sprite("ChestOpen", SP["Chest"], [1, 1, 1, 1], layers=pic.chest(True)),
+    sprite("Gear", SP["Gear"], [1, 1, 1, 1], layers=pic.gear()),
+    sprite("Home", SP["RoundedRect"], [1, 1, 1, 1], layers=pic.home()),
+    # The switches: a bright picture when on, a grey one struck through when off (a front end
+    # without pictures draws a green or grey tile).
+    sprite("SoundOn", SP["Speaker"], hexc("#39b54a"), radius=0.3, layers=pic.speaker(True)),
+    sprite("SoundOff", SP["Speaker"], hexc("#7a8288", 0.8), radius=0.3, layers=pic.speaker(False)),
+    sprite("VibrationOn", SP["Vibration"], hexc("#39b54a"), radius=0.3, layers=pic.vibration(True)),
+    sprite("VibrationOff", SP["Vibration"], hexc("#7a8288", 0.8), radius=0.3, layers=pic.vibration(False)),
 ]
 
 
@@ -937,7 +955,9 @@ templates += [
                               comp("EndedChestAnimation")],
                 children=[
                     obj("Glow", [rect([-0.1, -0.1], [1.1, 1.1]), image("Star", hexc("#fff3a0", 0.8))], active=False),
-                    obj("Picture", [rect([0.08, 0.08], [0.92, 0.92]), image("Chest", hexc("#c9822b"))]),
+                    obj("Picture", [rect([0.08, 0.08], [0.92, 0.92]), image("Chest", [1, 1, 1, 1])]),
+                    obj("PictureOpen", [rect([0.08, 0.08], [0.92, 0.92]), image("ChestOpen", [1, 1, 1, 1])],
+                        active=False),
                 ]),
             obj("Prize", [rect([0, 0], [1, 1]), text("", 34, hexc("#ffe45c"))], active=False),
         ]),

@@ -55,7 +55,7 @@ class Renderer {
   struct Program {
     unsigned id = 0;
     int view = -1, proj = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
-        fog = -1, bottom = -1, top = -1, screen = -1, atlas = -1, sdf = -1;
+        fog = -1, bottom = -1, top = -1, screen = -1, atlas = -1, sdf = -1, pictures = -1;
   };
   struct Mesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -98,6 +98,10 @@ class Renderer {
   size_t uiIndexQuads_ = 0;
   size_t instanceCapacity_ = 0, particleCapacity_ = 0, uiCapacity_ = 0;  // bytes
   unsigned atlasTex_ = 0;
+  unsigned pictureTex_ = 0;
+  uint32_t pictureRevision_ = 0;
+  // Uploads the frame's pictures when they changed since the last upload.
+  void uploadPictures(const PictureImage& pictures);
   // The previous frame's end: a frame waits for it, so at most one frame is queued ahead of
   // the GPU (a software rasteriser otherwise queues without bound, memory and all).
   GLsync inFlight_ = nullptr;
