@@ -8,10 +8,12 @@ shape. Run it after changing the tuning and commit both files:
     python3 data/tools/make_main_scene.py
 """
 import json
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art_models as models  # noqa: E402
 import art_pictures as pic  # noqa: E402
 
 # ---------------------------------------------------------------- small builders
@@ -44,7 +46,7 @@ def comp(type_, **fields):
     return c
 
 
-BOX, CAPSULE, CYLINDER, SPHERE, PLANE, COMPOSITE = range(6)
+BOX, CAPSULE, CYLINDER, SPHERE, PLANE, COMPOSITE, CONE, WEDGE, TORUS = range(9)
 
 
 def mesh(shape, material=None, color=None):
@@ -153,8 +155,9 @@ templates += [
     material("Mat_DockDark", hexc("#6e4a2b")),
     material("Mat_Sand", hexc("#e8d39a")),
     material("Mat_Grass", hexc("#6cbf4a")),
-    material("Mat_ShipRegular", hexc("#ffffff")),
-    material("Mat_ShipCanHold", hexc("#7dff7a")),
+    # The ships' waterline ring: foam, then bright green while the ship can be boarded.
+    material("Mat_ShipRegular", hexc("#ffffff", 0.55)),
+    material("Mat_ShipCanHold", hexc("#5dff5a", 0.9)),
     material("Mat_Gold", hexc("#f5c242")),
     material("Mat_Sky", hexc("#9fd8f0"), _Color1=hexc("#d9f3ff"), _Color2=hexc("#4aa3df")),
 ]
@@ -238,18 +241,13 @@ def puff(name="SmokePuff", color=None, burst=8):
                            endColor=[1, 1, 1, 0], gravity=-0.5, shapeRadius=0.2, seed=3)], pos=[0, 0.3, 0])
 
 
-def passenger_template(name, shirt, skin, hat=None, coin=False):
-    body = [
-        part("Torso", CAPSULE, [0, 0.55, 0], [0.5, 0.55, 0.36], color=hexc(shirt)),
-        part("Legs", CYLINDER, [0, 0.2, 0], [0.38, 0.2, 0.3], color=hexc("#2d3e50")),
-        part("Head", SPHERE, [0, 1.08, 0], [0.38, 0.38, 0.38], color=hexc(skin)),
-        obj("ArmL", [mesh(CAPSULE, color=hexc(shirt))], pos=[-0.3, 0.62, 0], scale=[0.14, 0.3, 0.14]),
-        obj("ArmR", [mesh(CAPSULE, color=hexc(shirt))], pos=[0.3, 0.62, 0], scale=[0.14, 0.3, 0.14]),
-    ]
-    if hat:
-        body.append(part("Hat", CYLINDER, [0, 1.3, 0], [0.4, 0.08, 0.4], color=hexc(hat)))
+def passenger_template(name, shirt, skin, coin=False):
     if coin:
-        body.append(part("Bag", SPHERE, [0, 0.6, -0.3], [0.45, 0.45, 0.45], material="#Mat_Gold"))
+        body = models.passenger_parts("CoinBag", shirt, skin) + [
+            part("Bag", SPHERE, [0, 0.6, -0.3], [0.5, 0.5, 0.5], material="#Mat_Gold"),
+            part("Knot", CONE, [0, 0.95, -0.3], [0.2, 0.1, 0.2], color=hexc("#c98a12"))]
+    else:
+        body = models.passenger_parts(name, shirt, skin)
     return obj(name, [
         comp("PassengerAnimation", speedToJump=0.2, particle_SmokePuff="#%s/SmokePuff" % name,
              particle_Water_Fall="#FX_Splash", particle_Hit_Obstacle="#FX_Hit", coinValue=1),
@@ -259,9 +257,8 @@ def passenger_template(name, shirt, skin, hat=None, coin=False):
     ], children=[obj("Body", [mesh(COMPOSITE)], children=body), puff()], pos=[0, 0.0, 0])
 
 
-HATS = {"Pirate": "#1b1b1b", "Chef": "#ffffff", "Captain": "#1b2a6b", "Fisher": "#e8d39a", "Wizard": "#3b1c5a"}
 for name, world, price, coin, shirt, skinc in CHARACTERS:
-    templates.append(passenger_template("Passenger_" + name, shirt, skinc, HATS.get(name)))
+    templates.append(passenger_template("Passenger_" + name, shirt, skinc))
 templates.append(passenger_template("Passenger_CoinBag", "#f5c242", "#f1c8a0", coin=True))
 templates.append(passenger_template("Passenger_CoinBagBlue", "#3f7fd9", "#d9a47c", coin=True))
 
@@ -290,11 +287,7 @@ templates += [
         comp("BoxCollider", isTrigger=False, center=[0, 0.2, 0], size=[0.7, 0.6, 2.4]),
         comp("Animator", states=[{"name": "Float", "clip": "#Anim_FishSwim"}]),
     ], tag="Obstacle", children=[
-        obj("Model", [mesh(COMPOSITE, color=hexc("#7a4b25"))], children=[
-            part("Trunk", CYLINDER, [0, 0.15, 0], [0.55, 1.2, 0.55], color=hexc("#7a4b25"), rot=[90, 0, 0]),
-            part("EndA", CYLINDER, [0, 0.15, 1.2], [0.45, 0.02, 0.45], color=hexc("#c89b6d"), rot=[90, 0, 0]),
-            part("Branch", CYLINDER, [0.3, 0.35, 0.3], [0.12, 0.35, 0.12], color=hexc("#6b3f1d"), rot=[0, 0, -50]),
-        ])]),
+        obj("Model", [mesh(COMPOSITE, color=hexc("#7a4b25"))], children=models.log_parts())]),
     obj("Obstacle_Fish", [
         comp("ObstacleMovement", obstacleSpeed=2.5, obstacleEmptyingSpeed=1.8, isFishObstacle=True),
         comp("PathFollower", speed=0, endOfPath=0, faceAlongPath=True, playOnStart=False),
@@ -304,20 +297,13 @@ templates += [
              entryState="Swim", triggers=["Jump"],
              transitions=[{"to": "Leap", "trigger": "Jump"}, {"from": ["Leap"], "to": "Swim", "exitTime": True}]),
     ], tag="Obstacle", children=[
-        obj("Model", [mesh(COMPOSITE, color=hexc("#ff8c3a"))], children=[
-            part("Body", CAPSULE, [0, 0, 0], [0.5, 0.6, 0.5], color=hexc("#ff8c3a"), rot=[90, 0, 0]),
-            part("Tail", BOX, [0, 0, -0.7], [0.08, 0.45, 0.35], color=hexc("#ff6a1a")),
-            part("Eye", SPHERE, [0.2, 0.1, 0.4], [0.1, 0.1, 0.1], color=hexc("#1b1b1b")),
-        ])]),
+        obj("Model", [mesh(COMPOSITE, color=hexc("#ff8c3a"))], children=models.fish_parts())]),
 ]
 
 # The key a ship may carry.
 templates.append(obj("Key", children=[
-    obj("Model", [mesh(COMPOSITE, "#Mat_Gold")], children=[
-        part("Ring", CYLINDER, [0, 0.35, 0], [0.45, 0.08, 0.45], rot=[90, 0, 0]),
-        part("Shaft", BOX, [0, -0.1, 0], [0.12, 0.7, 0.12]),
-        part("Bit", BOX, [0.12, -0.35, 0], [0.2, 0.12, 0.12]),
-    ])], scale=[1.2, 1.2, 1.2]))
+    obj("Model", [mesh(COMPOSITE, "#Mat_Gold"), comp("Rotate", speed=120, worldSpace=True, Rotate_Y=True)],
+        children=models.key_parts())], scale=[1.2, 1.2, 1.2]))
 
 
 def foam():
@@ -327,9 +313,23 @@ def foam():
                              gravity=4, spreadAngle=60, seed=7)], pos=[0, 0.4, 0])
 
 
-def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False, small=False):
+# Riders sit at 0.3 of their size on the dock, under seats scaled up so that they stay readable.
+SEAT_SCALE = 2.4
+
+
+def wake(length):
+    """Spray behind a ship that rushes in; gone once it reaches the destination line."""
+    return obj("Wake", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=18,
+                             burstCount=0, maxParticles=30, startSpeedMin=0.3, startSpeedMax=0.8, lifetime=0.8,
+                             startSize=0.5, endSize=0.9, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0],
+                             gravity=0, shapeRadius=0.4, seed=13),
+                        comp("ParticleDestroyer")], pos=[0, 0.15, -length * 0.55])
+
+
+def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False, small=False, style="sail"):
     """A ship template: hull model along +z (the way it sails), seats on the deck, collider and
-    body, foam."""
+    body, foam. Its waterline ring takes the model's material, so it shows when the ship can be
+    boarded."""
     seat_objs = []
     rows = 2 if seats > 4 else 1
     per_row = (seats + rows - 1) // rows
@@ -337,29 +337,25 @@ def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False,
         r, c = divmod(i, per_row)
         z = length * 0.35 - (length * 0.7) * (c + 0.5) / per_row
         x = 0 if rows == 1 else (-0.3 if r == 0 else 0.3) * width
-        seat_objs.append(obj("Seat%d" % i, pos=[x, 0.75 if not plane else 0.6, z]))
+        seat_objs.append(obj("Seat%d" % i, pos=[x, 0.6 if not plane else 0.9, z], scale=[SEAT_SCALE] * 3))
+    ring = obj("Glow", [mesh(TORUS)], pos=[0, 0.05, 0], scale=[max(width, length * 0.55) * 1.9, 0.6,
+                                                                   max(width, length * 0.55) * 1.9 * 1.1])
     if plane:
-        parts = [
-            part("Fuselage", CAPSULE, [0, 0.4, 0], [0.8, length * 0.5, 0.8], color=hexc(hull), rot=[90, 0, 0]),
-            part("Wing", BOX, [0, 0.45, 0], [width * 2.2, 0.1, 0.9], color=hexc(sail)),
-            part("Tail", BOX, [0, 0.8, -length * 0.45], [0.1, 0.7, 0.5], color=hexc(sail)),
-            part("Pontoon", BOX, [0, -0.15, 0], [0.3, 0.15, length * 0.8], color=hexc(deck)),
-        ]
-        extra = [obj("Propeller", [comp("Rotate", speed=0, Rotate_Z=True), mesh(BOX, color=hexc("#333333"))],
-                     pos=[0, 0.4, length * 0.52], scale=[1.2, 0.15, 0.05])]
+        parts = [models.plane_parts(hull, deck, sail, length, width), [ring]]
+        parts = parts[0] + parts[1]
+        extra = [obj("Propeller", [comp("Rotate", speed=0, Rotate_Z=True)], pos=[0, 0.5, length * 0.52], children=[
+            part("BladeA", BOX, [0, 0, 0], [1.4, 0.14, 0.05], color=hexc("#333333")),
+            part("Hub", SPHERE, [0, 0, 0.05], [0.25, 0.25, 0.25], color=hexc(sail))])]
     else:
-        parts = [
-            part("Hull", BOX, [0, 0.25, 0], [width, 0.5, length], color=hexc(hull)),
-            part("Bow", CYLINDER, [0, 0.25, length * 0.5], [width, 0.25, width], color=hexc(hull)),
-            part("Deck", BOX, [0, 0.52, 0], [width * 0.85, 0.06, length * 0.92], color=hexc(deck)),
-        ]
-        if not small:
-            parts += [
-                part("Mast", CYLINDER, [0, 1.5, length * 0.05], [0.1, 1.0, 0.1], color=hexc("#5b3a1e")),
-                part("Sail", BOX, [0.05, 1.6, length * 0.05], [0.04, 1.3, length * 0.45], color=hexc(sail)),
-            ]
+        kind = "Small" if small else ("Big" if seats > 4 else "Boat")
+        parts = models.ship_parts(style, hull, deck, sail, length, width, kind) + [ring]
         if fever:
-            parts.append(part("Crown", SPHERE, [0, 2.9, 0], [0.6, 0.6, 0.6], material="#Mat_Gold"))
+            parts = models.ship_parts("steamer", hull, deck, sail, length, width, "Big") + [ring]
+            # Marked from afar: a golden crown that turns, and a banner over it.
+            parts.append(obj("Crown", [comp("Rotate", speed=90, worldSpace=True, Rotate_Y=True)], pos=[0, 3.3, 0],
+                             children=[part("Band", CYLINDER, [0, 0, 0], [1.0, 0.18, 1.0], material="#Mat_Gold")] +
+                             [part("Point%d" % k, CONE, [0.42 * math.cos(k * 1.2566), 0.35, 0.42 * math.sin(k * 1.2566)],
+                                   [0.26, 0.2, 0.26], material="#Mat_Gold") for k in range(5)]))
         extra = []
     model = obj("Model", [mesh(COMPOSITE, "#Mat_ShipRegular")], children=parts)
     comps = [
@@ -371,7 +367,7 @@ def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False,
         comp("BoxCollider", isTrigger=False, center=[0, 0.5, 0], size=[width, 1.2, length]),
         comp("Rigidbody", isKinematic=False, useGravity=False, freezePosition=True, mass=50),
     ]
-    return obj(name, comps, children=[model, obj("Seats", children=seat_objs), foam()] + extra, tag="Ship")
+    return obj(name, comps, children=[model, obj("Seats", children=seat_objs), foam(), wake(length)] + extra, tag="Ship")
 
 
 boat_sets = []
@@ -381,7 +377,8 @@ for i, (skin, _pt, _price, hull, deck, sail) in enumerate(BOAT_SKINS):
             [(3.2, 1.5, 4, False, False), (3.8, 1.7, 6, False, False), (2.2, 1.1, 2, True, False),
              (3.0, 1.0, 3, False, True)]):
         tname = "Ship_%s_%s" % (skin, ["Boat", "Big", "Small", "Plane"][kind])
-        templates.append(ship(tname, hull, deck, sail, length, width, seats, plane=plane, small=small))
+        templates.append(ship(tname, hull, deck, sail, length, width, seats, plane=plane, small=small,
+                              style=BOAT_STYLES[i]))
         names.append("#" + tname)
     boat_sets.append({"boatTemplates": names})
 templates.append(ship("FeverShip", "#f5c242", "#fff4c2", "#e74c3c", 5.0, 2.2, 10, fever=True))
@@ -489,12 +486,10 @@ ELEMENT_SPOTS = [[1.0, 0.95, 2.4], [-0.6, 0.95, 2.7], [-2.1, 0.95, 2.4]]
 def element(name, colour, spot, path):
     """A bought element stands where its grey placeholder was; each payment floats up from it."""
     model = obj(name, [comp("ElementMoneyGenerator", _moneyTextObject="%s/Elements/%s/Money" % (path, name)),
-                       mesh(COMPOSITE, color=hexc(colour))], pos=spot, scale=[0.7, 0.7, 0.7], active=False, children=[
-        part("Base", CYLINDER, [0, 0.1, 0], [1.0, 0.1, 1.0], color=hexc("#f4f1e8")),
-        part("Body", CYLINDER, [0, 1.0, 0], [0.6, 0.8, 0.6], color=hexc(colour)),
-        part("Top", SPHERE, [0, 2.0, 0], [0.8, 0.8, 0.8], color=hexc(colour)),
+                       mesh(COMPOSITE, color=hexc(colour))], pos=spot, scale=[0.7, 0.7, 0.7], active=False,
+                children=models.element_parts(name, colour) + [
         obj("Money", [comp("Text", text="+$0", fontSize=34, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
-            pos=[0, 2.8, 0], active=False),
+            pos=[0, 3.4, 0], active=False),
     ])
     shadow = part(name + "Spot", CYLINDER, [spot[0], spot[1] + 0.02, spot[2]], [0.7, 0.02, 0.7], color=[0.3, 0.3, 0.3, 0.5])
     return model, shadow

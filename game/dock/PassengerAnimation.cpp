@@ -103,8 +103,10 @@ void PassengerAnimation::Board() {
   eng::Ref<eng::GameObject> seat = s->pessengerPositions[seatIndex];
   if (!seat) return Miss();
   eng::Ref<eng::GameObject> self = gameObject().ref();
-  transform().localScale = glm::vec3(0.3f);
   transform().SetParent(&seat->transform, true);
+  // 0.3 of the seat's scale, like the riders seated on emptying levels; seats scale up to keep
+  // riders readable.
+  transform().localScale = glm::vec3(0.3f);
   e.tweens.complete(eng::TweenTarget(self));
   transform().setEulerAngles({0.f, 1.f, 0.f});
   JumpSound();
