@@ -871,7 +871,7 @@ catalogue = obj("LevelProgression", [comp(
 objects = [
     obj("GlobalVariables", [comp("GlobalVariables")]),
     obj("SingletonScript", [comp("SingletonScript")]),
-    obj("Analytics", [comp("Analytics")]),
+    obj("Analytics", [comp("Analytics", logLimitBytes=256 * 1024)]),
     catalogue,
     sounds_root,
     obj("TimeController", [comp("TimeController")]),

@@ -158,6 +158,7 @@ void GameManager::StartWinUI() {
   eng::KeyValueStore& store = GamePreferences::Store();
   store.SetInt("level", store.GetInt("level", 0) + 1);
   GamePreferences::AddLevelWorld();
+  store.checkpoint();  // a level's end: keep the save's journal short
 }
 
 void GameManager::EndGame() {
@@ -168,6 +169,7 @@ void GameManager::EndGame() {
   if (Analytics* a = Analytics::instance.get()) a->GameEndAnalytics(ui ? ui->inGameCointInt : 0);
   if (ElementsUnlocks* u = currentUnlocker()) u->StopAllGenerators();
   if (ui) ui->LooseGame();
+  GamePreferences::Store().checkpoint();  // a level's end: keep the save's journal short
 }
 
 void GameManager::ContinueGame() {
@@ -215,6 +217,8 @@ void GameManager::ResetValues() {
   }
   CalculateProgressionLevel();
   if (ui) ui->EndFever();
+  // A level won while the fever ship was still in the jump area gets no exit to close the banner.
+  if (ui) ui->CloseFeverRect();
   if (ObstacleGenerator* og = ObstacleGenerator::instance.get()) og->RemoveAllObstacles();
   personToWinLevel = CurrentLevelProgression ? CurrentLevelProgression->personsInLevel : 0;
   CheckBonus();

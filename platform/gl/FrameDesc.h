@@ -122,6 +122,12 @@ struct PictureImage {
   uint32_t revision = 0;
 };
 
+// Where a frame goes in the drawable, in pixels from the bottom-left corner. Empty: all of it.
+struct Viewport {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Viewport&) const = default;
+};
+
 struct FrameDesc {
   CameraDesc camera;
   LightDesc light;

@@ -83,9 +83,11 @@ TEST_F(StoredProgress, WinSoundsAtOnceAndAdvancesTheLevelOnceAfterOneAndAHalfSec
   gm->SubtractPerson();
   ASSERT_TRUE(until([&] { return engine->time.time - wonAt >= 1.45; }));
   EXPECT_EQ(store.GetInt("level"), 3);
+  EXPECT_EQ(store.checkpoints(), 0);
   frames(10);
   EXPECT_EQ(store.GetInt("level"), 4);
   EXPECT_EQ(store.GetInt("levelWorld"), 1);
+  EXPECT_EQ(store.checkpoints(), 1);  // the save's journal is folded in at a level's end
   EXPECT_EQ(store.GetInt("coinsInGame"), 120);  // no coins were earned by boarding here
   frames(300);
   EXPECT_EQ(store.GetInt("level"), 4);
@@ -97,6 +99,7 @@ TEST_F(StoredProgress, LossStopsPlayAndShowsTheLoseScreen) {
   frames(1);
   gm->StartGame();
   gm->EndGame();
+  EXPECT_EQ(store.checkpoints(), 1);
   EXPECT_FALSE(gm->gameRunning);
   EXPECT_FALSE(gm->gameNotFinished);
   EXPECT_TRUE(UIController::instance->endGamePanel->activeSelf());
