@@ -586,6 +586,7 @@ ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]
 # the level is still on.
 fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
+CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [-2.0, 8.0, 10.0], [26.0, 170.0, 0], 64
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
         "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
@@ -593,12 +594,16 @@ camera_rig = obj("CameraRig", [
     comp("Animator", enabled=False, states=[{"name": "CameraNextLevel", "clip": "#Anim_CameraNextLevel"}],
          entryState="CameraNextLevel"),
 ], children=[
-    obj("Main Camera", [comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"))],
+    # Framed so that the lane's far stretch (where ships come in), the jump area with the whole
+    # arc of a jump, and the queue's row and turn are all in view on a 9:16 screen; taller screens
+    # keep that width (fitAspect).
+    obj("Main Camera", [comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"),
+                             fitAspect=9 / 16)],
         # The camera carries the view's rotation; the rig stays square to the world, so that its
         # clip's offset is a world offset.
-        tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=[28.1, 180.0, 0], children=[
+        tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[
             obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])])]),
-], pos=[-0.7, 8.0, 9.5])
+], pos=CAMERA_POS)
 
 celebration = obj("EndGameParticles", [comp("ParticleSystem", duration=1.5, loop=False, playOnAwake=False,
                                             rateOverTime=40, burstCount=60, maxParticles=200, startSpeedMin=3,
