@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art_models as models  # noqa: E402
 import art_pictures as pic  # noqa: E402
+import art_worlds as worlds  # noqa: E402
 
 # ---------------------------------------------------------------- small builders
 
@@ -272,6 +273,8 @@ templates += [
                         maxParticles=16, startSpeedMin=1.5, startSpeedMax=3.0, lifetime=0.5, startSize=0.25,
                         endSize=0.05, startColor=[1, 0.9, 0.2, 1], endColor=[1, 0.3, 0.1, 0], gravity=0, seed=5)]),
 ]
+
+templates += worlds.clips()
 
 # Obstacles: logs drift, fish leap at the leap points.
 templates += [
@@ -586,6 +589,8 @@ ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]
 # the level is still on.
 fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
+# One ambient effect per scene, named after it: the world generator shows the one that matches.
+AMBIENT_SCENES = ["Scene_World0", "Scene_World1", "Scene_World2", "Scene_Bonus"]
 CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [-2.0, 8.0, 10.0], [26.0, 170.0, 0], 64
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
@@ -602,7 +607,9 @@ camera_rig = obj("CameraRig", [
         # The camera carries the view's rotation; the rig stays square to the world, so that its
         # clip's offset is a world offset.
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[
-            obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])])]),
+            obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
+            obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False)
+                                     for w, n in enumerate(AMBIENT_SCENES)])]),
 ], pos=CAMERA_POS)
 
 celebration = obj("EndGameParticles", [comp("ParticleSystem", duration=1.5, loop=False, playOnAwake=False,
@@ -891,7 +898,8 @@ objects = [
         {"obstacleTemplates": ["#Obstacle_Log"]}, {"obstacleTemplates": ["#Obstacle_Fish"]}],
         repeatTime_Min=2.5, repeatTime_Max=4.5)], pos=OBSTACLE_SPAWN),
     obj("WorldGenerator", [comp("WorldGenerator", scenes=["#Scene_World%d" % i for i in range(3)],
-                                bonusScenes=["#Scene_Bonus"], mat_Skybox="#Mat_Sky")]),
+                                bonusScenes=["#Scene_Bonus"], mat_Skybox="#Mat_Sky",
+                                scenesParticles=["@CameraRig/Main Camera/Ambient/" + n for n in AMBIENT_SCENES])]),
     camera_rig,
     celebration,
     ui,
@@ -966,10 +974,14 @@ templates += [
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.
 templates += [
-    world_scene("Scene_World0", "#2aa7c9", "#e8d39a", "#6cbf4a", "#4aa3df", "#d9f3ff", "#bfe6f5", "#8a8f94", world=0),
-    world_scene("Scene_World1", "#3b8fd6", "#f1f4f7", "#cfe3ea", "#6d8fc9", "#eef6ff", "#dde8f2", "#a9b4bd", world=1),
-    world_scene("Scene_World2", "#1f6f8b", "#d9a066", "#b86b3a", "#ff8c5a", "#ffe2b8", "#f6c99c", "#7a5230", world=2),
-    world_scene("Scene_Bonus", "#31c2c0", "#ffe08a", "#8fd14f", "#ffbf3f", "#fff3c4", "#ffe7a8", "#c9a227"),
+    world_scene("Scene_World0", "#2aa7c9", "#e8d39a", "#6cbf4a", "#4aa3df", "#d9f3ff", "#bfe6f5", "#8a8f94", world=0,
+                extra=worlds.dressing(0, "Scene_World0")),
+    world_scene("Scene_World1", "#3b8fd6", "#f1f4f7", "#cfe3ea", "#6d8fc9", "#eef6ff", "#dde8f2", "#a9b4bd", world=1,
+                extra=worlds.dressing(1, "Scene_World1")),
+    world_scene("Scene_World2", "#1f6f8b", "#d9a066", "#b86b3a", "#ff8c5a", "#ffe2b8", "#f6c99c", "#7a5230", world=2,
+                extra=worlds.dressing(2, "Scene_World2")),
+    world_scene("Scene_Bonus", "#31c2c0", "#ffe08a", "#8fd14f", "#ffbf3f", "#fff3c4", "#ffe7a8", "#c9a227",
+                extra=worlds.dressing(3, "Scene_Bonus")),
 ]
 
 scene = {"templates": templates, "objects": objects}
