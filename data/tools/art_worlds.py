@@ -281,7 +281,7 @@ def ambient(world):
         return base, [2, -5, 22]
     if world == 1:  # snowfall
         base.update(rateOverTime=30, maxParticles=120, startSpeedMin=0.1, startSpeedMax=0.4, lifetime=4.0,
-                    startSize=0.22, endSize=0.18, startColor=[1, 1, 1, 0.95], endColor=[1, 1, 1, 0.6], gravity=0.6,
+                    startSize=0.14, endSize=0.12, startColor=[1, 1, 1, 0.95], endColor=[1, 1, 1, 0.6], gravity=0.6,
                     shapeRadius=9, seed=43)
         return base, [0, 4, 14]
     if world == 2:  # warm dust drifting up in the evening light

@@ -248,7 +248,7 @@ def passenger_template(name, shirt, skin, coin=False):
             part("Bag", SPHERE, [0, 0.6, -0.3], [0.5, 0.5, 0.5], material="#Mat_Gold"),
             part("Knot", CONE, [0, 0.95, -0.3], [0.2, 0.1, 0.2], color=hexc("#c98a12"))]
     else:
-        body = models.passenger_parts(name, shirt, skin)
+        body = models.passenger_parts(name.replace("Passenger_", ""), shirt, skin)
     return obj(name, [
         comp("PassengerAnimation", speedToJump=0.2, particle_SmokePuff="#%s/SmokePuff" % name,
              particle_Water_Fall="#FX_Splash", particle_Hit_Obstacle="#FX_Hit", coinValue=1),
