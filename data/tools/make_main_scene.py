@@ -137,6 +137,11 @@ SOUNDS = [
     ("BoatFull", 2, 330, 660, 0.0, 0.01, 0.1, 0.5, 0.2, 0.45, 0.6),
     ("FeverShipPop", 3, 200, 1200, 0.1, 0.005, 0.1, 0.5, 0.2, 0.5, 0.5),
     ("TransitionWoosh", 4, 300, 1500, 0.9, 0.05, 0.2, 0.4, 0.3, 0.7, 0.4),
+    # Feedback of the economy: a bright chirp for a purchase, a creak rising to a sparkle for a
+    # chest, a short ting for each prize coin that lands on the counter.
+    ("Purchase", 1, 660, 1320, 0.0, 0.005, 0.08, 0.5, 0.15, 0.3, 0.45),
+    ("ChestOpen", 3, 160, 980, 0.25, 0.02, 0.15, 0.5, 0.25, 0.55, 0.5),
+    ("CoinLand", 0, 1500, 1900, 0.0, 0.002, 0.04, 0.3, 0.06, 0.12, 0.45),
 ]
 BOAT_STYLES = ["sail", "tug", "steamer", "catamaran", "speed"]
 BAG_SOUND = ("JumpBag", 0, 300, 500, 0.3, 0.005, 0.08, 0.3, 0.1, 0.2, 0.6)
