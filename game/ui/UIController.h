@@ -18,6 +18,12 @@ class Toggle;
 
 class StoreCharItem;
 
+namespace eng {
+class TweenSystem;
+}
+// A number pop: a short punch of scale that ends at rest (any running tween of o completes first).
+void PopScale(eng::TweenSystem& tw, eng::GameObject& o);
+
 class UIController : public eng::Behaviour<UIController> {
  public:
   static constexpr const char* TypeName = "UIController";
@@ -94,6 +100,7 @@ class UIController : public eng::Behaviour<UIController> {
   eng::Ref<eng::Image> continuGameAdWatch;
   eng::Ref<eng::Button> continuGameBtn;
   eng::Ref<eng::GameObject> restartGameBtnContinue;
+  eng::Ref<eng::Text> winCoinsText;  // the win screen's count of the level's coins
 
   // The chest panel.
   int maxCoinChance = 100;
@@ -189,6 +196,7 @@ class UIController : public eng::Behaviour<UIController> {
     if (o) o->SetActive(on);
   }
   void refreshPassengers();
+  void countUpWinCoins(int coins);
   void hidePraise();
   void punch(eng::GameObject& o);
   void fillFever(float to);
