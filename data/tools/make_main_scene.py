@@ -519,28 +519,32 @@ def world_scene(name, water, sand, grass, top, bottom, fog, rock, world=None, ex
               "elementName": e[0]} for e in elements]
     return obj(name, [comp("SceneType", particle_Scene=name, skybox_TopColor=hexc(top), skybox_BottomColor=hexc(bottom),
                            fog_Color=hexc(fog), booth=path + "/Booth", zipLine=path + "/ZipLine",
-                           tunnel=path + "/Tunnel", _elementUnlocker=path + "/Elements")], children=[
+                           tunnel=path + "/Tunnel", _elementUnlocker=path + "/Elements",
+                           sign=path + "/Booth/Sign", sign_zip=path + "/ZipLine/Sign")], children=[
         part("Water", PLANE, [0, -0.05, -12], [120, 1, 60], color=hexc(water)),
         part("Beach", BOX, [-8, -0.2, 11], [50, 0.6, 16], color=hexc(sand)),
         part("Grass", BOX, [-8, 0.15, 17], [50, 0.4, 8], color=hexc(grass)),
         part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc(rock)),
         part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc(rock)),
-        part("Buoy1", SPHERE, [4.5, 0.2, -10], [0.6, 0.6, 0.6], color=hexc("#e94b3c")),
-        part("Buoy2", SPHERE, [-3.5, 0.2, -9], [0.6, 0.6, 0.6], color=hexc("#ffffff")),
+        # The ticket booth, with the sign that counts the passengers still to go.
         obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[-4.2, 0.95, 3.6], children=[
             part("Hut", BOX, [0, 0.6, 0], [1.6, 1.2, 1.4], color=hexc("#f4f1e8")),
-            part("Roof", BOX, [0, 1.35, 0], [1.9, 0.25, 1.7], color=hexc("#d35454")),
+            part("Window", BOX, [0, 0.75, -0.71], [1.0, 0.5, 0.04], color=hexc("#6fc3e8")),
+            part("Roof", WEDGE, [0, 1.5, 0], [2.0, 0.6, 1.8], color=hexc("#d35454")),
+            part("Board", BOX, [0, 2.35, 0], [1.3, 0.6, 0.1], color=hexc("#2d3e50")),
+            obj("Sign", [comp("Text", text="", fontSize=30, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
+                pos=[0, 2.35, 0]),
         ]),
         obj("ZipLine", [mesh(COMPOSITE, color=hexc("#5b3a1e"))], active=False, children=[
             part("PoleDock", CYLINDER, [0.4, 2.2, -2.8], [0.2, 2.2, 0.2], color=hexc("#5b3a1e")),
             part("PoleWater", CYLINDER, [1.4, 1.6, -7.6], [0.2, 1.6, 0.2], color=hexc("#5b3a1e")),
             part("Cable", BOX, [0.9, 3.6, -5.2], [0.05, 0.05, 4.9], color=hexc("#333333"), rot=[-14, 11, 0]),
+            part("Board", BOX, [0.4, 4.7, -2.8], [1.2, 0.55, 0.1], color=hexc("#2d3e50")),
+            obj("Sign", [comp("Text", text="", fontSize=30, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
+                pos=[0.4, 4.7, -2.8]),
         ]),
-        obj("Tunnel", [mesh(COMPOSITE, color=hexc("#8a8f94"))], active=False, children=[
-            part("PillarNear", BOX, [-9, 1.5, -2.0], [1.0, 3.0, 1.0], color=hexc("#8a8f94")),
-            part("PillarFar", BOX, [-9, 1.5, -10.0], [1.0, 3.0, 1.0], color=hexc("#8a8f94")),
-            part("Span", BOX, [-9, 3.2, -6.0], [1.4, 0.5, 9.0], color=hexc("#9aa0a6")),
-        ]),
+        # The tunnel: an arch over the lane just past the jump area, where the camera sees it.
+        worlds.tunnel(rock),
         obj("Elements", [comp("ElementsUnlocks", _elemntItem=items)],
             children=[m for m, _ in built] + [sh for _, sh in built]),
     ] + list(extra))
