@@ -365,6 +365,13 @@ def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False,
                              [part("Point%d" % k, CONE, [0.42 * math.cos(k * 1.2566), 0.35, 0.42 * math.sin(k * 1.2566)],
                                    [0.26, 0.2, 0.26], material="#Mat_Gold") for k in range(5)]))
         extra = []
+        if fever:
+            # Gold sparkles stream off it all the way in.
+            extra.append(obj("Sparkle", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=24,
+                                              burstCount=0, maxParticles=48, startSpeedMin=0.5, startSpeedMax=1.5,
+                                              lifetime=1.0, startSize=0.45, endSize=0.05, startColor=[1, 0.9, 0.3, 1],
+                                              endColor=[1, 1, 0.8, 0], gravity=-1.0, shapeRadius=1.6, seed=37)],
+                             pos=[0, 2.6, 0]))
     model = obj("Model", [mesh(COMPOSITE, "#Mat_ShipRegular")], children=parts)
     comps = [
         comp("ShipMovement", pessengerPositions=["#%s/Seats/%s" % (name, s["name"]) for s in seat_objs],
@@ -702,12 +709,16 @@ ROW1 = -(SAFE_TOP + 30)  # the top row's centre, from the top edge
 templates.append(sprite("Check", SP["Check"], [1, 1, 1, 1]))
 
 
-def icon_button(name, glyph, anchor, pos, size, method, color, path, target="@UI", component="UIController", font=40):
+def icon_button(name, glyph, anchor, pos, size, method, color, path, target="@UI", component="UIController", font=40,
+                picture=None):
+    # A picture, when the button has one, in place of the glyph.
+    face = (obj("Icon", [rect([0.18, 0.18], [0.82, 0.82]), image(picture, [1, 1, 1, 1])]) if picture
+            else label("Glyph", glyph, MID, [0, 2], size, font))
     return obj(name, [rect(anchor, anchor, pos, size), image("Button", color, raycast=True),
                       comp("Button", interactable=True, targetGraphic="@" + path,
                            onClick=[{"target": target, "component": component, "method": method}]),
                       comp("WiggleButtons")],
-               children=[label("Glyph", glyph, MID, [0, 2], size, font)])
+               children=[face])
 
 
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
@@ -737,8 +748,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
                                 vibrationBtnImage="@Canvas/HomePanel/SettingsButton/Holder/Vibration/Icon",
                                 soundBtnImage="@Canvas/HomePanel/SettingsButton/Holder/Sound/Icon")],
         children=[
-            obj("Icon", [rect([0.15, 0.15], [0.85, 0.85]), image("Gear", [1, 1, 1, 0])],
-                children=[label("Glyph", "\u2699", MID, [0, 2], [60, 60], 44)]),
+            obj("Icon", [rect([0.18, 0.18], [0.82, 0.82]), image("Gear", [1, 1, 1, 1])]),
             # Folded: its height scaled to 0 about its top edge.
             obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [64, 150], pivot=(0.5, 1)), image("Bar", [0, 0, 0, 0.3])],
                 scale=[1, 0, 1], children=[
@@ -746,9 +756,8 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
                             comp("Button", interactable=True, onClick=[
                                 {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                  "method": m}])],
-                        # The switch's picture tints its glyph: bright on, faint off.
-                        children=[obj("Icon", [rect([0.12, 0.12], [0.88, 0.88]), image(pic, [1, 1, 1, 1])],
-                                      children=[label("Glyph", glyph, MID, [0, 0], [50, 50], 34)])])
+                        # The switch's picture: bright on, grey and struck through off.
+                        children=[obj("Icon", [rect([0.12, 0.12], [0.88, 0.88]), image(pic, [1, 1, 1, 1])])])
                     for n, y, m, pic, glyph in [("Sound", -40, "ToggleSound", "SoundOn", "\u266a"),
                                                 ("Vibration", -108, "ToggleVibration", "VibrationOn", "\u2248")]]),
         ]),
@@ -758,7 +767,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
 # bar, the keys; then the fever meter, its banner and the praise words.
 hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
     icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", [0, 0, 0, 0.35],
-                "Canvas/HudPanel/HomeButton"),
+                "Canvas/HudPanel/HomeButton", picture="Home"),
     obj("LevelBox", [rect(TOP, TOP, [0, ROW1], [200, 60])], children=[label("Level", "LEVEL 1", MID, [0, 0], [200, 60], 38)]),
     obj("CoinBox", [rect(TOP, TOP, [270 - SAFE_X - 70, ROW1], [140, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
         label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [140, 50], 32)]),
