@@ -494,6 +494,12 @@ dock_model = [
         part("Post1", CYLINDER, [1.5, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         part("Post2", CYLINDER, [-1.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         part("Post3", CYLINDER, [-4.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+        # Plank seams, and a rope along the front between the posts.
+    ] + [part("Seam%d" % i, BOX, [-1.6, 0.955, -3.0 + 0.8 * i], [6.4, 0.012, 0.05], material="#Mat_DockDark")
+         for i in range(8)] + [
+        part("SeamWalk%d" % i, BOX, [-3.6, 0.955, 3.4 + 0.8 * i], [2.0, 0.012, 0.05], material="#Mat_DockDark")
+        for i in range(4)] + [
+        part("Rope", CYLINDER, [-3.1, 1.3, -3.2], [0.06, 1.5, 0.06], color=hexc("#d9c39a"), rot=[0, 0, 90]),
     ]),
     obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[6.4, 0.3, 6.4])],
         pos=[-1.6, 0.8, -0.2]),
