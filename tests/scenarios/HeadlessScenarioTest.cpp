@@ -14,6 +14,7 @@
 #include "app/StateDump.h"
 #include "engine/store/SqliteStore.h"
 #include "game/core/GameManager.h"
+#include "game/dock/PassengerAnimation.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
 
@@ -333,7 +334,18 @@ TEST(Scenario, SceneFileIsReadOnceForEveryLoad) {
   eng::Engine& e = *s.engine;
   e.step(2);
   ASSERT_TRUE(GameManager::instance);
-  const size_t objects = e.scene.objectCount();
+  // The queue's passengers are drawn at random from templates of different part counts, and the
+  // random source runs on across the reload: count everything else.
+  auto notPassengerParts = [&e] {
+    size_t n = 0;
+    e.scene.forEachObject([&](eng::GameObject& o) {
+      for (eng::Transform* t = &o.transform; t; t = t->parent())
+        if (t->gameObject().GetComponent<PassengerAnimation>()) return;
+      ++n;
+    });
+    return n;
+  };
+  const size_t objects = notPassengerParts();
   // Gone from disk, the scene still loads again (as after a lost level) from the first read.
   std::filesystem::remove(scene);
   const eng::Ref<GameManager> before = GameManager::instance;
@@ -341,7 +353,7 @@ TEST(Scenario, SceneFileIsReadOnceForEveryLoad) {
   e.step(2);
   EXPECT_FALSE(before);  // the old scene is gone
   ASSERT_TRUE(GameManager::instance);
-  EXPECT_EQ(e.scene.objectCount(), objects);
+  EXPECT_EQ(notPassengerParts(), objects);
 }
 
 TEST(Scenario, LevelThatNeverEndsStopsTheRunWithStatusThree) {
