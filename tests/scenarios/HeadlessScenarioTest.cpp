@@ -411,3 +411,23 @@ TEST(Scenario, SoundsAndHapticsAreLoggedBoundedAndOnlyWhenWanted) {
     EXPECT_EQ(st["sounds"].back()["frame"].get<int>(), s.audio.log.recent().back().frame);
   }
 }
+
+// A balance near the largest int plus a won level's coins stays at the largest int: banked
+// coins saturate instead of wrapping negative.
+TEST(Scenario, AFullCoinBalanceStaysFullAfterAWin) {
+  TempDir dir("dockhop-scenario-full-coins");
+  {
+    auto opened = eng::SqliteStore::open(dir.path.string());
+    ASSERT_TRUE(opened) << opened.error;
+    opened.store->SetInt("Version5", 1);
+    opened.store->SetInt("ship1", 2);
+    opened.store->SetInt("level", 3);
+    opened.store->SetInt("coinsInGame", 2147483640);
+    opened.store->flush();
+  }
+  app::GameSession s;
+  const app::RunStats st = playOneLevel(s, dir);
+  ASSERT_EQ(st.levelsWon, 1);
+  EXPECT_EQ(s.store->GetInt("level"), 4);
+  EXPECT_EQ(s.store->GetInt("coinsInGame"), 2147483647);
+}
