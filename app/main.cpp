@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     dev.haptics = &haptics;
   }
   dev.openUrl = [](const std::string& url) {
+    // The game's own pages: a file:// address the session built from a checked page name.
+    if (url.rfind("file://", 0) == 0) return SDL_OpenURL(url.c_str()) == 0;
     std::string why;
     const bool ok = plat::openURL(url, &why);
     if (!ok) std::fprintf(stderr, "browser: %s\n", why.c_str());
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
   };
   dev.defaultDataDir = plat::prefPath("DockHop", "dockhop");
   app::GameSession session;
+  session.logPlays = !opts->dumpState.empty();  // only a state snapshot shows them
   if (const int rc = app::OpenSession(*opts, seed, dev, session, error)) {
     std::fputs(error.c_str(), stderr);
     return rc;
