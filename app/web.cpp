@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
+#include "engine/services/Browser.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/RenderScale.h"
@@ -220,6 +221,11 @@ int main(int argc, char** argv) {
   dev.audio = g->audio.get();
   dev.haptics = &g->haptics;
   dev.openUrl = [](const std::string& url) {
+    // The game's own pages come as file:///data/NAME.html; the site serves them beside the game.
+    if (url.rfind("file://", 0) == 0) {
+      const std::string name = url.substr(url.find_last_of('/') + 1);
+      return eng::isLocalPage(name) && plat::web::openBesideGame(name.c_str());
+    }
     std::string why;
     const bool ok = plat::openURL(url, &why);
     if (!ok) std::fprintf(stderr, "browser: %s\n", why.c_str());
