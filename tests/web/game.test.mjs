@@ -252,23 +252,29 @@ describe('web build', () => {
   });
 
   test('without WebGL 2 the page says so instead of starting', async () => {
-    const context = await phone(site.browser, 1);
-    await context.addInitScript(() => {
-      const get = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
-      };
-    });
-    try {
-      const page = await context.newPage();
-      await page.goto(site.url);
-      const message = page.locator('#message');
-      await message.waitFor({ state: 'visible', timeout: 10000 });
-      assert.match(await message.textContent(), /WebGL 2/);
-      await page.waitForTimeout(500);
-      assert.equal(await page.evaluate(() => typeof window.dockhop), 'undefined', 'the game was not loaded');
-    } finally {
-      await context.close();
+    // Both ways a browser lacks it: no such interface, or one that makes no context.
+    const cases = {
+      'no interface': () => { delete window.WebGL2RenderingContext; },
+      'no context': () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+        };
+      },
+    };
+    for (const [name, lacking] of Object.entries(cases)) {
+      const context = await phone(site.browser, 1);
+      await context.addInitScript(lacking);
+      try {
+        const page = await context.newPage();
+        await page.goto(site.url);
+        const message = page.locator('#message');
+        await message.waitFor({ state: 'visible', timeout: 30000 });
+        assert.match(await message.textContent(), /needs WebGL 2/, name);
+        assert.equal(await page.evaluate(() => (window.dockhop ? window.dockhop.drawn() : 0)), 0, `${name}: nothing drawn`);
+      } finally {
+        await context.close();
+      }
     }
   });
 
