@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   };
   dev.defaultDataDir = plat::prefPath("DockHop", "dockhop");
   app::GameSession session;
-  session.logPlays = false;  // the window shows no state snapshot
+  session.logPlays = !opts->dumpState.empty();  // only a state snapshot shows them
   if (const int rc = app::OpenSession(*opts, seed, dev, session, error)) {
     std::fputs(error.c_str(), stderr);
     return rc;

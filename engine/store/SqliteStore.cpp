@@ -151,7 +151,7 @@ Inspection fromError(sqlite3* db, int rc) {
 
 std::string oneLine(std::string text) {
   for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   return text;
 }
 
@@ -323,11 +323,13 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   int lockFd = -1;
   const auto fail = [&](const std::string& why) {
     if (lockFd >= 0) ::close(lockFd);
-    result.error = "store: " + why;
+    result.error = oneLine("store: " + why);
     return std::move(result);
   };
   if (!options.log)
     options.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  // SQLite's messages may quote a damaged file's own bytes: every line stays one line.
+  options.log = [sink = std::move(options.log)](const std::string& line) { sink(oneLine(line)); };
   if (dataDir.empty()) return fail("no data directory given");
 
   std::string dir = dataDir;
