@@ -431,3 +431,20 @@ TEST(Scenario, AFullCoinBalanceStaysFullAfterAWin) {
   EXPECT_EQ(s.store->GetInt("level"), 4);
   EXPECT_EQ(s.store->GetInt("coinsInGame"), 2147483647);
 }
+
+// Found by the scene fuzzer: scenes that hold only part of the game still play.
+TEST(Scenario, PartialGameScenesPlay) {
+  for (const char* name : {"game", "ships", "obstacles", "sound", "world"}) {
+    TempDir dir("dockhop-scenario-partial");
+    app::Options o = options(dir);
+    o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/fuzz/corpus/scene/" + name + ".json";
+    app::GameSession s;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << name << ": " << err;
+    s.engine->step(3);
+    s.engine->input.pressButton("Canvas/HomePanel/StartButton");
+    s.engine->input.setPointer(true, {270, 560});
+    s.engine->step(120);
+    EXPECT_EQ(s.engine->time.frameCount, 123) << name;
+  }
+}
