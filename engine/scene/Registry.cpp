@@ -18,7 +18,7 @@ ComponentType& Registry::typeOf(Component& c) {
     t->index = static_cast<uint32_t>(types_.size());
     // A mask worked out for a base class says nothing of a subclass that overrides more.
     const PhaseMask m = c.phases();
-    t->phases = m.type && *m.type == typeid(c) ? m.bits : kAllPhases;
+    t->phases = m.type && *m.type == typeid(c) ? m.bits : static_cast<uint8_t>(kAllPhases);
     it = byType_.emplace(std::type_index(typeid(c)), t.get()).first;
     types_.push_back(std::move(t));
   }

@@ -25,6 +25,13 @@ struct ComponentType {
   std::vector<Component*> members;
   std::vector<ComponentList*> feeds;  // the tracked sets this type belongs to
   size_t setsSeen = 0;
+  // Whether this type is a T, for the last few T asked: GetComponent<T> without a dynamic_cast.
+  struct Verdict {
+    const std::type_info* type = nullptr;
+    bool yes = false;
+  };
+  Verdict verdicts[4];
+  uint8_t nextVerdict = 0;
 };
 
 enum class Phase : uint8_t { FixedUpdate, Update, LateUpdate, Count };

@@ -163,7 +163,9 @@ TEST(Shapes, CapsuleBoxMatchesADenseWalkAlongTheCore) {
       continue;
     }
     (hit ? hits : misses)++;
-    if (hit) EXPECT_NEAR(c.depth, deepest, 2e-3f) << n;
+    if (hit) {
+      EXPECT_NEAR(c.depth, deepest, 2e-3f) << n;
+    }
   }
   EXPECT_GT(hits, 300);
   EXPECT_GT(misses, 500);
