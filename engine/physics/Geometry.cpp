@@ -135,7 +135,9 @@ float segmentBoxParameter(const glm::vec3& a, const glm::vec3& b, const Shape& b
     }
   }
   cuts[n++] = 1.f;
-  std::sort(cuts, cuts + n);
+  // At most eight cuts: an insertion sort (std::sort's unrolled path trips gcc's bounds check).
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
   float bestT = 0.f, best = 1e30f;
   for (int k = 0; k + 1 < n; ++k) {
     const float t0 = cuts[k], t1 = cuts[k + 1];

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+#include <type_traits>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"

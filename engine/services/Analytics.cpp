@@ -1,6 +1,7 @@
 #include "engine/services/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,7 +99,7 @@ LocalAnalytics::OpenResult LocalAnalytics::open(const std::string& dataDir, LogS
     return result;
   }
   std::string path = dir + "/" + FileName;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   std::FILE* file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
   if (!file) {
     result.error = "analytics: cannot open " + path + ": " + std::strerror(errno);
@@ -110,19 +111,42 @@ LocalAnalytics::OpenResult LocalAnalytics::open(const std::string& dataDir, LogS
 }
 
 LocalAnalytics::LocalAnalytics(std::FILE* file, std::string path, LogSink log)
-    : file_(file), path_(std::move(path)), log_(std::move(log)) {}
+    : file_(file), path_(std::move(path)), log_(std::move(log)) {
+  struct stat st;
+  if (::fstat(::fileno(file_), &st) == 0) size_ = static_cast<long>(st.st_size);
+}
 
 LocalAnalytics::~LocalAnalytics() {
   flush();
-  std::fclose(file_);
+  if (file_) std::fclose(file_);
 }
 
 void LocalAnalytics::logEvent(const AnalyticsEvent& event) {
   const std::string line = toJsonLine(event) + "\n";
+  if (limit_ > 0 && size_ > 0 && size_ + static_cast<long>(line.size()) > limit_) rotate();
+  if (!file_) return;
   std::fwrite(line.data(), 1, line.size(), file_);
+  size_ += static_cast<long>(line.size());
+}
+
+void LocalAnalytics::rotate() {
+  std::fflush(file_);
+  std::fclose(file_);
+  file_ = nullptr;
+  const std::string older = path_.substr(0, path_.size() - std::char_traits<char>::length(FileName)) + OlderFileName;
+  if (::rename(path_.c_str(), older.c_str()) != 0)
+    log_("analytics: cannot move " + path_ + " to " + older + ": " + std::strerror(errno) + "; starting it anew");
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  file_ = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (!file_) {
+    if (fd >= 0) ::close(fd);
+    log_("analytics: cannot open " + path_ + ": " + std::strerror(errno) + "; events are not kept");
+  }
+  size_ = 0;
 }
 
 void LocalAnalytics::flush() {
+  if (!file_) return;
   const bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
   if (!ok && !failing_) log_("analytics: cannot write " + path_ + ": " + std::strerror(errno));
   if (!ok) std::clearerr(file_);

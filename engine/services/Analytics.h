@@ -45,12 +45,17 @@ class Analytics {
   virtual void logEvent(const AnalyticsEvent& event) = 0;
   // Sends what has been logged so far, now.
   virtual void flush() = 0;
+  // Bounds a log kept on this device to about this many bytes (0: no bound).
+  virtual void setLogLimit(long bytes) { (void)bytes; }
 };
 
-// Appends one JSON line per event to analytics.jsonl in the data directory.
+// Appends one JSON line per event to analytics.jsonl in the data directory. With a limit, a
+// file that would grow past it becomes analytics.jsonl.1 (replacing the older one) and a new
+// file starts.
 class LocalAnalytics final : public Analytics {
  public:
   static constexpr const char* FileName = "analytics.jsonl";
+  static constexpr const char* OlderFileName = "analytics.jsonl.1";
 
   struct OpenResult {
     std::unique_ptr<LocalAnalytics> analytics;  // null on failure
@@ -65,13 +70,17 @@ class LocalAnalytics final : public Analytics {
 
   void logEvent(const AnalyticsEvent& event) override;
   void flush() override;
+  void setLogLimit(long bytes) override { limit_ = bytes > 0 ? bytes : 0; }
   const std::string& path() const { return path_; }
 
  private:
   LocalAnalytics(std::FILE* file, std::string path, LogSink log);
-  std::FILE* file_;
+  void rotate();
+  std::FILE* file_;  // null once a rotation could not open a new file
   std::string path_;
   LogSink log_;
+  long size_ = 0;
+  long limit_ = 0;
   bool failing_ = false;
 };
 
@@ -79,7 +88,9 @@ class RecordingAnalytics final : public Analytics {
  public:
   void logEvent(const AnalyticsEvent& event) override { events_.push_back(event); }
   void flush() override { flushed_ = events_.size(); }
+  void setLogLimit(long bytes) override { logLimit_ = bytes; }
   const std::vector<AnalyticsEvent>& events() const { return events_; }
+  long logLimit() const { return logLimit_; }
   // How many of the events had been flushed at the last flush.
   std::size_t flushed() const { return flushed_; }
   void clear() {
@@ -90,6 +101,7 @@ class RecordingAnalytics final : public Analytics {
  private:
   std::vector<AnalyticsEvent> events_;
   std::size_t flushed_ = 0;
+  long logLimit_ = 0;
 };
 
 }  // namespace eng

@@ -21,6 +21,9 @@ class KeyValueStore {
   virtual void commitFrame() = 0;
   // Persists everything now (pause, shutdown).
   virtual void flush() = 0;
+  // Asks for the journal to be folded into the file once this frame has committed (a level's
+  // end), so that it stays short.
+  virtual void checkpoint() {}
 
   // Every key with its value, in byte order of the keys.
   virtual std::vector<std::pair<std::string, int>> entries() const = 0;

@@ -14,13 +14,16 @@ class MemoryStore final : public KeyValueStore {
   void DeleteAll() override;
   void commitFrame() override { ++commits_; }
   void flush() override {}
+  void checkpoint() override { ++checkpoints_; }
   std::vector<std::pair<std::string, int>> entries() const override;
 
   int commits() const { return commits_; }
+  int checkpoints() const { return checkpoints_; }
 
  private:
   std::map<std::string, int, std::less<>> values_;
   int commits_ = 0;
+  int checkpoints_ = 0;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "engine/store/WalCheck.h"
 
 namespace eng {
 namespace {
@@ -28,9 +33,40 @@ bool exists(const std::string& path) {
 
 std::string errnoText() { return std::strerror(errno); }
 
+// What stands at path when it is not a plain file ("" when it is one or nothing is there).
+std::string notAFile(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
+}
+
+std::string baseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Creates dir and any missing parents, each owner-only.
+bool makeDirs(const std::string& dir, std::string& error) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) return true;
+  for (size_t i = 1; i <= dir.size(); ++i) {
+    if (i != dir.size() && dir[i] != '/') continue;
+    const std::string part = dir.substr(0, i);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = "cannot create data directory " + dir + ": " + errnoText();
+      return false;
+    }
+  }
+  return true;
+}
+
 // Creates the file if needed with owner-only permissions, before SQLite ever opens it.
 bool createPrivateFile(const std::string& path, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     error = "cannot create " + path + ": " + errnoText();
     return false;
@@ -39,9 +75,20 @@ bool createPrivateFile(const std::string& path, std::string& error) {
   return true;
 }
 
+bool copyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  std::string err;
+  if (!createPrivateFile(to, err)) return false;
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out << in.rdbuf();
+  out.flush();
+  return static_cast<bool>(out);
+}
+
 Db openDb(const std::string& path, int flags, std::string& error, int busyTimeoutMs = 2000) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) {
     error = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
@@ -49,6 +96,9 @@ Db openDb(const std::string& path, int flags, std::string& error, int busyTimeou
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, busyTimeoutMs);
+  // The file is outside input: no schema code of its own may run, nor writes to the schema.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   return db;
 }
 
@@ -99,6 +149,12 @@ Inspection fromError(sqlite3* db, int rc) {
   }
 }
 
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return text;
+}
+
 // Is this a sound prefs database? Damage is told apart from I/O trouble (busy, permissions),
 // which must not make us move a good file aside.
 Inspection inspect(sqlite3* db) {
@@ -109,8 +165,7 @@ Inspection inspect(sqlite3* db) {
     // The report spans lines and names the schema; the log wants one line.
     const std::string banner = "*** in database main ***";
     if (text.rfind(banner, 0) == 0) text.erase(0, banner.size());
-    for (char& c : text)
-      if (c == '\n' || c == '\r') c = ' ';
+    text = oneLine(text);
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     return {Verdict::Damaged, "integrity check failed: " + text};
   }
@@ -137,6 +192,14 @@ Inspection inspect(sqlite3* db) {
   if (columns == 0) return {Verdict::Damaged, "the prefs table is missing"};
   if (columns != 2 || !keyOk || !valueOk) return {Verdict::Damaged, "the prefs table has the wrong columns"};
 
+  // Anything else in the schema (a trigger runs on every commit, a view or a table is not ours).
+  if (!queryText(db,
+                 "SELECT type || ' ' || quote(name) FROM sqlite_schema WHERE NOT (type = 'table' AND name = 'prefs')"
+                 " AND NOT (type = 'index' AND name = 'sqlite_autoindex_prefs_1') LIMIT 1",
+                 text, rc))
+    return fromError(db, rc);
+  if (!text.empty()) return {Verdict::Damaged, "the schema holds more than the prefs table (" + oneLine(text) + ")"};
+
   if (!queryText(db,
                  "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer'"
                  " OR value < -2147483648 OR value > 2147483647",
@@ -146,29 +209,37 @@ Inspection inspect(sqlite3* db) {
   return {};
 }
 
-// Renames path and its side files to path.damaged-N (first N free for all of them).
-bool moveAside(const std::string& path, std::string& movedTo, std::string& error) {
+// The first n for which path.<tag>-n and its side files are all free.
+std::string freeName(const std::string& path, const char* tag) {
   for (int n = 1; n < 100000; ++n) {
-    const std::string to = path + ".damaged-" + std::to_string(n);
+    const std::string to = path + "." + tag + "-" + std::to_string(n);
     bool taken = exists(to);
     for (const char* side : SideFiles) taken = taken || exists(to + side);
-    if (taken) continue;
-    if (exists(path) && ::rename(path.c_str(), to.c_str()) != 0) {
-      error = "cannot move " + path + " aside: " + errnoText();
+    if (!taken) return to;
+  }
+  return {};
+}
+
+// Renames path (and, with sides, its side files) to path.damaged-N.
+bool moveAside(const std::string& path, bool sides, std::string& movedTo, std::string& error) {
+  const std::string to = freeName(path, "damaged");
+  if (to.empty()) {
+    error = "no free name to move " + path + " aside";
+    return false;
+  }
+  if (exists(path) && ::rename(path.c_str(), to.c_str()) != 0) {
+    error = "cannot move " + path + " aside: " + errnoText();
+    return false;
+  }
+  // A stale WAL left beside a new file would be replayed into it, so this must not fail quietly.
+  for (const char* side : SideFiles) {
+    if (sides && exists(path + side) && ::rename((path + side).c_str(), (to + side).c_str()) != 0) {
+      error = "cannot move " + path + side + " aside: " + errnoText();
       return false;
     }
-    // A stale WAL left beside a new file would be replayed into it, so this must not fail quietly.
-    for (const char* side : SideFiles) {
-      if (exists(path + side) && ::rename((path + side).c_str(), (to + side).c_str()) != 0) {
-        error = "cannot move " + path + side + " aside: " + errnoText();
-        return false;
-      }
-    }
-    movedTo = to;
-    return true;
   }
-  error = "no free name to move " + path + " aside";
-  return false;
+  movedTo = to;
+  return true;
 }
 
 int countKeys(sqlite3* db) {
@@ -199,83 +270,220 @@ int step(sqlite3_stmt* s) {
   return rc;
 }
 
+bool readRows(sqlite3* db, std::map<std::string, int, std::less<>>& out, std::string& error) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const auto n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
+    out.emplace(std::string(k ? k : "", n), sqlite3_column_int(s, 1));
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  return true;
+}
+
+// A database of its own at path holding rows; false if it cannot be written whole.
+bool writeSnapshot(const std::string& path, const std::map<std::string, int, std::less<>>& rows,
+                   std::string& error) {
+  if (!createPrivateFile(path, error)) return false;
+  Db db = openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
+  if (!db || !exec(db.get(), "BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", error))
+    return false;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db.get(), "INSERT INTO prefs VALUES(?1, ?2)", -1, &s, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db.get());
+    return false;
+  }
+  int rc = SQLITE_DONE;
+  for (auto it = rows.begin(); rc == SQLITE_DONE && it != rows.end(); ++it) {
+    sqlite3_bind_text(s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, it->second);
+    rc = step(s);
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(db.get());
+    return false;
+  }
+  return exec(db.get(), "COMMIT", error);
+}
+
 }  // namespace
 
 SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreOptions options) {
   SqliteStoreOpenResult result;
+  int lockFd = -1;
   const auto fail = [&](const std::string& why) {
-    result.error = "store: " + why;
+    if (lockFd >= 0) ::close(lockFd);
+    result.error = oneLine("store: " + why);
     return std::move(result);
   };
   if (!options.log)
     options.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  // SQLite's messages may quote a damaged file's own bytes: every line stays one line.
+  options.log = [sink = std::move(options.log)](const std::string& line) { sink(oneLine(line)); };
   if (dataDir.empty()) return fail("no data directory given");
-
-  struct stat st;
-  if (::stat(dataDir.c_str(), &st) != 0) {
-    if (errno != ENOENT || ::mkdir(dataDir.c_str(), 0700) != 0)
-      return fail("cannot use data directory " + dataDir + ": " + errnoText());
-  } else if (!S_ISDIR(st.st_mode)) {
-    return fail(dataDir + " is not a directory");
-  }
-  if (::access(dataDir.c_str(), W_OK | X_OK) != 0)
-    return fail("data directory " + dataDir + " is not writable: " + errnoText());
 
   std::string dir = dataDir;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::string error;
+  if (!makeDirs(dir, error)) return fail(error);
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) return fail("cannot use data directory " + dir + ": " + errnoText());
+  if (!S_ISDIR(st.st_mode)) return fail(dir + " is not a directory");
+
+  // One process a data directory: a second one would overwrite the first one's progress.
+  lockFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lockFd < 0) return fail("cannot use data directory " + dir + ": " + errnoText());
+  if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      result.busy = true;
+      return fail("another instance of the game is using " + dir + "; only one can run on a data directory");
+    }
+    // No locks on this file system: go on without one.
+  }
+
   const std::string path = dir + "/" + FileName;
   const std::string bak = path + ".bak";
-  constexpr int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-  std::string error;
-  std::string note;  // the one line that tells what recovery did
-  Db db;
-  bool existed = false;  // with a note: the file was damaged rather than missing
+  const std::string bak1 = bak + ".1";
+  const bool dirWritable = ::access(dir.c_str(), W_OK | X_OK) == 0;
+  std::vector<std::string> notes;  // what open found and did, said as one line
+  std::vector<std::string> ignored;
+  bool mainNotAFile = false;
 
-  if (::lstat(path.c_str(), &st) == 0) {
-    existed = true;
+  // Something other than a plain file where the store keeps its files is never followed or
+  // written through: it is moved aside (or ignored in a read-only directory).
+  for (const std::string& p : {path, path + "-wal", path + "-shm", path + "-journal", bak, bak1}) {
+    const std::string kind = notAFile(p);
+    if (kind.empty()) continue;
+    mainNotAFile = mainNotAFile || p == path;
+    std::string moved;
+    if (dirWritable && moveAside(p, false, moved, error)) {
+      notes.push_back(p + " is " + kind + ", not a file; moved it to " + baseName(moved));
+    } else {
+      notes.push_back(p + " is " + kind + ", not a file; ignoring it");
+      ignored.push_back(p);
+    }
+  }
+  const auto usable = [&](const std::string& p) {
+    for (const auto& i : ignored)
+      if (i == p) return false;
+    return exists(p);
+  };
+  const bool writable = dirWritable && ignored.empty() && (!exists(path) || ::access(path.c_str(), W_OK) == 0);
+  constexpr int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  constexpr int ro = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+  Db db;
+  bool restore = false;
+  bool mainDamaged = false;
+
+  if (usable(path)) {
     Inspection main;
-    if (st.st_size == 0 && !exists(path + "-wal")) {
+    const WalReport wal = CheckWal(path + "-wal");
+    if (::lstat(path.c_str(), &st) == 0 && st.st_size == 0 && !wal.present) {
       main = {Verdict::Damaged, "the file is empty"};
     } else {
-      db = openDb(path, rw, error, options.busyTimeoutMs);
-      if (!db) return fail(error);
-      main = inspect(db.get());
+      if (wal.damaged()) {
+        // Recovery keeps what comes before the damage; keep the whole log for inspection.
+        std::string note = path + "-wal is damaged; " +
+                           (wal.badHeader ? std::string("none of its ") + std::to_string(wal.bytes) + " bytes were"
+                                          : std::to_string(wal.lost) + " commits in it were") +
+                           " not replayed";
+        const std::string to = freeName(path, "damaged");
+        if (writable && !to.empty() && copyFile(path, to) && copyFile(path + "-wal", to + "-wal"))
+          note += "; copied the file and its log to " + baseName(to);
+        notes.push_back(note);
+      }
+      db = openDb(path, writable ? rw : ro, error, options.busyTimeoutMs);
+      main = db ? inspect(db.get()) : Inspection{Verdict::Failed, error};
+      if (main.verdict == Verdict::Failed && !writable) {
+        // A WAL database in a read-only directory without its index: read the file alone.
+        db = openDb("file:" + path + "?immutable=1", ro | SQLITE_OPEN_URI, error, options.busyTimeoutMs);
+        main = db ? inspect(db.get()) : Inspection{Verdict::Failed, error};
+      }
     }
     if (main.verdict == Verdict::Failed) return fail("cannot read " + path + ": " + main.why);
     if (main.verdict == Verdict::Damaged) {
       closeUntouched(db);
       std::string moved;
-      if (!moveAside(path, moved, error)) return fail(path + " is damaged (" + main.why + ") and " + error);
-      note = path + " is damaged (" + main.why + "); moved it to " + moved;
+      if (writable) {
+        if (!moveAside(path, true, moved, error)) return fail(path + " is damaged (" + main.why + ") and " + error);
+        notes.push_back(path + " is damaged (" + main.why + "); moved it to " + baseName(moved));
+      } else {
+        notes.push_back(path + " is damaged (" + main.why + ")");
+      }
+      restore = mainDamaged = true;
     }
-  } else if (exists(bak)) {
-    note = path + " is missing";
+  } else if (mainNotAFile) {
+    restore = true;
+  } else if (usable(bak) || usable(bak1)) {
+    notes.push_back(path + " is missing");
+    restore = true;
   }
 
-  if (!note.empty()) {
-    if (!exists(bak)) {
-      note += "; no backup, starting with an empty store";
-    } else {
-      Db b = openDb(bak, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, error);
-      if (!b) return fail(note + "; " + error);
-      const Inspection backup = inspect(b.get());
-      if (backup.verdict == Verdict::Failed)
-        return fail(note + "; cannot read the backup " + bak + ": " + backup.why);
+  std::map<std::string, int, std::less<>> restored;
+  bool fromBackup = false;
+  if (restore) {
+    const bool hadBackup = usable(bak) || usable(bak1);
+    std::string note;
+    for (const std::string& b : {bak, bak1}) {
+      if (!usable(b)) continue;
+      Db bdb = openDb(b, ro, error);
+      Inspection backup = bdb ? inspect(bdb.get()) : Inspection{Verdict::Failed, error};
       if (backup.verdict == Verdict::Ok) {
-        if (!createPrivateFile(path, error)) return fail(error);
-        db = openDb(path, rw, error, options.busyTimeoutMs);
-        if (!db || !copyDatabase(b.get(), db.get(), error))
-          return fail(note + "; restoring the backup " + bak + " failed: " + error);
-        note += "; restored " + std::to_string(countKeys(db.get())) + " keys from the backup " + bak;
-      } else {
-        closeUntouched(b);
-        std::string moved;
-        if (!moveAside(bak, moved, error)) return fail(note + "; " + error);
-        note += "; the backup " + bak + (existed ? " is damaged too (" : " is damaged (") + backup.why +
-                "), moved it to " + moved + "; starting with an empty store";
+        if (writable) {
+          if (!createPrivateFile(path, error)) return fail(error);
+          db = openDb(path, rw, error, options.busyTimeoutMs);
+          if (!db || !copyDatabase(bdb.get(), db.get(), error))
+            return fail("restoring the backup " + b + " failed: " + error);
+          note = "restored " + std::to_string(countKeys(db.get())) + " keys from the backup " + baseName(b);
+        } else if (readRows(bdb.get(), restored, error)) {
+          note = "read " + std::to_string(restored.size()) + " keys from the backup " + baseName(b);
+        } else {
+          continue;
+        }
+        fromBackup = true;
+        break;
       }
+      closeUntouched(bdb);
+      std::string moved;
+      if (backup.verdict == Verdict::Damaged && writable && moveAside(b, false, moved, error))
+        notes.push_back("the backup " + baseName(b) + (mainDamaged ? " is damaged too (" : " is damaged (") +
+                        backup.why + "), moved it to " + baseName(moved));
+      else
+        notes.push_back("cannot use the backup " + baseName(b) + " (" + backup.why + ")");
     }
-    options.log("store: " + note);
+    notes.push_back(fromBackup ? note : std::string(hadBackup ? "no usable backup" : "no backup") +
+                                            ", starting with an empty store");
+  }
+  if (!writable)
+    notes.push_back(dirWritable ? "cannot write " + path + ": playing on, but progress will not be saved"
+                                : "the data directory " + dir + " is read-only: playing on, but progress will not be saved");
+
+  if (!notes.empty()) {
+    std::string line = "store: ";
+    for (size_t i = 0; i < notes.size(); ++i) line += (i ? "; " : "") + notes[i];
+    options.log(line);
+  }
+
+  if (!writable) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(nullptr, lockFd, path, std::move(options)));
+    lockFd = -1;
+    store->readOnly_ = true;
+    if (db && !fromBackup && !readRows(db.get(), store->cache_, error))
+      return fail("cannot read " + path + ": " + error);
+    if (fromBackup) store->cache_ = std::move(restored);
+    store->keysOnDisk_ = !store->cache_.empty();
+    result.store = std::move(store);
+    return result;
   }
 
   if (!db) {
@@ -286,23 +494,40 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
 
   std::string mode;
   int rc = SQLITE_OK;
-  if (!queryText(db.get(), "PRAGMA journal_mode=WAL", mode, rc))
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has no shared memory for a write-ahead log; the file lives in
+  // memory (copied to IndexedDB between frames), so a rollback journal costs nothing.
+  const char* journal = "PRAGMA journal_mode=DELETE";
+  const char* wanted = "delete";
+#else
+  const char* journal = "PRAGMA journal_mode=WAL";
+  const char* wanted = "wal";
+#endif
+  if (!queryText(db.get(), journal, mode, rc))
     return fail("cannot set up " + path + ": " + sqlite3_errmsg(db.get()));
-  if (mode != "wal") options.log("store: " + path + " cannot use a write-ahead log; using " + mode);
+  if (mode != wanted) options.log("store: " + path + " cannot use journal mode " + wanted + "; using " + mode);
   // WAL with NORMAL sync: a commit survives an app crash; flush checkpoints to make it durable.
-  if (!exec(db.get(), "PRAGMA synchronous=NORMAL", error) ||
+  // The log is kept short, so that damage to it can cost little.
+  const std::string limits = "PRAGMA journal_size_limit=" + std::to_string(JournalSizeLimit) +
+                             "; PRAGMA wal_autocheckpoint=" + std::to_string(WalAutoCheckpointPages);
+  if (!exec(db.get(), "PRAGMA synchronous=NORMAL", error) || !exec(db.get(), limits.c_str(), error) ||
       !exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", error))
     return fail("cannot set up " + path + ": " + error);
 
-  std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), path, std::move(options)));
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), lockFd, path, std::move(options)));
+  lockFd = -1;
   if (!store->prepare(error) || !store->load(error)) return fail("cannot read " + path + ": " + error);
+  store->keysOnDisk_ = !store->cache_.empty();
+  // A restored store is a new generation worth a backup; so is one whose backup went missing.
+  if (fromBackup || !exists(bak)) store->playedIn_ = !store->cache_.empty();
   result.store = std::move(store);
   return result;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, std::string path, SqliteStoreOptions options)
-    : db_(db), path_(std::move(path)), options_(std::move(options)) {
-  // The backup may be older than the file (a crash after the last one): refresh it at the next flush.
+SqliteStore::SqliteStore(sqlite3* db, int lockFd, std::string path, SqliteStoreOptions options)
+    : db_(db), lockFd_(lockFd), path_(std::move(path)), options_(std::move(options)) {
+  // The backup may be older than the file (a crash after the last one): refresh it at the next
+  // flush, once the store has been played in.
   backupStale_ = true;
 }
 
@@ -312,7 +537,8 @@ SqliteStore::~SqliteStore() {
     log("store: closing " + path_ + " with " + std::to_string(dirty_.size() + (wipe_ ? 1 : 0)) +
         " unsaved changes");
   for (sqlite3_stmt* s : {begin_, commit_, rollback_, upsert_, clear_}) sqlite3_finalize(s);
-  sqlite3_close_v2(db_);
+  if (db_) sqlite3_close_v2(db_);
+  if (lockFd_ >= 0) ::close(lockFd_);  // releases the data directory
 }
 
 bool SqliteStore::prepare(std::string& error) {
@@ -332,25 +558,7 @@ bool SqliteStore::prepare(std::string& error) {
   return true;
 }
 
-bool SqliteStore::load(std::string& error) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    const auto n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
-    cache_.emplace(std::string(k ? k : "", n), sqlite3_column_int(s, 1));
-  }
-  sqlite3_finalize(s);
-  if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  return true;
-}
+bool SqliteStore::load(std::string& error) { return readRows(db_, cache_, error); }
 
 int SqliteStore::GetInt(const std::string& key, int def) const {
   const auto it = cache_.find(key);
@@ -371,15 +579,33 @@ void SqliteStore::SetInt(const std::string& key, int value) {
 bool SqliteStore::HasKey(const std::string& key) const { return cache_.find(key) != cache_.end(); }
 
 void SqliteStore::DeleteAll() {
+  if (keysOnDisk_ && !cache_.empty() && !readOnly_ && !keepWipedCopy()) {
+    // Emptying without a copy would lose the keys for good: keep them on disk, save nothing more.
+    readOnly_ = true;
+  }
   cache_.clear();
   dirty_.clear();
   wipe_ = true;
 }
 
+// Before the store is emptied, its keys are copied to prefs.sqlite3.wiped-N.
+bool SqliteStore::keepWipedCopy() {
+  std::string error;
+  const std::string to = freeName(path_, "wiped");
+  if (!to.empty() && writeSnapshot(to, cache_, error)) {
+    log("store: emptying the store; its " + std::to_string(cache_.size()) + " keys are kept in " + to);
+    return true;
+  }
+  ::unlink(to.c_str());
+  log("store: cannot keep a copy of the store before emptying it (" + (to.empty() ? "no free name" : error) +
+      "); playing on, but progress will not be saved");
+  return false;
+}
+
 std::vector<std::pair<std::string, int>> SqliteStore::entries() const { return {cache_.begin(), cache_.end()}; }
 
 bool SqliteStore::commit() {
-  if (dirty_.empty() && !wipe_) return false;
+  if (readOnly_ || (dirty_.empty() && !wipe_)) return false;
   int rc = step(begin_);
   if (rc == SQLITE_DONE && wipe_) rc = step(clear_);
   for (auto it = dirty_.begin(); rc == SQLITE_DONE && it != dirty_.end(); ++it) {
@@ -400,28 +626,40 @@ bool SqliteStore::commit() {
   if (failing_) log("store: saving to " + path_ + " works again");
   failing_ = false;
   dirty_.clear();
+  // A freshly emptied store must not replace the backup of the store it emptied.
+  playedIn_ = !wipe_;
   wipe_ = false;
+  keysOnDisk_ = !cache_.empty();
   backupStale_ = true;
   return true;
 }
 
+void SqliteStore::truncateJournal() {
+  if (db_ && !failing_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 void SqliteStore::commitFrame() {
-  if (!commit()) return;
-  if (!backedUp_ || now() - lastBackup_ >= options_.backupInterval) writeBackup();
+  const bool committed = commit();
+  if (checkpointDue_ && !failing_) {
+    checkpointDue_ = false;
+    truncateJournal();
+  }
+  if (committed && playedIn_ && (!backedUp_ || now() - lastBackup_ >= options_.backupInterval)) writeBackup();
 }
 
 void SqliteStore::flush() {
   commit();
-  if (failing_) return;
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (backupStale_) writeBackup();
+  if (failing_ || readOnly_) return;
+  checkpointDue_ = false;
+  truncateJournal();
+  if (backupStale_ && playedIn_) writeBackup();
 }
 
 // Writes a complete copy beside the file, then renames it over the old backup, so a crash
-// while writing never leaves a half backup.
+// while writing never leaves a half backup. The first backup of a session keeps the one before
+// it as prefs.sqlite3.bak.1: two generations.
 bool SqliteStore::writeBackup() {
   lastBackup_ = now();
-  backedUp_ = true;
   const std::string bak = backupPath();
   const std::string tmp = bak + "-tmp";
   ::unlink(tmp.c_str());
@@ -434,10 +672,23 @@ bool SqliteStore::writeBackup() {
     // The copy carries the WAL flag of the source; a plain journal keeps the backup one file.
     ok = ok && exec(dst.get(), "PRAGMA journal_mode=DELETE", error);
   }
+  if (ok && !backedUp_ && exists(bak)) {
+    const std::string kind = notAFile(bak);
+    Db old = kind.empty() ? openDb(bak, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, error) : nullptr;
+    const Inspection was = old ? inspect(old.get()) : Inspection{Verdict::Damaged, kind.empty() ? error : kind};
+    old.reset();
+    std::string moved;
+    if (was.verdict == Verdict::Ok) {
+      if (::rename(bak.c_str(), (bak + ".1").c_str()) != 0) log("store: cannot keep the older backup: " + errnoText());
+    } else if (moveAside(bak, false, moved, error)) {
+      log("store: the backup " + bak + " is damaged (" + was.why + "); moved it to " + baseName(moved));
+    }
+  }
   if (ok && ::rename(tmp.c_str(), bak.c_str()) != 0) {
     error = errnoText();
     ok = false;
   }
+  backedUp_ = true;
   if (!ok) {
     ::unlink(tmp.c_str());
     log("store: cannot write the backup " + bak + ": " + error);

@@ -2,8 +2,10 @@
 // The store on disk: prefs.sqlite3 in the data directory, table prefs(key, value), WAL journal.
 // Reads come from a cache loaded at open; the writes of one frame commit as one transaction at
 // commitFrame, so a crash loses at most the frame in progress and never half of one.
-// A damaged file found at open is moved aside and the last good backup (prefs.sqlite3.bak) is
-// restored, with one line to the log; nothing is deleted.
+// Only one process uses a data directory at a time (it holds a lock on it while open).
+// A damaged file found at open is moved aside and the newest good backup (prefs.sqlite3.bak,
+// then the generation before it, prefs.sqlite3.bak.1) is restored, with one line to the log;
+// nothing is deleted. Emptying a store that holds keys copies them aside first (.wiped-N).
 #include <chrono>
 #include <functional>
 #include <map>
@@ -27,18 +29,22 @@ struct SqliteStoreOptions {
   // Real time for spacing backups; empty: the steady clock. Not game time.
   std::function<std::chrono::steady_clock::time_point()> clock;
   std::chrono::seconds backupInterval{60};
-  int busyTimeoutMs = 2000;  // how long a commit waits for another process's lock
+  int busyTimeoutMs = 2000;  // how long a commit waits for another connection's lock
 };
 
 struct SqliteStoreOpenResult {
   std::unique_ptr<SqliteStore> store;  // null on failure
   std::string error;                   // why it failed
+  bool busy = false;                   // another process holds the data directory
   explicit operator bool() const { return store != nullptr; }
 };
 
 class SqliteStore final : public KeyValueStore {
  public:
   static constexpr const char* FileName = "prefs.sqlite3";
+  // The journal is checkpointed past this many pages, and cut back to this size after that.
+  static constexpr int WalAutoCheckpointPages = 32;
+  static constexpr long JournalSizeLimit = 128 * 1024;
 
   static SqliteStoreOpenResult open(const std::string& dataDir, SqliteStoreOptions options = {});
 
@@ -52,23 +58,30 @@ class SqliteStore final : public KeyValueStore {
   void DeleteAll() override;
   void commitFrame() override;
   void flush() override;
+  void checkpoint() override { checkpointDue_ = true; }
   std::vector<std::pair<std::string, int>> entries() const override;
 
   const std::string& path() const { return path_; }
   std::string backupPath() const { return path_ + ".bak"; }
-  // False while the last commit failed; the writes stay pending and are retried every frame.
-  bool healthy() const { return !failing_; }
+  // False while the last commit failed (the writes stay pending and are retried every frame)
+  // and in a read-only data directory.
+  bool healthy() const { return !failing_ && !readOnly_; }
+  // The data directory cannot be written: the game plays on, nothing is saved.
+  bool readOnly() const { return readOnly_; }
 
  private:
-  SqliteStore(sqlite3* db, std::string path, SqliteStoreOptions options);
+  SqliteStore(sqlite3* db, int lockFd, std::string path, SqliteStoreOptions options);
   bool prepare(std::string& error);
   bool load(std::string& error);
   bool commit();
+  void truncateJournal();
   bool writeBackup();
+  bool keepWipedCopy();
   void log(const std::string& line) const;
   std::chrono::steady_clock::time_point now() const;
 
-  sqlite3* db_ = nullptr;
+  sqlite3* db_ = nullptr;  // null when read-only
+  int lockFd_ = -1;
   std::string path_;
   SqliteStoreOptions options_;
   sqlite3_stmt* begin_ = nullptr;
@@ -80,9 +93,15 @@ class SqliteStore final : public KeyValueStore {
   std::map<std::string, int, std::less<>> cache_;
   std::set<std::string, std::less<>> dirty_;
   bool wipe_ = false;     // DeleteAll pending
+  // The file holds keys: only then is a copy kept before emptying (a first start has nothing).
+  bool keysOnDisk_ = false;
   bool failing_ = false;  // last commit failed (logged once)
+  bool readOnly_ = false;
+  bool checkpointDue_ = false;
+  // Written to since it was opened or emptied; only such a store replaces a backup.
+  bool playedIn_ = false;
   bool backupStale_ = false;
-  bool backedUp_ = false;
+  bool backedUp_ = false;  // a backup has been written in this session (the older one rotated)
   std::chrono::steady_clock::time_point lastBackup_{};
 };
 

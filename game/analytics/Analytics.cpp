@@ -41,6 +41,7 @@ void Analytics::Awake() {
   }
   instance = ref<Analytics>();
   scene().DontDestroyOnLoad(gameObject());
+  if (engine().analytics) engine().analytics->setLogLimit(logLimitBytes);
   eng::SocialSdk* sdk = engine().social;
   if (!sdk || sdk->isInitialised()) return;
   sdk->initialise([sdk] {

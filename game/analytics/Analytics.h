@@ -9,6 +9,10 @@ class Analytics : public eng::Behaviour<Analytics> {
   static constexpr const char* TypeName = "Analytics";
   static eng::Ref<Analytics> instance;
 
+  // The device's event log is kept under this size, with one older file (scene data).
+  int logLimitBytes = 0;
+
+  void fields(eng::Fields& f) override { f("logLimitBytes", logLimitBytes, {.min = 0}); }
   void Awake() override;
   void OnDestroy() override {
     if (instance.raw() == this) instance.reset();

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/Letterbox.h"
+
 namespace plat {
 
 Window::~Window() { close(); }
@@ -106,6 +108,11 @@ glm::ivec2 Window::size() const {
   int w = 0, h = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return {w, h};
+}
+
+void Window::setPointerView(const Viewport& view, glm::ivec2 drawable) {
+  pointer_.setView(viewShare(view, drawable));
+  pointer_.setScreen(referenceScreen(view));
 }
 
 void Window::swap() {

@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "app/GameSession.h"
+#include "app/HeadlessMain.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
 #include "engine/store/SqliteStore.h"
@@ -17,7 +21,9 @@ namespace {
 
 struct TempDir {
   std::filesystem::path path;
-  explicit TempDir(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+  // Named per process: test runs of several builds at once must not share a save.
+  explicit TempDir(const char* name)
+      : path(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
     std::filesystem::remove_all(path);
   }
   ~TempDir() { std::filesystem::remove_all(path); }
@@ -89,6 +95,10 @@ TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
   ASSERT_EQ(app::OpenSession(o, 5, {}, s, err), 0) << err;
   eng::Engine& e = *s.engine;
   e.step(2);
+  // The first start's consent, as a replay gives it: both boxes, then accept.
+  for (const char* b : {app::ConsentBox1Path, app::ConsentBox2Path, app::ConsentAcceptPath}) e.input.pressButton(b);
+  e.step();
+  ASSERT_EQ(s.store->GetInt("GDPR"), 1);
   e.input.pressButton("Canvas/HomePanel/StartButton");
   e.step();
   GameManager* gm = GameManager::instance.get();
@@ -180,12 +190,8 @@ TEST(Scenario, PerfectBotNeverMissesAndFillsShipsForTheFever) {
   const app::RunStats st = playOneLevel(s, dir);
   EXPECT_EQ(st.levelsWon, 1);
   EXPECT_EQ(s.store->GetInt("level"), 20);
-  int splashes = 0, fever = 0, full = 0;
-  for (const auto& p : s.audio.record.plays) {
-    splashes += p.source == "Splash";
-    fever += p.source == "FeverShipPop";
-    full += p.source == "BoatFull";
-  }
+  const int splashes = s.audio.log.count("Splash"), fever = s.audio.log.count("FeverShipPop"),
+            full = s.audio.log.count("BoatFull");
   EXPECT_EQ(splashes, 0);
   EXPECT_GE(full, 3);
   EXPECT_GE(fever, 1);
@@ -214,5 +220,182 @@ TEST(Scenario, BotsPlayLevelAfterLevelThroughTheScreens) {
     if (std::string(c.bot) == "perfect") {
       EXPECT_EQ(r.stats().levelsLost, 0);
     }
+  }
+}
+
+TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
+  TempDir dir("dockhop-scenario-snapshot");
+  std::filesystem::create_directories(dir.path);
+  app::Options o = options(dir);
+  o.bot = "idle";
+  o.frames = 150;  // the bot accepts the consent, then starts
+  o.width = 540;
+  o.height = 1170;
+  o.dumpState = (dir.path / "at.json").string();
+  o.dumpStateAt = 10;
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  app::Runner r(s, o, nullptr, 1);
+  while (r.frame()) {
+  }
+  EXPECT_EQ(r.stats().frames, 150);  // went on past the snapshot
+  ASSERT_TRUE(r.dumped());
+  std::ifstream in(o.dumpState);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["frame"], 10);
+  EXPECT_EQ(j["screen"], nlohmann::json({540.0, 1170.0}));
+  EXPECT_GT(j["camera"]["fov"].get<double>(), 10.0);
+  ASSERT_EQ(j["camera"]["position"].size(), 3u);
+  const nlohmann::json* start = nullptr;
+  for (const auto& item : j["ui"])
+    if (item["path"] == "Canvas/HomePanel/StartButton") start = &item;
+  ASSERT_NE(start, nullptr) << j["ui"].dump();
+  EXPECT_TRUE((*start)["pressable"].get<bool>());
+  const auto rect = (*start)["rect"];
+  // Anchored to the bottom: the same height above the bottom edge at every shape.
+  EXPECT_GT(rect[2].get<double>(), 0);
+  EXPECT_LT(rect[1].get<double>() + rect[3].get<double>(), 1170.0);
+  // At the end the bot has started play: the HUD is listed, the home screen is not.
+  const nlohmann::json end = app::GameState(s);
+  bool hud = false, home = false;
+  for (const auto& item : end["ui"]) {
+    const std::string p = item["path"];
+    hud |= p.rfind("Canvas/HudPanel/", 0) == 0;
+    home |= p.rfind("Canvas/HomePanel/", 0) == 0;
+    if (item.contains("text")) {
+      EXPECT_TRUE(item["text"].is_string());
+    }
+  }
+  EXPECT_TRUE(hud);
+  EXPECT_FALSE(home);
+}
+
+TEST(Scenario, StartUpRefusalsAreOneLineAndTouchNoSave) {
+  TempDir dir("dockhop-scenario-refusals");
+  TempDir files("dockhop-scenario-refusal-files");
+  std::filesystem::create_directories(files.path);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    const std::string p = (files.path / name).string();
+    FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return p;
+  };
+  const std::string nul = write("nul.json", std::string("{\"objects\": []}\0{", 17));
+  const std::string plain = write("plain.json", R"({"objects": [{"name": "Lamp"}]})");
+  struct Case {
+    std::string scene;
+    long levels;
+    std::string line;
+  };
+  const Case cases[] = {
+      {files.path.string(), -1, files.path.string() + ": is a directory, not a file"},
+      {(files.path / "none.json").string(), -1,
+       (files.path / "none.json").string() + ": cannot be read (No such file or directory)"},
+      {nul, -1, nul + ": line 1, column 16: a NUL byte; scene data is text"},
+      // Without levels, --levels could never be met.
+      {"demo", 1, "option --levels needs a scene with levels; the demo scene has none"},
+      {plain, 0, "option --levels needs a scene with levels; " + plain + " has no GameManager"},
+  };
+  for (const Case& c : cases) {
+    app::Options o;
+    o.dataDir = dir.path.string();
+    o.scene = c.scene;
+    o.levels = c.levels;
+    app::GameSession s;
+    std::string err;
+    EXPECT_EQ(app::OpenSession(o, 1, {}, s, err), 2) << c.scene;
+    EXPECT_EQ(err, c.line + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path)) << c.scene;
+  }
+  // The same scene without --levels plays.
+  app::Options o;
+  o.dataDir = dir.path.string();
+  o.scene = plain;
+  app::GameSession s;
+  std::string err;
+  EXPECT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  EXPECT_TRUE(s.engine->scene.Find("Lamp"));
+}
+
+TEST(Scenario, SceneFileIsReadOnceForEveryLoad) {
+  TempDir dir("dockhop-scenario-parse-once");
+  TempDir files("dockhop-scenario-parse-once-files");
+  std::filesystem::create_directories(files.path);
+  const auto scene = files.path / "MainGame.json";
+  std::filesystem::copy_file(std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json", scene);
+  app::Options o = options(dir);
+  o.scene = scene.string();
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  eng::Engine& e = *s.engine;
+  e.step(2);
+  ASSERT_TRUE(GameManager::instance);
+  const size_t objects = e.scene.objectCount();
+  // Gone from disk, the scene still loads again (as after a lost level) from the first read.
+  std::filesystem::remove(scene);
+  const eng::Ref<GameManager> before = GameManager::instance;
+  e.scene.LoadScene("MainGame");
+  e.step(2);
+  EXPECT_FALSE(before);  // the old scene is gone
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_EQ(e.scene.objectCount(), objects);
+}
+
+TEST(Scenario, LevelThatNeverEndsStopsTheRunWithStatusThree) {
+  TempDir dir("dockhop-scenario-stall");
+  app::Options o = options(dir);
+  o.bot = "idle";  // never starts the level
+  o.levels = 1;
+  o.maxFrames = 600;
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  const int rc = app::RunHeadless(o, "dockhop-headless");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rc, 3);
+  EXPECT_EQ(said, "dockhop-headless: stopped: level 1 did not end within 600 frames (--max-frames)\n");
+  EXPECT_NE(out.find("600 frames"), std::string::npos) << out;
+}
+
+// The snapshot's sounds and haptics: counts since the start and the last few events, so a long
+// run keeps a bounded log; a session that shows no snapshot keeps nothing.
+TEST(Scenario, SoundsAndHapticsAreLoggedBoundedAndOnlyWhenWanted) {
+  for (const bool wanted : {true, false}) {
+    TempDir dir("dockhop-scenario-log");
+    app::Options o = options(dir);
+    o.bot = "perfect";
+    o.levels = 6;
+    o.frames = 80000;
+    app::GameSession s;
+    s.logPlays = wanted;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 4, {}, s, err), 0) << err;
+    app::Runner r(s, o, nullptr, 4);
+    while (r.frame()) {
+    }
+    ASSERT_EQ(r.stats().levelsWon, 6);
+    const nlohmann::json st = app::GameState(s);
+    const size_t keep = app::PlayLog<int>::Keep;
+    if (!wanted) {
+      EXPECT_EQ(s.audio.log.total(), 0);
+      EXPECT_EQ(s.haptics.log.total(), 0);
+      EXPECT_TRUE(st["sounds"].empty());
+      continue;
+    }
+    EXPECT_GT(s.audio.log.total(), static_cast<long>(keep));  // more played than is kept
+    EXPECT_EQ(s.audio.log.recent().size(), keep);
+    EXPECT_EQ(st["sounds"].size(), keep);
+    EXPECT_LE(st["haptics"].size(), keep);
+    long sum = 0;
+    for (const auto& [name, n] : s.audio.log.counts()) sum += n;
+    EXPECT_EQ(sum, s.audio.log.total());
+    EXPECT_EQ(st["soundCounts"]["LevelCompleted"], 6);
+    EXPECT_EQ(st["soundCounts"]["Jump"], s.audio.log.count("Jump"));
+    EXPECT_GT(st["hapticCounts"]["MediumImpact"].get<int>(), 0);
+    // The last event kept is the last one played.
+    EXPECT_EQ(st["sounds"].back()["frame"].get<int>(), s.audio.log.recent().back().frame);
   }
 }

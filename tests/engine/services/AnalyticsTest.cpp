@@ -104,3 +104,49 @@ TEST(AnalyticsTest, RecordingKeepsEventsAndWhatWasFlushed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalyticsTest, TheLogRotatesAtItsLimitKeepingOneOlderFile) {
+  TempDir dir;
+  const auto file = dir.path / "analytics.jsonl";
+  const auto older = dir.path / "analytics.jsonl.1";
+  const auto event = [](int i) { return AnalyticsEvent{"level_start", {}}.add("level_count", i); };
+  const size_t lineSize = toJsonLine(event(100)).size() + 1;
+  std::vector<std::string> logged;
+  const auto sink = [&](const std::string& l) { logged.push_back(l); };
+  {
+    auto a = LocalAnalytics::open(dir.path.string(), sink).analytics;
+    a->setLogLimit(static_cast<long>(lineSize * 10));
+    for (int i = 100; i < 125; ++i) a->logEvent(event(i));
+    a->flush();
+  }
+  // 25 events in files of ten: the newest five, and the ten before them.
+  std::vector<std::string> want;
+  for (int i = 110; i < 125; ++i) want.push_back(toJsonLine(event(i)));
+  std::vector<std::string> got = lines(older);
+  for (const auto& l : lines(file)) got.push_back(l);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(lines(file).size(), 5u);
+
+  // A reopened log counts what it holds already.
+  {
+    auto a = LocalAnalytics::open(dir.path.string(), sink).analytics;
+    a->setLogLimit(static_cast<long>(lineSize * 10));
+    for (int i = 125; i < 131; ++i) a->logEvent(event(i));
+  }
+  EXPECT_EQ(lines(file).size(), 1u);
+  EXPECT_EQ(lines(older).size(), 10u);
+  EXPECT_EQ(lines(older).front(), toJsonLine(event(120)));
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+    ++files;
+    struct stat st;
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << e.path();
+  }
+  EXPECT_EQ(files, 2u);
+  EXPECT_TRUE(logged.empty());
+}
+
+}  // namespace

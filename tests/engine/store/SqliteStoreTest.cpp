@@ -1,6 +1,8 @@
 #include "engine/store/SqliteStore.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 
@@ -214,6 +216,25 @@ const Damage damages[] = {
     {"wrong columns",
      [](const std::string& f) { makeWrongSchema(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)"); },
      "wrong columns"},
+    {"trigger",
+     [](const std::string& f) {
+       makeWrongSchema(f,
+                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "CREATE TRIGGER t AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END");
+     },
+     "the schema holds more than the prefs table (trigger 't')"},
+    {"second table",
+     [](const std::string& f) {
+       makeWrongSchema(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); CREATE TABLE x(y)");
+     },
+     "(table 'x')"},
+    {"view",
+     [](const std::string& f) {
+       makeWrongSchema(f,
+                       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "CREATE VIEW v AS SELECT * FROM prefs");
+     },
+     "(view 'v')"},
     {"value not an integer",
      [](const std::string& f) {
        makeWrongSchema(f,
@@ -325,6 +346,301 @@ TEST_F(SqliteStoreTest, AMissingFileIsRestoredFromTheBackup) {
   EXPECT_EQ(s->GetInt("level"), 9);
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0].find("missing; restored 1 keys"), std::string::npos) << logged[0];
+}
+
+}  // namespace
+
+namespace {
+
+long fileSize(const std::string& f) {
+  std::error_code ec;
+  const auto n = std::filesystem::file_size(f, ec);
+  return ec ? -1 : static_cast<long>(n);
+}
+
+TEST_F(SqliteStoreTest, EmptyingKeepsACopyAndABackupIsReplacedOnlyByAStorePlayedIn) {
+  {
+    auto s = open();
+    s->SetInt("level", 12);
+    s->SetInt("coinsInGame", 500);
+  }
+  ASSERT_EQ(readTable(bak()).at("level"), 12);
+  {
+    // The start-up wipe of a store whose layout marker was damaged.
+    auto s = open();
+    s->DeleteAll();
+    s->SetInt("Version5", 1);
+    s->commitFrame();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("prefs.sqlite3.wiped-1"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("2 keys"), std::string::npos) << logged[0];
+    EXPECT_EQ(readTable(dir.file("prefs.sqlite3.wiped-1")),
+              (std::map<std::string, long long>{{"coinsInGame", 500}, {"level", 12}}));
+    s->commitFrame();
+  }
+  // Closed without play: the backup still holds what was wiped.
+  EXPECT_EQ(readTable(bak()).at("level"), 12);
+  EXPECT_EQ(readTable(db()), (std::map<std::string, long long>{{"Version5", 1}}));
+
+  {
+    auto s = open();
+    s->SetInt("level", 1);
+    s->commitFrame();
+  }
+  // Played in: the new backup comes, and the one before it is kept.
+  EXPECT_EQ(readTable(bak()), (std::map<std::string, long long>{{"Version5", 1}, {"level", 1}}));
+  EXPECT_EQ(readTable(bak() + ".1").at("level"), 12);
+  // Emptying an empty store copies nothing.
+  logged.clear();
+  auto s = open();
+  s->DeleteAll();
+  s->commitFrame();
+  s->DeleteAll();
+  s->commitFrame();
+  EXPECT_EQ(logged.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.sqlite3.wiped-3")));
+}
+
+TEST_F(SqliteStoreTest, FirstStartWipeKeepsNoCopyOfKeysSetThisSession) {
+  auto s = open();
+  s->SetInt("resetStore", 1);  // set at start-up, before the layout marker is checked
+  s->DeleteAll();
+  s->SetInt("Version5", 1);
+  s->commitFrame();
+  EXPECT_TRUE(logged.empty()) << logged[0];
+  EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.sqlite3.wiped-1")));
+  EXPECT_EQ(readTable(db()), (std::map<std::string, long long>{{"Version5", 1}}));
+}
+
+TEST_F(SqliteStoreTest, TheOlderBackupServesWhenTheNewerOneIsDamaged) {
+  for (int level : {3, 4}) {
+    auto s = open();
+    s->SetInt("level", level);
+  }
+  ASSERT_EQ(readTable(bak() + ".1").at("level"), 3);
+  writeFile(db(), "garbage");
+  writeFile(bak(), "garbage too");
+  auto s = open();
+  EXPECT_EQ(s->GetInt("level"), 3);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("prefs.sqlite3.bak.damaged-1"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("restored 1 keys from the backup prefs.sqlite3.bak.1"), std::string::npos) << logged[0];
+}
+
+TEST_F(SqliteStoreTest, TheJournalStaysShort) {
+  auto s = open();
+  for (int i = 0; i < 2000; ++i) {
+    s->SetInt("key" + std::to_string(i % 300), i);
+    s->commitFrame();
+  }
+  // Without bounds the log grows to about a thousand pages (4 MB) before it is reused.
+  const long bound = (SqliteStore::WalAutoCheckpointPages + 4) * (4096 + 24) + 32;
+  EXPECT_GT(fileSize(db() + "-wal"), 0);
+  EXPECT_LE(fileSize(db() + "-wal"), bound);
+  // A level's end folds it into the file once the frame has committed.
+  s->SetInt("level", 1);
+  s->checkpoint();
+  EXPECT_GT(fileSize(db() + "-wal"), 0);
+  s->commitFrame();
+  EXPECT_EQ(fileSize(db() + "-wal"), 0);
+  EXPECT_EQ(readTable(db()).at("level"), 1);
+  EXPECT_TRUE(logged.empty());
+}
+
+// A save as a killed game leaves it, with ten commits of "level" in its log, then damaged.
+struct LogDamage {
+  const char* name;
+  void (*apply)(std::string& wal);
+  int level;           // what the reopened store holds; -1: less than the ten
+
+  const char* report;  // what the line says; null: no line
+};
+void PrintTo(const LogDamage& d, std::ostream* os) { *os << d.name; }
+
+constexpr size_t Frame = 24 + 4096;
+const LogDamage logDamages[] = {
+    {"intact", [](std::string&) {}, 10, nullptr},
+    {"torn last frame", [](std::string& w) { w.resize(w.size() - 100); }, 9, nullptr},
+    {"flipped page in the fourth frame", [](std::string& w) { w[32 + 3 * Frame + 24 + 100] ^= 0x10; }, -1,
+     "commits in it were not replayed"},
+    {"zeroed frame header", [](std::string& w) { std::fill_n(w.begin() + 32 + 6 * Frame, 24, '\0'); }, -1,
+     "commits in it were not replayed"},
+    {"flipped header", [](std::string& w) { w[12] ^= 0x01; }, 0, "none of its"},
+};
+
+class DamagedLogTest : public SqliteStoreTest, public ::testing::WithParamInterface<LogDamage> {};
+
+TEST_P(DamagedLogTest, WhatRecoveryDropsIsReportedAndKept) {
+  TempDir crashed;
+  {
+    auto s = open();
+    for (int i = 1; i <= 10; ++i) {
+      s->SetInt("level", i);
+      s->commitFrame();
+    }
+    // Copied while the game runs: what a kill leaves on disk.
+    std::filesystem::copy_file(db(), crashed.file("prefs.sqlite3"));
+    std::string wal = readFile(db() + "-wal");
+    ASSERT_GE(wal.size(), 32 + 10 * Frame);
+    GetParam().apply(wal);
+    writeFile(crashed.file("prefs.sqlite3-wal"), wal);
+  }
+  const std::string damagedLog = readFile(crashed.file("prefs.sqlite3-wal"));
+  logged.clear();
+  SqliteStoreOptions o;
+  o.log = [this](const std::string& line) { logged.push_back(line); };
+  auto r = SqliteStore::open(crashed.path.string(), std::move(o));
+  ASSERT_TRUE(r) << r.error;
+  if (GetParam().level >= 0)
+    EXPECT_EQ(r.store->GetInt("level"), GetParam().level);
+  else
+    EXPECT_LT(r.store->GetInt("level"), 10);
+  if (!GetParam().report) {
+    EXPECT_TRUE(logged.empty()) << logged[0];
+    return;
+  }
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("prefs.sqlite3-wal is damaged"), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find(GetParam().report), std::string::npos) << logged[0];
+  EXPECT_NE(logged[0].find("copied the file and its log to prefs.sqlite3.damaged-1"), std::string::npos);
+  EXPECT_EQ(readFile(crashed.file("prefs.sqlite3.damaged-1-wal")), damagedLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedLogTest, ::testing::ValuesIn(logDamages), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (c == ' ') c = '_';
+  return n;
+});
+
+TEST_F(SqliteStoreTest, ASecondStoreOnTheDirectoryIsRefusedBeforeTouchingIt) {
+  auto first = open();
+  first->SetInt("level", 33);
+  first->commitFrame();
+  const std::string before = readFile(db()) + readFile(db() + "-wal");
+  auto second = SqliteStore::open(dir.path.string(), {});
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(second.busy);
+  EXPECT_NE(second.error.find("another instance of the game is using"), std::string::npos) << second.error;
+  EXPECT_EQ(readFile(db()) + readFile(db() + "-wal"), before);
+  first.reset();
+  EXPECT_EQ(open()->GetInt("level"), 33);
+}
+
+// What can stand where the store keeps a file, other than the file.
+struct NotAFile {
+  const char* name;
+  const char* entry;  // file name in the data directory
+  void (*make)(const std::string& at, const std::string& outside);
+  const char* kind;
+};
+void PrintTo(const NotAFile& n, std::ostream* os) { *os << n.name; }
+
+void makeDir(const std::string& at, const std::string&) { std::filesystem::create_directory(at); }
+void makeLink(const std::string& at, const std::string& outside) { std::filesystem::create_symlink(outside, at); }
+void makeFifo(const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0600); }
+
+const NotAFile notFiles[] = {
+    {"directory as backup", "prefs.sqlite3.bak", makeDir, "a directory"},
+    {"link as backup", "prefs.sqlite3.bak", makeLink, "a symbolic link"},
+    {"link as save", "prefs.sqlite3", makeLink, "a symbolic link"},
+    {"directory as save", "prefs.sqlite3", makeDir, "a directory"},
+    {"pipe as save", "prefs.sqlite3", makeFifo, "a named pipe"},
+    {"directory as log", "prefs.sqlite3-wal", makeDir, "a directory"},
+    {"link as index", "prefs.sqlite3-shm", makeLink, "a symbolic link"},
+};
+
+class NotAFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NotAFileTest, IsMovedAsideNeverFollowedAndTheGameGoesOn) {
+  {
+    auto s = open();
+    s->SetInt("level", 5);
+  }
+  TempDir elsewhere;
+  const std::string outside = elsewhere.file("target");
+  // The link's target is a good save of someone else's that must not be written.
+  std::filesystem::copy_file(db(), outside);
+  const std::string outsideBytes = readFile(outside);
+  const std::string at = dir.file(GetParam().entry);
+  std::filesystem::remove(at);
+  GetParam().make(at, outside);
+  logged.clear();
+
+  auto s = open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetInt("level"), 5);  // kept, or restored from the backup
+  ASSERT_EQ(logged.size(), 1u);
+  const std::string want = std::string(GetParam().entry) + " is " + GetParam().kind +
+                           ", not a file; moved it to " + GetParam().entry + ".damaged-1";
+  EXPECT_NE(logged[0].find(want), std::string::npos) << logged[0];
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(at + ".damaged-1")));
+
+  s->SetInt("level", 6);
+  s->flush();
+  EXPECT_TRUE(s->healthy());
+  s.reset();
+  EXPECT_EQ(readTable(db()).at("level"), 6);
+  EXPECT_EQ(readTable(bak()).at("level"), 6);
+  EXPECT_EQ(readFile(outside), outsideBytes);
+  EXPECT_EQ(logged.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotAFileTest, ::testing::ValuesIn(notFiles), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& c : n)
+    if (c == ' ') c = '_';
+  return n;
+});
+
+// Runs body in a child process as a user who cannot write dir (root writes everywhere).
+// The child's exit status is the result: 0 when every check held.
+int asUserWithoutWriteAccess(const std::string& dir, const std::function<int()>& body) {
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) ::lchown(e.path().c_str(), 65534, 65534);
+    ::chown(dir.c_str(), 65534, 65534);
+  }
+  ::chmod(dir.c_str(), 0500);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::chmod(dir.c_str(), 0700);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(SqliteStoreTest, AReadOnlyDirectoryWithAGoodSavePlaysWithoutSaving) {
+  {
+    auto s = open();
+    s->SetInt("level", 7);
+    s->SetInt("coinsInGame", 40);
+  }
+  const std::string before = readFile(db());
+  const int rc = asUserWithoutWriteAccess(dir.path.string(), [&] {
+    std::vector<std::string> lines;
+    SqliteStoreOptions o;
+    o.log = [&](const std::string& l) { lines.push_back(l); };
+    auto r = SqliteStore::open(dir.path.string(), std::move(o));
+    if (!r) return 1;
+    if (r.store->GetInt("level") != 7 || r.store->GetInt("coinsInGame") != 40 || !r.store->readOnly()) return 2;
+    r.store->SetInt("level", 8);
+    r.store->commitFrame();
+    r.store->DeleteAll();
+    r.store->commitFrame();
+    r.store->flush();
+    if (r.store->GetInt("level", -1) != -1) return 3;
+    r.store.reset();
+    if (lines.size() != 1 || lines[0].find("read-only: playing on, but progress will not be saved") == std::string::npos)
+      return 4;
+    return 0;
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(readFile(db()), before);
+  EXPECT_EQ(open()->GetInt("level"), 7);
 }
 
 }  // namespace

@@ -75,3 +75,7 @@ TEST_F(Events, StartButtonSendsLevelStart) {
   EXPECT_EQ(analytics.events()[0].name, "level_start");
   EXPECT_EQ(store.GetInt("level_count"), 1);
 }
+
+TEST_F(Events, TheSceneBoundsTheDeviceLog) {
+  EXPECT_GT(analytics.logLimit(), 0);
+}
