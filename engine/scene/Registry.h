@@ -72,6 +72,8 @@ class Registry {
   }
 
   size_t typeCount() const { return types_.size(); }
+  // Changes whenever a component is added to or removed from a live object.
+  uint64_t membersVersion() const { return membersVersion_; }
 
  private:
   struct Query {
@@ -93,6 +95,7 @@ class Registry {
   std::vector<Query*> tracked_;  // queries with a set, in creation order
   std::vector<std::unique_ptr<ComponentList>> sets_;
   uint64_t nextSerial_ = 1;
+  uint64_t membersVersion_ = 0;
 };
 
 }  // namespace eng

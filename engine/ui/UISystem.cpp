@@ -39,9 +39,11 @@ const std::vector<UIDrawItem>& UISystem::drawList() {
   items_.clear();
   canvases_.clear();
   // Roots only: a canvas inside another canvas's tree is drawn with that tree. Found again only
-  // when a canvas joined or left or an object changed parent; the objects that hold a canvas come
-  // from the registry, so the test needs no look at other components.
-  if (canvasSet_.version() != seenCanvases_ || scene_.hierarchyVersion() != seenHierarchy_) {
+  // when components or parents changed; the objects that hold a canvas come from the registry,
+  // so the test needs no look at other components.
+  if (scene_.registry().membersVersion() != seenMembers_ || canvasSet_.version() != seenCanvases_ ||
+      scene_.hierarchyVersion() != seenHierarchy_) {
+    seenMembers_ = scene_.registry().membersVersion();
     seenCanvases_ = canvasSet_.version();
     seenHierarchy_ = scene_.hierarchyVersion();
     roots_.clear();

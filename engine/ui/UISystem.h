@@ -70,7 +70,7 @@ class UISystem {
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> roots_;  // enabled root canvases in scene order, as last found
   std::vector<const GameObject*> holders_;  // objects with a canvas, sorted
-  uint64_t seenCanvases_ = ~uint64_t(0), seenHierarchy_ = ~uint64_t(0);
+  uint64_t seenMembers_ = ~uint64_t(0), seenCanvases_ = ~uint64_t(0), seenHierarchy_ = ~uint64_t(0);
   Ref<Component> pressed_;
   std::vector<std::string> notes_;
 };
