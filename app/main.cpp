@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
     if (!ok) std::fprintf(stderr, "browser: %s\n", why.c_str());
     return ok;
   };
-  dev.defaultDataDir = plat::prefPath("DockHop", "dockhop");
+#ifndef __linux__
+  // On Linux the session computes the same folder without SDL, so the headless runner shares it.
+  dev.defaultDataDir = plat::prefPath(app::PrefOrganisation, app::PrefApplication);
+#endif
   app::GameSession session;
   if (const int rc = app::OpenSession(*opts, seed, dev, session, error)) {
     std::fputs(error.c_str(), stderr);

@@ -479,6 +479,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     if (db && !fromBackup && !readRows(db.get(), store->cache_, error))
       return fail("cannot read " + path + ": " + error);
     if (fromBackup) store->cache_ = std::move(restored);
+    store->diskEmpty_ = store->cache_.empty();
     result.store = std::move(store);
     return result;
   }
@@ -545,7 +546,11 @@ bool SqliteStore::prepare(std::string& error) {
   return true;
 }
 
-bool SqliteStore::load(std::string& error) { return readRows(db_, cache_, error); }
+bool SqliteStore::load(std::string& error) {
+  const bool ok = readRows(db_, cache_, error);
+  diskEmpty_ = cache_.empty();
+  return ok;
+}
 
 int SqliteStore::GetInt(const std::string& key, int def) const {
   const auto it = cache_.find(key);
@@ -566,7 +571,8 @@ void SqliteStore::SetInt(const std::string& key, int value) {
 bool SqliteStore::HasKey(const std::string& key) const { return cache_.find(key) != cache_.end(); }
 
 void SqliteStore::DeleteAll() {
-  if (!cache_.empty() && !readOnly_ && !keepWipedCopy()) {
+  // Only what was saved needs keeping: a fresh store's first frame has nothing to lose.
+  if (!diskEmpty_ && !cache_.empty() && !readOnly_ && !keepWipedCopy()) {
     // Emptying without a copy would lose the keys for good: keep them on disk, save nothing more.
     readOnly_ = true;
   }
@@ -613,6 +619,7 @@ bool SqliteStore::commit() {
   if (failing_) log("store: saving to " + path_ + " works again");
   failing_ = false;
   dirty_.clear();
+  diskEmpty_ = cache_.empty();
   // A freshly emptied store must not replace the backup of the store it emptied.
   playedIn_ = !wipe_;
   wipe_ = false;

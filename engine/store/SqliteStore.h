@@ -96,6 +96,7 @@ class SqliteStore final : public KeyValueStore {
   bool failing_ = false;  // last commit failed (logged once)
   bool readOnly_ = false;
   bool checkpointDue_ = false;
+  bool diskEmpty_ = true;  // the file holds no keys (as of the last load or commit)
   // Written to since it was opened or emptied; only such a store replaces a backup.
   bool playedIn_ = false;
   bool backupStale_ = false;

@@ -390,11 +390,12 @@ TEST_F(SqliteStoreTest, EmptyingKeepsACopyAndABackupIsReplacedOnlyByAStorePlayed
   // Played in: the new backup comes, and the one before it is kept.
   EXPECT_EQ(readTable(bak()), (std::map<std::string, long long>{{"Version5", 1}, {"level", 1}}));
   EXPECT_EQ(readTable(bak() + ".1").at("level"), 12);
-  // Emptying an empty store copies nothing.
+  // Emptying a store with nothing saved copies nothing: a fresh store's first frame.
   logged.clear();
   auto s = open();
   s->DeleteAll();
   s->commitFrame();
+  s->SetInt("resetStore", 1);
   s->DeleteAll();
   s->commitFrame();
   EXPECT_EQ(logged.size(), 1u);
