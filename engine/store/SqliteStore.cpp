@@ -386,8 +386,9 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   if (usable(path)) {
     Inspection main;
     const WalReport wal = CheckWal(path + "-wal");
-    if (::lstat(path.c_str(), &st) == 0 && st.st_size == 0 && !wal.present) {
-      main = {Verdict::Damaged, "the file is empty"};
+    if (::lstat(path.c_str(), &st) == 0 && st.st_size == 0) {
+      // SQLite would delete the log of an empty file; both are moved aside instead.
+      main = {Verdict::Damaged, wal.bytes > 0 ? "the file is empty but its log is not" : "the file is empty"};
     } else {
       if (wal.damaged()) {
         // Recovery keeps what comes before the damage; keep the whole log for inspection.
@@ -672,7 +673,15 @@ bool SqliteStore::writeBackup() {
     old.reset();
     std::string moved;
     if (was.verdict == Verdict::Ok) {
-      if (::rename(bak.c_str(), (bak + ".1").c_str()) != 0) log("store: cannot keep the older backup: " + errnoText());
+      // The generation before is replaced, unless it is damaged: then it is kept aside.
+      const std::string older = bak + ".1";
+      Db prev = notAFile(older).empty() && exists(older) ? openDb(older, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, error)
+                                                         : nullptr;
+      const Inspection prevWas = prev ? inspect(prev.get()) : Inspection{};
+      prev.reset();
+      if (prevWas.verdict != Verdict::Ok && moveAside(older, false, moved, error))
+        log("store: the backup " + older + " is damaged (" + prevWas.why + "); moved it to " + baseName(moved));
+      if (::rename(bak.c_str(), older.c_str()) != 0) log("store: cannot keep the older backup: " + errnoText());
     } else if (moveAside(bak, false, moved, error)) {
       log("store: the backup " + bak + " is damaged (" + was.why + "); moved it to " + baseName(moved));
     }
