@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
+#include "app/SceneStartup.h"
 #include "engine/core/EngineComponents.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GamePreferences.h"
@@ -18,33 +17,16 @@ GameSession::~GameSession() {
   GamePreferences::Use(nullptr);
 }
 
-namespace {
-
-// Loads the scene into a throwaway engine on an in-memory save, so that bad data is reported
-// before the real save is opened or touched.
-bool checkScene(const eng::ComponentRegistry& types, const std::string& file, std::string& error) {
-  eng::MemoryStore scratch;
-  GamePreferences::Use(&scratch);
-  bool ok;
-  {
-    eng::Engine e(1);
-    e.store = &scratch;
-    const eng::LoadResult r = eng::loadScene(e.scene, types, file);
-    ok = r.ok();
-    for (const std::string& line : r.errors) error += line + "\n";
-  }
-  GamePreferences::Use(nullptr);
-  return ok;
-}
-
-}  // namespace
 
 int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, GameSession& s, std::string& error) {
   eng::RegisterEngineComponents(s.types);
   RegisterGameComponents(s.types);
   const bool demo = opts.scene == "demo";
   s.sceneFile = demo ? "" : (opts.scene.empty() ? DefaultSceneFile() : opts.scene);
-  if (!demo && !checkScene(s.types, s.sceneFile, error)) return 2;
+  // Bad scene data is found before the save is opened or touched.
+  s.engine = std::make_unique<eng::Engine>(seed);
+  StagedScene staged;
+  if (const int rc = staged.stage(opts, s.sceneFile, *s.engine, s.types, error)) return rc;
 
   s.dataDir = !opts.dataDir.empty() ? opts.dataDir : dev.defaultDataDir;
   if (s.dataDir.empty()) s.dataDir = DefaultDataDir(&error);
@@ -74,7 +56,6 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
   s.audio = TeeAudio(dev.audio);
 
   GamePreferences::Use(s.store.get());
-  s.engine = std::make_unique<eng::Engine>(seed);
   eng::Engine& e = *s.engine;
   e.store = s.store.get();
   e.haptics = &s.haptics;
@@ -82,18 +63,9 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
   e.social = &s.social;
   e.browser = s.browser.get();
   e.audio.setBackend(&s.audio);
-  if (demo) return 0;
-  const std::string file = s.sceneFile;
-  const eng::ComponentRegistry* types = &s.types;
-  e.scene.registerScene("MainGame", [file, types](eng::Scene& scene) {
-    const eng::LoadResult r = eng::loadScene(scene, *types, file);
-    for (const std::string& line : r.errors) std::fprintf(stderr, "%s\n", line.c_str());
-    return r.ok();
-  });
-  if (!e.scene.LoadSceneNow("MainGame")) {
-    error = s.sceneFile + ": the scene could not be loaded\n";
-    return 2;
-  }
+  // The canvas matches the reference width, so the screen is 540 points wide at every shape.
+  e.ui.setScreenSize({540.f, 540.f * static_cast<float>(opts.height) / static_cast<float>(opts.width)});
+  staged.wake();
   return 0;
 }
 

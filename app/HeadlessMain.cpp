@@ -43,11 +43,15 @@ int RunHeadless(Options opts, const char* program) {
     return 1;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  if (!o->dumpState.empty() && !WriteJsonFile(o->dumpState, GameState(session), error)) {
+  // A run that ended before --dump-state-at's frame writes its end instead.
+  if (!o->dumpState.empty() && !runner.dumped() && !WriteJsonFile(o->dumpState, GameState(session), error)) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
   }
   const auto& st = runner.stats();
+  if (st.stalled)
+    std::fprintf(stderr, "%s: stopped: level %d did not end within %ld frames (--max-frames)\n", program,
+                 st.levelsWon + st.levelsLost + 1, o->maxFrames);
   if (o->report == "json") {
     std::printf("%s\n", ReportJson(session, st, wall).dump().c_str());
   } else {
@@ -55,7 +59,7 @@ int RunHeadless(Options opts, const char* program) {
                 st.frames, session.engine->time.time, st.levelsWon, st.levelsLost,
                 session.store ? session.store->GetInt("level", 0) : 0);
   }
-  return 0;
+  return st.stalled ? 3 : 0;
 }
 
 }  // namespace app

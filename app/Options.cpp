@@ -1,21 +1,36 @@
 #include "app/Options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
+
+#include "engine/data/OneLine.h"
 
 namespace app {
 
 namespace {
 
-bool parseNumber(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(s.c_str(), &end, 10);
-  if (errno || *end || v < 0) return false;
+// A whole number >= 0 written in decimal digits only, within the type's range.
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+  T v{};
+  const char* end = s.data() + s.size();
+  const auto [p, ec] = std::from_chars(s.data(), end, v);
+  if (s.empty() || s[0] == '-' || ec != std::errc() || p != end) return false;
   out = v;
   return true;
 }
+
+// "WxH", each side 64 to 8192 points, portrait or landscape.
+bool parseSize(const std::string& s, int& w, int& h) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  const char* b = s.data();
+  const auto a = std::from_chars(b, b + x, w);
+  const auto c = std::from_chars(b + x + 1, b + s.size(), h);
+  return a.ec == std::errc() && a.ptr == b + x && c.ec == std::errc() && c.ptr == b + s.size() && w >= 64 &&
+         h >= 64 && w <= 8192 && h <= 8192;
+}
+
+std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& error);
 
 }  // namespace
 
@@ -27,15 +42,21 @@ std::string UsageText(bool desktop) {
       "  --seed S            seed of the random source (default 1, or the replay's)\n"
       "  --frames N          stop after N frames\n"
       "  --levels N          stop after N levels have ended (won or lost)\n"
+      "  --max-frames N      with --levels: give up (status 3) when a level takes more than N frames\n"
+      "                      (default 216000, an hour of game time)\n"
       "  --bot NAME          perfect | random | idle\n"
       "  --replay FILE       play input from a replay file\n"
       "  --record FILE       write the input to a replay file\n"
       "  --dump-state FILE   write the state snapshot (JSON) at the end\n"
+      "  --dump-state-at N   write it at frame N instead, and go on\n"
+      "  --size WxH          the screen the UI is laid out on (default 540x960)\n"
       "  --report json       print a one-line summary at the end\n";
   if (desktop)
     u +=
         "  --screenshot FILE.png --at-frame N   render offscreen, write a PNG at frame N and exit\n"
-        "  --headless          run without a window, like dockhop-headless\n";
+        "  --headless          run without a window, like dockhop-headless\n"
+        "  --fps               print frames shown per second and the slowest frame each second\n"
+        "  --msaa N            multisample the 3D pass N times (default 4; none on software GL)\n";
   u +=
       "  --help              this text\n"
       "  --version           the version\n";
@@ -43,6 +64,14 @@ std::string UsageText(bool desktop) {
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::string& error) {
+  std::optional<Options> o = parse(argc, argv, desktop, error);
+  if (!o) error = eng::oneLine(error);
+  return o;
+}
+
+namespace {
+
+std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& error) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -54,7 +83,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
       out = argv[++i];
       return true;
     };
-    auto number = [&](long& out) {
+    auto number = [&](auto& out) {
       std::string v;
       if (!value(v)) return false;
       if (!parseNumber(v, out)) {
@@ -77,6 +106,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
       if (!value(o.record)) return std::nullopt;
     } else if (a == "--dump-state") {
       if (!value(o.dumpState)) return std::nullopt;
+    } else if (a == "--dump-state-at") {
+      if (!number(o.dumpStateAt)) return std::nullopt;
+    } else if (a == "--size") {
+      std::string v;
+      if (!value(v)) return std::nullopt;
+      if (!parseSize(v, o.width, o.height)) {
+        error = "option --size takes WxH, 64 to 8192 each (540x960), not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--report") {
       if (!value(o.report)) return std::nullopt;
       if (o.report != "json") {
@@ -90,20 +128,34 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
         return std::nullopt;
       }
     } else if (a == "--seed") {
-      long s;
-      if (!number(s)) return std::nullopt;
-      o.seed = static_cast<uint64_t>(s);
+      if (!number(o.seed)) return std::nullopt;
       o.seedGiven = true;
     } else if (a == "--frames") {
       if (!number(o.frames)) return std::nullopt;
     } else if (a == "--levels") {
       if (!number(o.levels)) return std::nullopt;
+    } else if (a == "--max-frames") {
+      if (!number(o.maxFrames)) return std::nullopt;
+      if (o.maxFrames == 0) {
+        error = "option --max-frames needs a whole number >= 1, not \"0\"";
+        return std::nullopt;
+      }
     } else if (desktop && a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (desktop && a == "--at-frame") {
       if (!number(o.atFrame)) return std::nullopt;
     } else if (desktop && a == "--headless") {
       o.headless = true;
+    } else if (desktop && a == "--fps") {
+      o.fps = true;
+    } else if (desktop && a == "--msaa") {
+      long n;
+      if (!number(n)) return std::nullopt;
+      if (n > 16) {
+        error = "option --msaa takes 0 to 16 samples";
+        return std::nullopt;
+      }
+      o.msaa = int(n);
     } else {
       error = "unknown option " + a + " (see --help)";
       return std::nullopt;
@@ -113,7 +165,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool desktop, std::st
     error = "option --screenshot needs --at-frame N";
     return std::nullopt;
   }
+  if (o.dumpStateAt >= 0 && o.dumpState.empty()) {
+    error = "option --dump-state-at needs --dump-state FILE";
+    return std::nullopt;
+  }
   return o;
 }
+
+}  // namespace
 
 }  // namespace app

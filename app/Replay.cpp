@@ -1,33 +1,46 @@
 #include "app/Replay.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+#include <string_view>
+
+#include "engine/data/OneLine.h"
+#include "engine/data/TextFile.h"
 
 namespace app {
 
 namespace {
 
-bool parseLong(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  size_t used = 0;
-  try {
-    out = std::stol(s, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == s.size() && out >= 0;
+// Whole numbers >= 0 in decimal digits, within the type's range.
+template <class T>
+bool parseWhole(std::string_view s, T& out) {
+  T v{};
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || s[0] == '-' || ec != std::errc() || p != s.data() + s.size()) return false;
+  out = v;
+  return true;
 }
 
-bool parseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  size_t used = 0;
-  try {
-    out = std::stof(s, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == s.size();
+// A finite decimal number. strtof rather than from_chars: the web build's library has no
+// floating-point from_chars.
+bool parseFloat(std::string_view s, float& out) {
+  if (s.empty() || s.size() > 64) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) return false;
+  char buf[65];
+  std::memcpy(buf, s.data(), s.size());
+  buf[s.size()] = '\0';
+  char* end = nullptr;
+  errno = 0;
+  const float v = std::strtof(buf, &end);
+  if (end != buf + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
+  out = v;
+  return true;
 }
 
 std::string fmt(float v) {
@@ -36,42 +49,56 @@ std::string fmt(float v) {
   return b;
 }
 
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The words of one line, split at blanks.
+void words(std::string_view line, std::vector<std::string_view>& out) {
+  out.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isSpace(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !isSpace(line[i])) ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+}
+
 }  // namespace
 
 std::optional<Replay> ParseReplay(const std::string& text, const std::string& file, std::string& error) {
   Replay r;
-  std::istringstream in(text);
-  std::string line;
   int n = 0;
   bool seedSeen = false;
   long lastFrame = 0;
   auto fail = [&](const std::string& what) {
-    error = file + ":" + std::to_string(n) + ": " + what;
+    error = eng::oneLine(file + ":" + std::to_string(n) + ": " + what);
     return std::nullopt;
   };
-  while (std::getline(in, line)) {
+  std::vector<std::string_view> w;
+  const std::string_view all(text);
+  for (size_t pos = 0; pos < all.size();) {
+    size_t eol = all.find('\n', pos);
+    if (eol == std::string_view::npos) eol = all.size();
+    const std::string_view line = all.substr(pos, eol - pos);
+    pos = eol + 1;
     ++n;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream ls(line);
-    std::vector<std::string> w;
-    for (std::string t; ls >> t;) w.push_back(t);
+    if (line.find('\0') != std::string_view::npos) return fail("a NUL byte; a replay is text");
+    words(line, w);
     if (w.empty() || w[0][0] == '#') continue;
     if (!seedSeen) {
-      long s;
-      if (w.size() != 2 || w[0] != "seed" || !parseLong(w[1], s)) return fail("expected \"seed S\" as the first line");
-      r.seed = static_cast<uint64_t>(s);
+      if (w.size() != 2 || w[0] != "seed" || !parseWhole(w[1], r.seed)) return fail("expected \"seed S\" as the first line");
       seedSeen = true;
       continue;
     }
     ReplayEvent e;
     e.kind = ReplayEvent::Up;
     e.frame = 0;
-    if (!parseLong(w[0], e.frame)) return fail("expected a frame number, got \"" + w[0] + "\"");
-    if (e.frame < lastFrame) return fail("frame " + w[0] + " comes before frame " + std::to_string(lastFrame));
+    if (!parseWhole(w[0], e.frame)) return fail("expected a frame number, got \"" + std::string(w[0]) + "\"");
+    if (e.frame < lastFrame)
+      return fail("frame " + std::string(w[0]) + " comes before frame " + std::to_string(lastFrame));
     if (w.size() < 2) return fail("missing event after the frame number");
     if (w[1] == "down") {
-      if (w.size() != 4 || !parseFloat(w[2], e.x) || !parseFloat(w[3], e.y))
-        return fail("expected \"F down X Y\"");
+      if (w.size() != 4 || !parseFloat(w[2], e.x) || !parseFloat(w[3], e.y)) return fail("expected \"F down X Y\"");
       e.kind = ReplayEvent::Down;
     } else if (w[1] == "up") {
       if (w.size() != 2) return fail("expected \"F up\"");
@@ -81,7 +108,7 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
       e.kind = ReplayEvent::Press;
       e.path = w[2];
     } else {
-      return fail("unknown event \"" + w[1] + "\" (down, up or press)");
+      return fail("unknown event \"" + std::string(w[1]) + "\" (down, up or press)");
     }
     lastFrame = e.frame;
     r.events.push_back(std::move(e));
@@ -94,14 +121,9 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
 }
 
 std::optional<Replay> LoadReplay(const std::string& file, std::string& error) {
-  std::ifstream f(file, std::ios::binary);
-  if (!f) {
-    error = file + ": cannot read the replay file";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ParseReplay(ss.str(), file, error);
+  std::string text;
+  if (!eng::readTextFile(file, text, error)) return std::nullopt;
+  return ParseReplay(text, file, error);
 }
 
 void ReplayPlayer::feed(long frame, eng::Input& input) {

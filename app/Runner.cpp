@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/StateDump.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 
@@ -16,6 +17,7 @@ void Runner::watchLevel() {
   if (!gm) return;
   if (levelOpen_ && !gm->gameNotFinished) {
     levelOpen_ = false;
+    levelSince_ = stats_.frames;
     if (gm->levelWon())
       ++stats_.levelsWon;
     else
@@ -45,13 +47,25 @@ bool Runner::frame() {
   for (const auto& p : e.input.buttonPresses()) recorder_.press(f, p);
   wasDown_ = down;
   watchLevel();
+  if (f == opts_.dumpStateAt && !opts_.dumpState.empty()) {
+    dumped_ = true;
+    WriteJsonFile(opts_.dumpState, GameState(s_), dumpError_);
+  }
   if (opts_.frames >= 0 && f >= opts_.frames) return false;
+  if (opts_.levels >= 0 && endAfter_ < 0 && f - levelSince_ >= opts_.maxFrames) {
+    stats_.stalled = true;
+    return false;
+  }
   if (endAfter_ >= 0 && (f >= endAfter_ || (wonLast_ && s_.store && s_.store->GetInt("level", 0) != levelAtEnd_)))
     return false;
   return true;
 }
 
 bool Runner::save(std::string& error) const {
+  if (!dumpError_.empty()) {
+    error = dumpError_;
+    return false;
+  }
   return opts_.record.empty() || recorder_.save(opts_.record, error);
 }
 

@@ -14,6 +14,7 @@ struct RunStats {
   long frames = 0;
   int levelsWon = 0;
   int levelsLost = 0;
+  bool stalled = false;  // a level ran past --max-frames and the run gave up
 };
 
 class Runner {
@@ -22,7 +23,10 @@ class Runner {
   // One frame: feeds input, steps the engine, records; false once the run is over.
   bool frame();
   const RunStats& stats() const { return stats_; }
+  // The recording, and an error of the snapshot written during the run.
   bool save(std::string& error) const;
+  // Whether --dump-state-at has written its snapshot.
+  bool dumped() const { return dumped_; }
 
  private:
   void watchLevel();
@@ -37,6 +41,9 @@ class Runner {
   long endAfter_ = -1;  // a frame to stop at once the last level has ended and settled
   int levelAtEnd_ = 0;
   bool wonLast_ = false;
+  bool dumped_ = false;
+  std::string dumpError_;
+  long levelSince_ = 0;  // the frame the level being waited for began (after the last one ended)
 };
 
 nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallSeconds);

@@ -7,6 +7,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/data/FieldDump.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelProgression.h"
@@ -51,7 +55,43 @@ nlohmann::json nameOf(const eng::Ref<eng::GameObject>& r) { return r ? nlohmann:
 
 const char* hapticName(eng::HapticKind k) { return eng::hapticKindName(k); }
 
+nlohmann::json vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+
+// Whether a press on g does something: the nearest button or toggle on it or above it (which
+// catches the pointer) is clickable.
+bool pressable(const eng::Graphic& g) {
+  if (!g.raycastTarget) return false;
+  for (const eng::Transform* t = &g.transform(); t; t = t->parent()) {
+    const eng::GameObject& o = t->gameObject();
+    if (const auto* b = o.GetComponent<eng::Button>(); b && b->enabled()) return b->isClickable();
+    if (const auto* tg = o.GetComponent<eng::Toggle>(); tg && tg->enabled()) return tg->isClickable();
+  }
+  return false;
+}
+
 }  // namespace
+
+// Every UI element drawn, back to front, in screen points of the reference-width screen
+// (origin bottom-left, as replay points). Invisible ones (off screen, no size; no alpha or an
+// empty text unless they take presses) are left out.
+nlohmann::json UiState(eng::Engine& e) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const eng::UIDrawItem& d : e.ui.drawList()) {
+    const eng::Graphic& g = *d.graphic;
+    const auto* text = dynamic_cast<const eng::Text*>(&g);
+    const bool press = pressable(g);
+    const bool drawn = g.alpha() > 0.01f && (!text || !text->text.empty());
+    const glm::vec2 screen = e.ui.screenSize();
+    const bool onScreen = d.rect.max.x > 0 && d.rect.max.y > 0 && d.rect.min.x < screen.x && d.rect.min.y < screen.y;
+    if (d.rect.width() < 0.5f || d.rect.height() < 0.5f || !onScreen || (!drawn && !press)) continue;
+    nlohmann::json item = {{"path", g.gameObject().path()},
+                           {"rect", {d.rect.min.x, d.rect.min.y, d.rect.width(), d.rect.height()}}};
+    if (text) item["text"] = text->text;
+    item["pressable"] = press;
+    list.push_back(std::move(item));
+  }
+  return list;
+}
 
 nlohmann::json GameState(const GameSession& s) {
   nlohmann::json j = EngineState(*s.engine);
@@ -141,6 +181,13 @@ nlohmann::json GameState(const GameSession& s) {
   nlohmann::json haptics = nlohmann::json::array();
   for (eng::HapticKind k : s.haptics.played) haptics.push_back(hapticName(k));
   j["haptics"] = haptics;
+  eng::Engine& e = *s.engine;
+  j["ui"] = UiState(e);
+  j["screen"] = {e.ui.screenSize().x, e.ui.screenSize().y};
+  if (const eng::Camera* cam = eng::Camera::main(e.scene))
+    j["camera"] = {{"position", vec(cam->transform().position())},
+                   {"rotation", vec(cam->transform().eulerAngles())},
+                   {"fov", cam->fieldOfView}};
   return j;
 }
 

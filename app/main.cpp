@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/DeviceBridges.h"
 #include "app/GameSession.h"
@@ -11,14 +12,18 @@
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/Runner.h"
+#include "app/StateDump.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/Png.h"
+#include "platform/gl/RenderScale.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/SceneExtract.h"
 #include "platform/sdl/AudioDevice.h"
 #include "platform/sdl/FrameAccumulator.h"
+#include "platform/sdl/FrameStats.h"
 #include "platform/sdl/Haptics.h"
+#include "platform/sdl/Letterbox.h"
 #include "platform/sdl/System.h"
 #include "platform/sdl/Window.h"
 
@@ -40,6 +45,10 @@ struct Events final : plat::WindowEvents {
 int fail(const std::string& what) {
   std::fprintf(stderr, "dockhop: %s\n", what.c_str());
   return 1;
+}
+
+int64_t nanosSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t).count();
 }
 
 }  // namespace
@@ -75,11 +84,16 @@ int main(int argc, char** argv) {
 
   plat::WindowConfig wc;
   wc.offscreen = shot;
-  wc.msaaSamples = shot ? 0 : 4;
+  // The renderer multisamples its own 3D pass, once it knows whether the GL is a software one.
+  wc.msaaSamples = 0;
+  wc.width = opts->width;
+  wc.height = opts->height;
   plat::Window window;
   if (!window.open(wc, &error)) return fail("no window: " + error);
   plat::Renderer renderer;
-  if (!renderer.init(&plat::Window::glProc, window.gles(), {}, &error)) return fail("no renderer: " + error);
+  plat::RendererConfig rc;
+  rc.msaa = shot ? 0 : opts->msaa;
+  if (!renderer.init(&plat::Window::glProc, window.gles(), rc, &error)) return fail("no renderer: " + error);
 
   // The audio and haptics devices open after the first frame is shown: probing them can take
   // a quarter of a second, and nothing sounds before play starts.
@@ -118,11 +132,14 @@ int main(int argc, char** argv) {
     // Offscreen: step the frames, draw the last one, write it and stop.
     for (long f = 0; f < opts->atFrame; ++f) runner.frame();
     const glm::ivec2 size = window.drawableSize();
-    extractor.extract(e, size.x, size.y, frame);
-    renderer.draw(frame, size.x, size.y);
+    const plat::Viewport view = plat::portraitView(size);
+    extractor.extract(e, view.width, view.height, frame);
+    renderer.draw(frame, size.x, size.y, view);
     std::vector<uint8_t> rgba;
     if (!renderer.readPixels(size.x, size.y, rgba)) return fail("could not read the frame back");
     if (!plat::writePng(opts->screenshot, size.x, size.y, rgba, &error)) return fail(error);
+    if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+      return fail(error);
     std::printf("dockhop: wrote %s (%dx%d) at frame %ld\n", opts->screenshot.c_str(), size.x, size.y,
                 runner.stats().frames);
     return 0;
@@ -131,8 +148,13 @@ int main(int argc, char** argv) {
   Events events;
   events.store = session.store.get();
   plat::FrameAccumulator clock;
+  plat::RenderScale scale;
+  plat::FpsMeter fps;
+  plat::DurationHistogram stepTimes;
   auto last = std::chrono::steady_clock::now();
+  auto lastShown = last;
   bool firstShown = false;
+  bool dirty = true;  // game frames ran that are not on screen yet
   while (!events.quit) {
     window.poll(events);
     const auto now = std::chrono::steady_clock::now();
@@ -140,12 +162,15 @@ int main(int argc, char** argv) {
     last = now;
     if (events.paused) {
       clock.reset();
+      scale.restart();
       SDL_Delay(50);
+      lastShown = std::chrono::steady_clock::now();
       continue;
     }
     const glm::ivec2 size = window.drawableSize();
-    const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 0.5625f;
-    window.setPointerScreen({540.f, 540.f / aspect});
+    const plat::Viewport view = plat::portraitView(size);
+    window.setPointerView(view, size);
+    window.setPointerScreen(plat::referenceScreen(view));
     const int due = clock.advance(elapsed);
     for (int i = 0; i < due; ++i) {
       // Replays and bots drive the pointer themselves; otherwise the player does.
@@ -153,20 +178,59 @@ int main(int argc, char** argv) {
         const plat::PointerState p = window.takePointer();
         e.input.setPointer(p.held, p.position);
       }
-      if (!runner.frame()) events.quit = true;
+      const auto stepStart = std::chrono::steady_clock::now();
+      const bool more = runner.frame();
+      stepTimes.add(nanosSince(stepStart));
+      if (!more) {
+        events.quit = true;
+        break;
+      }
     }
-    extractor.extract(e, size.x, size.y, frame);
-    renderer.draw(frame, size.x, size.y);
+    if (due > 0) dirty = true;
+    // Nothing new to show, or the GPU is still on the last frame: wait instead of queueing
+    // another (a blocking fence wait is not to be had everywhere).
+    if (!dirty || renderer.busy()) {
+      const int64_t wait = dirty ? 500000 : std::max<int64_t>(clock.untilDue(), 0);
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+      continue;
+    }
+    extractor.extract(e, view.width, view.height, frame);
+    renderer.setRenderScale(scale.scale());
+    renderer.draw(frame, size.x, size.y, view);
     window.swap();
+    dirty = false;
+    const auto shownAt = std::chrono::steady_clock::now();
+    scale.frame(std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt - lastShown).count());
+    lastShown = shownAt;
+    if (fps.shown(std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch()).count()) &&
+        opts->fps)
+      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f\n", fps.lastFps(), fps.lastWorstMs(),
+                  double(renderer.renderScale()));
     if (!firstShown) {
       firstShown = true;
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      std::fprintf(stderr, "dockhop: first frame after %.0f ms (%s)\n", ms, window.contextInfo().c_str());
+      const double ms = std::chrono::duration<double, std::milli>(shownAt - start).count();
+      std::fprintf(stderr, "dockhop: first frame after %.0f ms (%s; %s, msaa %d)\n", ms,
+                   window.contextInfo().c_str(), renderer.rendererName().c_str(), renderer.msaaSamples());
       audioDevice.open();
       hapticsDevice.init();
-      last = std::chrono::steady_clock::now();  // the devices' start-up is not game time
+      last = lastShown = std::chrono::steady_clock::now();  // the devices' start-up is not game time
+      scale.restart();
     }
   }
+  if (opts->report == "json") {
+    nlohmann::json j = app::ReportJson(session, runner.stats(), double(nanosSince(start)) / 1e9);
+    j["fps"] = fps.meanFps();
+    // The engine step as the desktop loop timed it (runner frame: input, bot and step).
+    if (!j.contains("frame_us_p50")) j["frame_us_p50"] = stepTimes.percentileMicros(0.50);
+    if (!j.contains("frame_us_p99")) j["frame_us_p99"] = stepTimes.percentileMicros(0.99);
+    std::printf("%s\n", j.dump().c_str());
+  }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());
+  if (runner.stats().stalled) {
+    std::fprintf(stderr, "dockhop: stopped: a level did not end within %ld frames (--max-frames)\n", opts->maxFrames);
+    return 3;
+  }
+  if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+    return fail(error);
   return 0;
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/SceneData.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -43,9 +44,11 @@ struct LoadResult {
   bool ok() const { return errors.empty(); }
 };
 
-// Loads FILE into the scene inside beginLoad()/endLoad(): templates, then objects in file order,
-// all fields and references set before the first Awake. On any problem the scene is left as it
-// was and the result lists every problem found.
+// Builds parsed scene data into the scene inside beginLoad()/endLoad(): templates, then objects
+// in file order, all fields and references set before the first Awake. On any problem the scene
+// is left as it was and the result lists every problem found.
+LoadResult loadScene(Scene& scene, const ComponentRegistry& types, const SceneData& data);
+// Reads and parses FILE, then builds it.
 LoadResult loadScene(Scene& scene, const ComponentRegistry& types, const std::string& file);
 // The same from text already in memory; label stands for the file name in the messages.
 LoadResult loadSceneFromString(Scene& scene, const ComponentRegistry& types, const std::string& text,

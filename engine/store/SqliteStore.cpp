@@ -480,7 +480,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     if (db && !fromBackup && !readRows(db.get(), store->cache_, error))
       return fail("cannot read " + path + ": " + error);
     if (fromBackup) store->cache_ = std::move(restored);
-    store->diskEmpty_ = store->cache_.empty();
+    store->keysOnDisk_ = !store->cache_.empty();
     result.store = std::move(store);
     return result;
   }
@@ -507,6 +507,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), lockFd, path, std::move(options)));
   lockFd = -1;
   if (!store->prepare(error) || !store->load(error)) return fail("cannot read " + path + ": " + error);
+  store->keysOnDisk_ = !store->cache_.empty();
   // A restored store is a new generation worth a backup; so is one whose backup went missing.
   if (fromBackup || !exists(bak)) store->playedIn_ = !store->cache_.empty();
   result.store = std::move(store);
@@ -547,11 +548,7 @@ bool SqliteStore::prepare(std::string& error) {
   return true;
 }
 
-bool SqliteStore::load(std::string& error) {
-  const bool ok = readRows(db_, cache_, error);
-  diskEmpty_ = cache_.empty();
-  return ok;
-}
+bool SqliteStore::load(std::string& error) { return readRows(db_, cache_, error); }
 
 int SqliteStore::GetInt(const std::string& key, int def) const {
   const auto it = cache_.find(key);
@@ -572,8 +569,7 @@ void SqliteStore::SetInt(const std::string& key, int value) {
 bool SqliteStore::HasKey(const std::string& key) const { return cache_.find(key) != cache_.end(); }
 
 void SqliteStore::DeleteAll() {
-  // Only what was saved needs keeping: a fresh store's first frame has nothing to lose.
-  if (!diskEmpty_ && !cache_.empty() && !readOnly_ && !keepWipedCopy()) {
+  if (keysOnDisk_ && !cache_.empty() && !readOnly_ && !keepWipedCopy()) {
     // Emptying without a copy would lose the keys for good: keep them on disk, save nothing more.
     readOnly_ = true;
   }
@@ -620,10 +616,10 @@ bool SqliteStore::commit() {
   if (failing_) log("store: saving to " + path_ + " works again");
   failing_ = false;
   dirty_.clear();
-  diskEmpty_ = cache_.empty();
   // A freshly emptied store must not replace the backup of the store it emptied.
   playedIn_ = !wipe_;
   wipe_ = false;
+  keysOnDisk_ = !cache_.empty();
   backupStale_ = true;
   return true;
 }

@@ -93,10 +93,11 @@ class SqliteStore final : public KeyValueStore {
   std::map<std::string, int, std::less<>> cache_;
   std::set<std::string, std::less<>> dirty_;
   bool wipe_ = false;     // DeleteAll pending
+  // The file holds keys: only then is a copy kept before emptying (a first start has nothing).
+  bool keysOnDisk_ = false;
   bool failing_ = false;  // last commit failed (logged once)
   bool readOnly_ = false;
   bool checkpointDue_ = false;
-  bool diskEmpty_ = true;  // the file holds no keys (as of the last load or commit)
   // Written to since it was opened or emptied; only such a store replaces a backup.
   bool playedIn_ = false;
   bool backupStale_ = false;

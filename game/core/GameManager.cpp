@@ -217,6 +217,8 @@ void GameManager::ResetValues() {
   }
   CalculateProgressionLevel();
   if (ui) ui->EndFever();
+  // A level won while the fever ship was still in the jump area gets no exit to close the banner.
+  if (ui) ui->CloseFeverRect();
   if (ObstacleGenerator* og = ObstacleGenerator::instance.get()) og->RemoveAllObstacles();
   personToWinLevel = CurrentLevelProgression ? CurrentLevelProgression->personsInLevel : 0;
   CheckBonus();

@@ -194,6 +194,7 @@ class UIController : public eng::Behaviour<UIController> {
   void fillFever(float to);
   static void setOpacity(eng::GameObject& o, float a);
   bool addKeysContinue = false;
+  bool feverBannerUp = false;  // from OpenFeverRect to CloseFeverRect
   int chestCount = 0;
   bool toggleSkinsBool = false;
   void buildList(int firstIndex, const std::vector<eng::Ref<Skins>>& skins, const eng::Ref<eng::GameObject>& tmpl,
@@ -202,4 +203,8 @@ class UIController : public eng::Behaviour<UIController> {
   void setTabColor(const eng::Ref<eng::Button>& b, const eng::Color& c);
   void slideDrawer(float height);
   void showDrawerIcon(bool open);
+  void drawerBackdrop(bool open);
+  // The HUD is up with no other screen over it: where the tutorial hand may show.
+  bool playScreenShown() const;
+  bool handWanted = false;  // a ship is in reach on the tutorial level: the hand shows with the HUD
 };

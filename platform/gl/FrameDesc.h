@@ -108,6 +108,12 @@ struct UiItem {
   UiRect clipRect;
 };
 
+// Where a frame goes in the drawable, in pixels from the bottom-left corner. Empty: all of it.
+struct Viewport {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Viewport&) const = default;
+};
+
 struct FrameDesc {
   CameraDesc camera;
   LightDesc light;

@@ -63,9 +63,31 @@
   X(PFNGLPIXELSTOREIPROC, PixelStorei)                                   \
   X(PFNGLREADPIXELSPROC, ReadPixels)                                     \
   X(PFNGLFINISHPROC, Finish)                                             \
+  X(PFNGLFLUSHPROC, Flush)                                               \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                           \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                           \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                     \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                 \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)           \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)             \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                         \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                         \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                   \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample) \
+  X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                           \
+  PLAT_GL_SYNC_FUNCTIONS(X)
+
+// The frame fence. Polled only (glGetSynciv), never waited on: a blocking wait takes a 64-bit
+// timeout that a browser's GL binding cannot pass, and WebGL forbids it anyway. The browser
+// paces frames itself, so the web build has no fence at all.
+#ifdef __EMSCRIPTEN__
+#define PLAT_GL_SYNC_FUNCTIONS(X)
+#else
+#define PLAT_GL_SYNC_FUNCTIONS(X)                                        \
   X(PFNGLFENCESYNCPROC, FenceSync)                                       \
-  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                             \
+  X(PFNGLGETSYNCIVPROC, GetSynciv)                                       \
   X(PFNGLDELETESYNCPROC, DeleteSync)
+#endif
 
 namespace plat {
 

@@ -30,9 +30,22 @@ MeshData box() {
   return m;
 }
 
+// A grid rather than one quad: fog is worked out per vertex, and a plane can reach from near
+// the camera into the fog.
 MeshData plane() {
+  constexpr int kCells = 8;
+  constexpr float kStep = 10.0f / kCells;
   MeshData m;
-  quad(m, {0, 0, 0}, {5, 0, 0}, {0, 0, -5}, {0, 1, 0});
+  for (int r = 0; r <= kCells; ++r)
+    for (int c = 0; c <= kCells; ++c)
+      m.vertices.push_back({{-5.0f + kStep * float(c), 0, 5.0f - kStep * float(r)}, {0, 1, 0}});
+  for (int r = 0; r < kCells; ++r)
+    for (int c = 0; c < kCells; ++c) {
+      const auto a = uint16_t(r * (kCells + 1) + c), b = uint16_t(a + 1), d = uint16_t(a + kCells + 1),
+                 e = uint16_t(d + 1);
+      // Rows run towards -Z, so a, b, e is counter-clockwise seen from above.
+      m.indices.insert(m.indices.end(), {a, b, e, a, e, d});
+    }
   return m;
 }
 

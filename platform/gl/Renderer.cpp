@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -18,7 +19,16 @@ namespace {
 
 const void* offsetPtr(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+constexpr int kDefaultSamples = 4;
+
 }  // namespace
+
+bool isSoftwareRenderer(const char* name) {
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swiftshader"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
 
 Renderer::~Renderer() { shutdown(); }
 
@@ -74,6 +84,8 @@ bool Renderer::buildProgram(const ShaderPair& pair, Program& out, std::string* e
   out.bottom = loc("uBottom");
   out.top = loc("uTop");
   out.screen = loc("uScreen");
+  out.origin = loc("uOrigin");
+  out.image = loc("uImage");
   out.atlas = loc("uAtlas");
   out.sdf = loc("uSdf");
   return true;
@@ -89,10 +101,21 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
     return false;
   }
   if (!buildProgram(kMeshShader, mesh_, error) || !buildProgram(kSkyShader, sky_, error) ||
-      !buildProgram(kParticleShader, particle_, error) || !buildProgram(kUiShader, ui_, error)) {
+      !buildProgram(kParticleShader, particle_, error) || !buildProgram(kUiShader, ui_, error) ||
+      !buildProgram(kPresentShader, present_, error)) {
     shutdown();
     return false;
   }
+  const auto* name = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
+  rendererName_ = name ? name : "";
+  software_ = isSoftwareRenderer(name);
+  samples_ = config.msaa >= 0 ? config.msaa : (software_ ? 0 : kDefaultSamples);
+  if (samples_ > 0) {
+    GLint most = 0;
+    gl_.GetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::min(samples_, std::max(0, int(most)));
+  }
+  scale_ = 1.0f;
 
   gl_.GenBuffers(1, &instanceVbo_);
   for (int k = 0; k < kMeshCount; ++k) {
@@ -188,9 +211,12 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
 
 void Renderer::shutdown() {
   if (!gl_.DeleteBuffers) return;  // never loaded
+#ifndef __EMSCRIPTEN__
   if (inFlight_) gl_.DeleteSync(inFlight_);
+#endif
   inFlight_ = nullptr;
-  for (Program* p : {&mesh_, &sky_, &particle_, &ui_}) {
+  releaseTarget();
+  for (Program* p : {&mesh_, &sky_, &particle_, &ui_, &present_}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
   }
@@ -225,30 +251,161 @@ void Renderer::stream(GLenum target, unsigned buffer, size_t& capacity, const vo
   gl_.BufferSubData(target, 0, GLsizeiptr(bytes), data);
 }
 
-void Renderer::draw(const FrameDesc& frame, int width, int height) {
+void Renderer::setRenderScale(float scale) { scale_ = std::clamp(scale, 0.25f, 1.0f); }
+
+bool Renderer::busy() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  if (!inFlight_) return false;
+  GLint status = GL_SIGNALED;
+  gl_.GetSynciv(inFlight_, GL_SYNC_STATUS, 1, nullptr, &status);
+  if (status != GL_SIGNALED) return true;
+  gl_.DeleteSync(inFlight_);
+  inFlight_ = nullptr;
+  return false;
+#endif
+}
+
+void Renderer::releaseTarget() {
+  for (unsigned* f : {&target_.fbo, &target_.msFbo})
+    if (*f) gl_.DeleteFramebuffers(1, f);
+  for (unsigned* r : {&target_.depth, &target_.msColor, &target_.msDepth})
+    if (*r) gl_.DeleteRenderbuffers(1, r);
+  if (target_.color) gl_.DeleteTextures(1, &target_.color);
+  target_ = Target{};
+}
+
+bool Renderer::prepareTarget(int width, int height, int samples) {
+  if (target_.width == width && target_.height == height && target_.samples == samples)
+    return target_.ok;
+  releaseTarget();
+  target_.width = width;
+  target_.height = height;
+  target_.samples = samples;
+  gl_.GenTextures(1, &target_.color);
+  gl_.BindTexture(GL_TEXTURE_2D, target_.color);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl_.GenFramebuffers(1, &target_.fbo);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+  gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target_.color, 0);
+  bool ok = true;
+  if (samples > 0) {
+    // Resolved into the texture, which then needs no depth of its own.
+    ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl_.GenFramebuffers(1, &target_.msFbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, target_.msFbo);
+    gl_.GenRenderbuffers(1, &target_.msColor);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, target_.msColor);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.msColor);
+    gl_.GenRenderbuffers(1, &target_.msDepth);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, target_.msDepth);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.msDepth);
+  } else {
+    gl_.GenRenderbuffers(1, &target_.depth);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, width, height);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+  }
+  ok = ok && gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+  if (!ok) {
+    std::fprintf(stderr, "gl: no %dx%d offscreen target (%d samples); drawing straight to the window\n",
+                 width, height, samples);
+    while (gl_.GetError() != GL_NO_ERROR) {
+    }
+  }
+  target_.ok = ok;
+  return ok;
+}
+
+void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view) {
   stats_ = RenderStats{};
   if (!ready_ || width <= 0 || height <= 0) return;
-  gl_.Viewport(0, 0, width, height);
-  viewportHeight_ = height;
+  if (view.width <= 0 || view.height <= 0) view = {0, 0, width, height};
+  const bool full = view == Viewport{0, 0, width, height};
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.DepthMask(GL_TRUE);
-  const glm::vec4 clear = frame.sky.clearColor;
-  gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
-  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  const int sceneW = std::max(1, int(std::lround(float(view.width) * scale_)));
+  const int sceneH = std::max(1, int(std::lround(float(view.height) * scale_)));
+  const bool offscreen =
+      (samples_ > 0 || sceneW != view.width || sceneH != view.height) && prepareTarget(sceneW, sceneH, samples_);
+  const glm::vec4 clear = frame.sky.clearColor;
+  if (offscreen) {
+    if (!full) {
+      gl_.Viewport(0, 0, width, height);
+      gl_.ClearColor(0, 0, 0, 1);
+      gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? target_.msFbo : target_.fbo);
+    gl_.Viewport(0, 0, sceneW, sceneH);
+    viewportHeight_ = sceneH;
+    gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScene(frame);
+    if (samples_ > 0) {
+      gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.msFbo);
+      gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
+      gl_.BlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    present(view);
+  } else {
+    if (!full) {
+      gl_.Viewport(0, 0, width, height);
+      gl_.ClearColor(0, 0, 0, 1);
+      gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      gl_.Enable(GL_SCISSOR_TEST);
+      gl_.Scissor(view.x, view.y, view.width, view.height);
+    }
+    gl_.Viewport(view.x, view.y, view.width, view.height);
+    viewportHeight_ = view.height;
+    gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScene(frame);
+    gl_.Disable(GL_SCISSOR_TEST);
+  }
+  drawUi(frame, view);
+  gl_.BindVertexArray(0);
+#ifndef __EMSCRIPTEN__
+  if (inFlight_) gl_.DeleteSync(inFlight_);  // a caller that did not ask busy() waits for nothing
+  inFlight_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  gl_.Flush();  // a fence that is never flushed never signals
+#endif
+}
+
+void Renderer::drawScene(const FrameDesc& frame) {
   prepareShapes(frame);
   drawShapes(frame, false);
   // The sky after the opaque shapes, at the far plane: only uncovered pixels are shaded.
   if (frame.sky.enabled) drawSky(frame);
   drawShapes(frame, true);
   drawParticles(frame);
-  drawUi(frame, width, height);
-  gl_.BindVertexArray(0);
-  if (inFlight_) {
-    gl_.ClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
-    gl_.DeleteSync(inFlight_);
-  }
-  inFlight_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void Renderer::present(Viewport view) {
+  gl_.Viewport(view.x, view.y, view.width, view.height);
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_BLEND);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.DepthMask(GL_FALSE);
+  gl_.UseProgram(present_.id);
+  gl_.Uniform1i(present_.image, 0);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, target_.color);
+  gl_.BindVertexArray(emptyVao_);
+  gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++stats_.drawCalls;
+  gl_.DepthMask(GL_TRUE);
 }
 
 void Renderer::drawSky(const FrameDesc& frame) {
@@ -262,8 +419,9 @@ void Renderer::drawSky(const FrameDesc& frame) {
   gl_.Uniform4f(sky_.bottom, b.r, b.g, b.b, b.a);
   gl_.Uniform4f(sky_.top, t.r, t.g, t.b, t.a);
   gl_.BindVertexArray(emptyVao_);
-  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
+  gl_.DepthMask(GL_TRUE);
 }
 
 void Renderer::prepareShapes(const FrameDesc& frame) {
@@ -423,7 +581,7 @@ void Renderer::drawParticles(const FrameDesc& frame) {
   gl_.DepthMask(GL_TRUE);
 }
 
-void Renderer::drawUi(const FrameDesc& frame, int width, int height) {
+void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   if (frame.ui.empty()) return;
   uiBatch_.build(frame, atlas_);
   const size_t quads = uiBatch_.quadCount();
@@ -445,8 +603,10 @@ void Renderer::drawUi(const FrameDesc& frame, int width, int height) {
   }
   const auto& verts = uiBatch_.vertices();
   stream(GL_ARRAY_BUFFER, uiVbo_, uiCapacity_, verts.data(), verts.size() * sizeof(UiVertex));
+  gl_.Viewport(view.x, view.y, view.width, view.height);
   gl_.UseProgram(ui_.id);
-  gl_.Uniform2f(ui_.screen, float(width), float(height));
+  gl_.Uniform2f(ui_.screen, float(view.width), float(view.height));
+  gl_.Uniform2f(ui_.origin, float(view.x), float(view.y));
   gl_.Uniform1i(ui_.atlas, 0);
   gl_.Uniform2f(ui_.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
   gl_.ActiveTexture(GL_TEXTURE0);

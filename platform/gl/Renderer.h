@@ -1,7 +1,8 @@
 #pragma once
 // Draws a FrameDesc with OpenGL (3.3 core or ES 3.0): sky gradient, lit shapes with linear fog,
-// camera-facing particles, then the UI in order. Buffers are reused: a warm frame allocates
-// nothing on the heap.
+// camera-facing particles, then the UI in order. The 3D pass may go through an offscreen target
+// (a lower resolution, or multisampled) that is then stretched over the view; the UI is always
+// drawn at full resolution on top. Buffers are reused: a warm frame allocates nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,13 @@ namespace plat {
 struct RendererConfig {
   std::string regularFont = FontAtlas::kDefaultRegular;
   std::string boldFont = FontAtlas::kDefaultBold;
+  // Samples for the 3D pass: negative picks 4, or none on a software rasteriser (where 4x
+  // multisampling costs about half the frame).
+  int msaa = -1;
 };
+
+// GL_RENDERER strings of the software rasterisers.
+bool isSoftwareRenderer(const char* rendererName);
 
 struct RenderStats {
   int drawCalls = 0;
@@ -41,7 +48,22 @@ class Renderer {
   void shutdown();
   bool ready() const { return ready_; }
 
-  void draw(const FrameDesc& frame, int width, int height);
+  // width x height is the drawable; the frame fills view inside it, and whatever lies outside
+  // is cleared to black (the bars of a letterboxed view).
+  void draw(const FrameDesc& frame, int width, int height) { draw(frame, width, height, {}); }
+  void draw(const FrameDesc& frame, int width, int height, Viewport view);
+
+  // The previous frame is still being drawn by the GPU. A caller that draws only when this is
+  // false keeps at most one frame queued (a software rasteriser otherwise queues without bound,
+  // memory and all). Polls; never waits.
+  bool busy();
+
+  // The 3D pass's resolution as a share of the view's (0.25..1).
+  void setRenderScale(float scale);
+  float renderScale() const { return scale_; }
+  int msaaSamples() const { return samples_; }
+  bool software() const { return software_; }
+  const std::string& rendererName() const { return rendererName_; }
 
   // The current framebuffer as RGBA rows top to bottom, alpha forced opaque.
   bool readPixels(int width, int height, std::vector<uint8_t>& rgba);
@@ -55,7 +77,8 @@ class Renderer {
   struct Program {
     unsigned id = 0;
     int view = -1, proj = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
-        fog = -1, bottom = -1, top = -1, screen = -1, atlas = -1, sdf = -1;
+        fog = -1, bottom = -1, top = -1, screen = -1, origin = -1, atlas = -1, sdf = -1,
+        image = -1;
   };
   struct Mesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -77,19 +100,32 @@ class Renderer {
     return ((blended ? 2 : 0) + (mirrored ? 1 : 0)) * kMeshCount + mesh;
   }
 
+  // The offscreen 3D target: a texture (and depth) the view samples, plus multisampled buffers
+  // resolved into it when samples > 0.
+  struct Target {
+    unsigned fbo = 0, color = 0, depth = 0;
+    unsigned msFbo = 0, msColor = 0, msDepth = 0;
+    int width = 0, height = 0, samples = 0;
+    bool ok = false;
+  };
+
   bool buildProgram(const ShaderPair& pair, Program& out, std::string* error);
+  bool prepareTarget(int width, int height, int samples);
+  void releaseTarget();
+  void drawScene(const FrameDesc& frame);
+  void present(Viewport view);
   // Uploads into a buffer that only grows, so a warm frame allocates no new storage.
   void stream(GLenum target, unsigned buffer, size_t& capacity, const void* data, size_t bytes);
   void drawSky(const FrameDesc& frame);
   void prepareShapes(const FrameDesc& frame);
   void drawShapes(const FrameDesc& frame, bool blendedPass);
   void drawParticles(const FrameDesc& frame);
-  void drawUi(const FrameDesc& frame, int width, int height);
+  void drawUi(const FrameDesc& frame, Viewport view);
 
   GlApi gl_;
   bool gles_ = false;
   bool ready_ = false;
-  Program mesh_, sky_, particle_, ui_;
+  Program mesh_, sky_, particle_, ui_, present_;
   Mesh meshes_[kMeshCount];  // coarse kinds, then fine kinds
   unsigned instanceVbo_ = 0;
   unsigned emptyVao_ = 0;
@@ -98,9 +134,13 @@ class Renderer {
   size_t uiIndexQuads_ = 0;
   size_t instanceCapacity_ = 0, particleCapacity_ = 0, uiCapacity_ = 0;  // bytes
   unsigned atlasTex_ = 0;
-  // The previous frame's end: a frame waits for it, so at most one frame is queued ahead of
-  // the GPU (a software rasteriser otherwise queues without bound, memory and all).
+  // The previous frame's end, polled by busy().
   GLsync inFlight_ = nullptr;
+  Target target_;
+  float scale_ = 1.0f;
+  int samples_ = 0;
+  bool software_ = false;
+  std::string rendererName_;
   FontAtlas atlas_;
   UiBatch uiBatch_;
 

@@ -27,8 +27,9 @@ uniform mat4 uProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, enabled
 out vec4 vColor;
-out vec3 vViewPos;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 viewPos = uView * (model * vec4(aPos, 1.0));
@@ -37,44 +38,62 @@ void main() {
   // pays for every per-pixel instruction.
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  vColor = vec4(iColor.rgb * (uAmbient + uLightColor * diffuse), iColor.a);
-  vViewPos = viewPos.xyz;
-}
-)";
-
-const char* kMeshFs = R"(
-in vec4 vColor;
-in vec3 vViewPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, enabled
-layout(location = 0) out vec4 fragColor;
-void main() {
-  vec3 c = vColor.rgb;
+  vec3 c = iColor.rgb * (uAmbient + uLightColor * diffuse);
+  // Fog per vertex too: the plane is a grid fine enough that the blend looks the same.
   if (uFog.z > 0.5) {
-    // Per pixel: distance interpolated from the corners of a large quad would be wrong.
-    float f = clamp((uFog.y - length(vViewPos)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    float f = clamp((uFog.y - length(viewPos.xyz)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     c = mix(uFogColor, c, f);
   }
-  fragColor = vec4(c, vColor.a);
+  vColor = vec4(c, iColor.a);
 }
 )";
 
-const char* kSkyVs = R"(
-out float vT;
+// The cheapest fragment there is: everything was worked out per vertex.
+const char* kMeshFs = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vT = p.y * 0.5 + 0.5;
+  fragColor = vColor;
+}
+)";
+
+// A quad over the view as a 4-vertex strip; the gradient is linear in y, so the colour is
+// interpolated from the corners exactly.
+const char* kSkyVs = R"(
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec4 vColor;
+void main() {
+  vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+  vColor = p.y > 0.0 ? uTop : uBottom;
   gl_Position = vec4(p, 1.0, 1.0);  // the far plane
 }
 )";
 
 const char* kSkyFs = R"(
-in float vT;
-uniform vec4 uBottom;
-uniform vec4 uTop;
+in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  fragColor = mix(uBottom, uTop, clamp(vT, 0.0, 1.0));
+  fragColor = vColor;
+}
+)";
+
+// The offscreen 3D pass stretched over the view.
+const char* kPresentVs = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFs = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uImage, vUv).rgb, 1.0);
 }
 )";
 
@@ -85,35 +104,31 @@ layout(location = 2) in vec4 iColor;
 uniform mat4 uView;
 uniform mat4 uProj;
 out vec2 vUv;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
 out vec4 vColor;
-out float vDist;
 void main() {
   vec4 viewPos = uView * vec4(iPosSize.xyz, 1.0);
   viewPos.xy += aCorner * iPosSize.w;
   gl_Position = uProj * viewPos;
   vUv = aCorner * 2.0;
   vColor = iColor;
-  vDist = length(viewPos.xyz);
+  if (uFog.z > 0.5) {
+    float f = clamp((uFog.y - length(viewPos.xyz)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    vColor.rgb = mix(uFogColor, iColor.rgb, f);
+  }
 }
 )";
 
 const char* kParticleFs = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vDist;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
 layout(location = 0) out vec4 fragColor;
 void main() {
   float r = length(vUv);
   float a = vColor.a * clamp((1.0 - r) * 4.0, 0.0, 1.0);
   if (a <= 0.0) discard;
-  vec3 c = vColor.rgb;
-  if (uFog.z > 0.5) {
-    float f = clamp((uFog.y - vDist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    c = mix(uFogColor, c, f);
-  }
-  fragColor = vec4(c, a);
+  fragColor = vec4(vColor.rgb, a);
 }
 )";
 
@@ -124,7 +139,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aParams;
 layout(location = 4) in vec4 aSize;
 layout(location = 5) in vec4 aClip;
-uniform vec2 uScreen;
+uniform vec2 uScreen;  // the view's size in pixels
 out vec2 vUv;
 out vec4 vColor;
 flat out vec4 vParams;
@@ -147,6 +162,7 @@ flat in vec4 vParams;
 flat in vec4 vSize;
 flat in vec4 vClip;
 uniform sampler2D uAtlas;
+uniform vec2 uOrigin;  // the view's corner in the drawable: clip rectangles are view pixels
 uniform vec2 uSdf;  // on-edge value, distance scale (0..255 units per atlas pixel)
 layout(location = 0) out vec4 fragColor;
 
@@ -171,9 +187,8 @@ vec4 coin(vec2 uv, vec2 size) {
 }
 
 void main() {
-  if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z ||
-      gl_FragCoord.y > vClip.w)
-    discard;
+  vec2 fc = gl_FragCoord.xy - uOrigin;
+  if (fc.x < vClip.x || fc.y < vClip.y || fc.x > vClip.z || fc.y > vClip.w) discard;
   int mode = int(vParams.x + 0.5);
   vec4 c = vColor;
   if (mode == 1) {
@@ -223,5 +238,6 @@ const ShaderPair kMeshShader{"mesh", kMeshVs, kMeshFs};
 const ShaderPair kSkyShader{"sky", kSkyVs, kSkyFs};
 const ShaderPair kParticleShader{"particle", kParticleVs, kParticleFs};
 const ShaderPair kUiShader{"ui", kUiVs, kUiFs};
+const ShaderPair kPresentShader{"present", kPresentVs, kPresentFs};
 
 }  // namespace plat

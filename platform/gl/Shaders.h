@@ -17,6 +17,7 @@ extern const ShaderPair kMeshShader;
 extern const ShaderPair kSkyShader;
 extern const ShaderPair kParticleShader;
 extern const ShaderPair kUiShader;
+extern const ShaderPair kPresentShader;
 
 std::string shaderSource(const char* body, bool gles);
 

@@ -16,6 +16,9 @@ class FrameAccumulator {
   void reset() { pending_ = 0; }
 
   int64_t pending() const { return pending_; }
+  // How long until the next frame falls due (0 if one already is): a loop with nothing to
+  // draw sleeps this long instead of spinning.
+  int64_t untilDue() const { return pending_ >= step_ - slack_ ? 0 : step_ - slack_ - pending_; }
   int64_t step() const { return step_; }
 
  private:

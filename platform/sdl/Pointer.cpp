@@ -2,10 +2,23 @@
 
 namespace plat {
 
-glm::vec2 windowToReference(float x, float y, glm::ivec2 size, glm::vec2 screen) {
+namespace {
+
+glm::vec2 share(float x, float y, glm::ivec2 size) {
   const float w = size.x > 0 ? float(size.x) : 1.0f;
   const float h = size.y > 0 ? float(size.y) : 1.0f;
-  return {x / w * screen.x, (1.0f - y / h) * screen.y};
+  return {x / w, y / h};
+}
+
+}  // namespace
+
+glm::vec2 windowToReference(float x, float y, glm::ivec2 size, glm::vec2 screen) {
+  return shareToReference(share(x, y, size), kWholeWindow, screen);
+}
+
+glm::vec2 shareToReference(glm::vec2 share, const ViewShare& view, glm::vec2 screen) {
+  const float w = view.z > 0.0f ? view.z : 1.0f, h = view.w > 0.0f ? view.w : 1.0f;
+  return {(share.x - view.x) / w * screen.x, (1.0f - (share.y - view.y) / h) * screen.y};
 }
 
 void PointerTracker::press(bool& source) {
@@ -19,7 +32,7 @@ bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
     case SDL_MOUSEBUTTONUP:
       // Mouse events SDL makes up from touches would count the finger twice.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-      position_ = windowToReference(float(e.button.x), float(e.button.y), windowSize, screen_);
+      position_ = shareToReference(share(float(e.button.x), float(e.button.y), windowSize), view_, screen_);
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         press(mouse_);
       } else {
@@ -28,7 +41,7 @@ bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
-      position_ = windowToReference(float(e.motion.x), float(e.motion.y), windowSize, screen_);
+      position_ = shareToReference(share(float(e.motion.x), float(e.motion.y), windowSize), view_, screen_);
       return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -46,7 +59,7 @@ bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
       } else if (e.type == SDL_FINGERUP) {
         finger_ = false;
       }
-      position_ = {e.tfinger.x * screen_.x, (1.0f - e.tfinger.y) * screen_.y};
+      position_ = shareToReference({e.tfinger.x, e.tfinger.y}, view_, screen_);
       return true;
     }
     case SDL_KEYDOWN:

@@ -1,7 +1,8 @@
 #pragma once
 // The primary pointer from SDL events: the left mouse button, the first finger down, or the
 // space bar, counted as one pointer. Positions are points of a reference screen (540x960 unless
-// set), origin bottom-left, stretched over the window.
+// set), origin bottom-left, stretched over the view: the whole window unless a letterboxed view
+// is set, and then a press in a bar lies outside the screen.
 #include <SDL.h>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,13 @@ struct PointerState {
 glm::vec2 windowToReference(float x, float y, glm::ivec2 windowSize,
                             glm::vec2 screen = kReferenceScreen);
 
+// The view as shares of the window: left, top, width, height (y down, like window points).
+using ViewShare = glm::vec4;
+inline constexpr ViewShare kWholeWindow{0.0f, 0.0f, 1.0f, 1.0f};
+
+// A place given as shares of the window (0..1, y down) to reference points through the view.
+glm::vec2 shareToReference(glm::vec2 share, const ViewShare& view, glm::vec2 screen);
+
 class PointerTracker {
  public:
   // Feeds one event; windowSize is in points (SDL_GetWindowSize). True if it was a pointer event.
@@ -33,6 +41,8 @@ class PointerTracker {
   // The size of the screen positions are reported in, e.g. {540, 540 / aspect} for a UI laid
   // out 540 points wide whatever the window's shape.
   void setScreen(glm::vec2 screen) { screen_ = screen; }
+  // Where the game's view lies in the window (a letterboxed view leaves bars around it).
+  void setView(const ViewShare& view) { view_ = view; }
 
  private:
   bool held() const { return mouse_ || finger_ || space_; }
@@ -46,6 +56,7 @@ class PointerTracker {
   bool pressedSinceTake_ = false;
   glm::vec2 position_{270.0f, 480.0f};
   glm::vec2 screen_ = kReferenceScreen;
+  ViewShare view_ = kWholeWindow;
 };
 
 }  // namespace plat

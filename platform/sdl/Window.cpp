@@ -108,6 +108,16 @@ glm::ivec2 Window::size() const {
   return {w, h};
 }
 
+void Window::setPointerView(const Viewport& view, glm::ivec2 drawable) {
+  if (drawable.x <= 0 || drawable.y <= 0 || view.width <= 0 || view.height <= 0) {
+    pointer_.setView(kWholeWindow);
+    return;
+  }
+  const float w = float(drawable.x), h = float(drawable.y);
+  const float top = h - float(view.y + view.height);
+  pointer_.setView({float(view.x) / w, top / h, float(view.width) / w, float(view.height) / h});
+}
+
 void Window::swap() {
   if (window_) SDL_GL_SwapWindow(window_);
 }

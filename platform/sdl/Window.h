@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gl/FrameDesc.h"
 #include "platform/sdl/Pointer.h"
 
 struct SDL_Window;
@@ -64,6 +65,9 @@ class Window {
   PointerState takePointer() { return pointer_.take(); }
   PointerState pointer() const { return pointer_.current(); }
   void setPointerScreen(glm::vec2 screen) { pointer_.setScreen(screen); }
+  // The letterboxed view in drawable pixels (origin bottom-left): the pointer maps through it
+  // into the reference screen the game sees.
+  void setPointerView(const Viewport& view, glm::ivec2 drawable);
 
  private:
   void updatePause(WindowEvents& events, bool wasPaused);

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "app/GameSession.h"
+#include "app/HeadlessMain.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
 #include "engine/store/SqliteStore.h"
@@ -287,4 +289,139 @@ TEST(Scenario, ASecondGameOnTheDataFolderStopsWithStatusOneBeforeTouchingIt) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
   EXPECT_EQ(listing(), before);
   EXPECT_EQ(first.store->GetInt("level"), 1);
+}
+
+TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
+  TempDir dir("dockhop-scenario-snapshot");
+  std::filesystem::create_directories(dir.path);
+  app::Options o = options(dir);
+  o.bot = "idle";
+  o.frames = 60;
+  o.width = 540;
+  o.height = 1170;
+  o.dumpState = (dir.path / "at.json").string();
+  o.dumpStateAt = 10;
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  app::Runner r(s, o, nullptr, 1);
+  while (r.frame()) {
+  }
+  EXPECT_EQ(r.stats().frames, 60);  // went on past the snapshot
+  ASSERT_TRUE(r.dumped());
+  std::ifstream in(o.dumpState);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  EXPECT_EQ(j["frame"], 10);
+  EXPECT_EQ(j["screen"], nlohmann::json({540.0, 1170.0}));
+  EXPECT_GT(j["camera"]["fov"].get<double>(), 10.0);
+  ASSERT_EQ(j["camera"]["position"].size(), 3u);
+  const nlohmann::json* start = nullptr;
+  for (const auto& item : j["ui"])
+    if (item["path"] == "Canvas/HomePanel/StartButton") start = &item;
+  ASSERT_NE(start, nullptr) << j["ui"].dump();
+  EXPECT_TRUE((*start)["pressable"].get<bool>());
+  const auto rect = (*start)["rect"];
+  // Anchored to the bottom: the same height above the bottom edge at every shape.
+  EXPECT_GT(rect[2].get<double>(), 0);
+  EXPECT_LT(rect[1].get<double>() + rect[3].get<double>(), 1170.0);
+  // At the end the bot has started play: the HUD is listed, the home screen is not.
+  const nlohmann::json end = app::GameState(s);
+  bool hud = false, home = false;
+  for (const auto& item : end["ui"]) {
+    const std::string p = item["path"];
+    hud |= p.rfind("Canvas/HudPanel/", 0) == 0;
+    home |= p.rfind("Canvas/HomePanel/", 0) == 0;
+    if (item.contains("text")) EXPECT_TRUE(item["text"].is_string());
+  }
+  EXPECT_TRUE(hud);
+  EXPECT_FALSE(home);
+}
+
+TEST(Scenario, StartUpRefusalsAreOneLineAndTouchNoSave) {
+  TempDir dir("dockhop-scenario-refusals");
+  TempDir files("dockhop-scenario-refusal-files");
+  std::filesystem::create_directories(files.path);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    const std::string p = (files.path / name).string();
+    FILE* f = std::fopen(p.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return p;
+  };
+  const std::string nul = write("nul.json", std::string("{\"objects\": []}\0{", 17));
+  const std::string plain = write("plain.json", R"({"objects": [{"name": "Lamp"}]})");
+  struct Case {
+    std::string scene;
+    long levels;
+    std::string line;
+  };
+  const Case cases[] = {
+      {files.path.string(), -1, files.path.string() + ": is a directory, not a file"},
+      {(files.path / "none.json").string(), -1,
+       (files.path / "none.json").string() + ": cannot be read (No such file or directory)"},
+      {nul, -1, nul + ": line 1, column 16: a NUL byte; scene data is text"},
+      // Without levels, --levels could never be met.
+      {"demo", 1, "option --levels needs a scene with levels; the demo scene has none"},
+      {plain, 0, "option --levels needs a scene with levels; " + plain + " has no GameManager"},
+  };
+  for (const Case& c : cases) {
+    app::Options o;
+    o.dataDir = dir.path.string();
+    o.scene = c.scene;
+    o.levels = c.levels;
+    app::GameSession s;
+    std::string err;
+    EXPECT_EQ(app::OpenSession(o, 1, {}, s, err), 2) << c.scene;
+    EXPECT_EQ(err, c.line + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path)) << c.scene;
+  }
+  // The same scene without --levels plays.
+  app::Options o;
+  o.dataDir = dir.path.string();
+  o.scene = plain;
+  app::GameSession s;
+  std::string err;
+  EXPECT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  EXPECT_TRUE(s.engine->scene.Find("Lamp"));
+}
+
+TEST(Scenario, SceneFileIsReadOnceForEveryLoad) {
+  TempDir dir("dockhop-scenario-parse-once");
+  TempDir files("dockhop-scenario-parse-once-files");
+  std::filesystem::create_directories(files.path);
+  const auto scene = files.path / "MainGame.json";
+  std::filesystem::copy_file(std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json", scene);
+  app::Options o = options(dir);
+  o.scene = scene.string();
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  eng::Engine& e = *s.engine;
+  e.step(2);
+  ASSERT_TRUE(GameManager::instance);
+  const size_t objects = e.scene.objectCount();
+  // Gone from disk, the scene still loads again (as after a lost level) from the first read.
+  std::filesystem::remove(scene);
+  const eng::Ref<GameManager> before = GameManager::instance;
+  e.scene.LoadScene("MainGame");
+  e.step(2);
+  EXPECT_FALSE(before);  // the old scene is gone
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_EQ(e.scene.objectCount(), objects);
+}
+
+TEST(Scenario, LevelThatNeverEndsStopsTheRunWithStatusThree) {
+  TempDir dir("dockhop-scenario-stall");
+  app::Options o = options(dir);
+  o.bot = "idle";  // never starts the level
+  o.levels = 1;
+  o.maxFrames = 600;
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  const int rc = app::RunHeadless(o, "dockhop-headless");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rc, 3);
+  EXPECT_EQ(said, "dockhop-headless: stopped: level 1 did not end within 600 frames (--max-frames)\n");
+  EXPECT_NE(out.find("600 frames"), std::string::npos) << out;
 }

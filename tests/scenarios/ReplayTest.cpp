@@ -42,12 +42,26 @@ TEST(Replay, RecordingReadsBackTheSame) {
   EXPECT_EQ(r->events[0].frame, 3);
   EXPECT_FLOAT_EQ(r->events[0].x, 100.5f);
   EXPECT_EQ(r->events[2].path, "Canvas/HomePanel/StartButton");
+  // Numbers at the edges of their ranges read back too.
+  r = app::ParseReplay("seed 18446744073709551615\n0 down -1.5e-3 1E3\n", "edge.txt", err);
+  ASSERT_TRUE(r) << err;
+  EXPECT_EQ(r->seed, 18446744073709551615u);
+  EXPECT_FLOAT_EQ(r->events[0].x, -0.0015f);
+  EXPECT_FLOAT_EQ(r->events[0].y, 1000.f);
+}
+
+TEST(Replay, UnreadableFilesAreOneLine) {
+  std::string err;
+  EXPECT_FALSE(app::LoadReplay("/tmp", err));
+  EXPECT_EQ(err, "/tmp: is a directory, not a file");
+  EXPECT_FALSE(app::LoadReplay("/nonexistent/r.txt", err));
+  EXPECT_EQ(err, "/nonexistent/r.txt: cannot be read (No such file or directory)");
 }
 
 TEST(Replay, MalformedLinesNameTheLine) {
   struct Case {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
   };
   const Case cases[] = {
       {"10 down 1 2\n", "r.txt:1: expected \"seed S\" as the first line"},
@@ -56,6 +70,17 @@ TEST(Replay, MalformedLinesNameTheLine) {
       {"seed 1\n20 up\n10 up\n", "r.txt:3: frame 10 comes before frame 20"},
       {"seed 1\nx up\n", "r.txt:2: expected a frame number, got \"x\""},
       {"", "r.txt:1: expected \"seed S\" as the first line"},
+      {"seed 18446744073709551616\n", "r.txt:1: expected \"seed S\" as the first line"},
+      {"seed 1\n99999999999999999999 up\n", "r.txt:2: expected a frame number, got \"99999999999999999999\""},
+      {"seed 1\n+5 up\n", "r.txt:2: expected a frame number, got \"+5\""},
+      // Coordinates are finite decimals: no overflow, no nan, inf or hex.
+      {"seed 1\n1 down 1e50 2\n", "r.txt:2: expected \"F down X Y\""},
+      {"seed 1\n1 down nan 2\n", "r.txt:2: expected \"F down X Y\""},
+      {"seed 1\n1 down 1 -inf\n", "r.txt:2: expected \"F down X Y\""},
+      {"seed 1\n1 down 0x10 2\n", "r.txt:2: expected \"F down X Y\""},
+      {"seed 1\n1 down 2.5x 2\n", "r.txt:2: expected \"F down X Y\""},
+      {std::string("seed 1\n1 up\0\n", 13), "r.txt:2: a NUL byte; a replay is text"},
+      {"seed 1\n1 \x1b[2Jboom\n", "r.txt:2: unknown event \"\\x1b[2Jboom\" (down, up or press)"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -74,6 +99,17 @@ TEST(Options, BadFlagsAreOneLine) {
       {{"x", "--frames"}, "option --frames needs a value"},
       {{"x", "--frames", "-3"}, "option --frames needs a whole number >= 0, not \"-3\""},
       {{"x", "--bot", "lazy"}, "option --bot takes perfect, random or idle, not \"lazy\""},
+      {{"x", "--size", "540"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540\""},
+      {{"x", "--size", "540x"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540x\""},
+      {{"x", "--size", "10x960"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"10x960\""},
+      {{"x", "--size", "540x960x2"}, "option --size takes WxH, 64 to 8192 each (540x960), not \"540x960x2\""},
+      {{"x", "--dump-state-at", "5"}, "option --dump-state-at needs --dump-state FILE"},
+      {{"x", "--bot", "la\nzy\r"}, "option --bot takes perfect, random or idle, not \"la\\nzy\\r\""},
+      {{"x", "--\x1b[2J"}, "unknown option --\\x1b[2J (see --help)"},
+      {{"x", "--seed", "18446744073709551616"}, "option --seed needs a whole number >= 0, not \"18446744073709551616\""},
+      {{"x", "--frames", "+5"}, "option --frames needs a whole number >= 0, not \"+5\""},
+      {{"x", "--levels", "1e3"}, "option --levels needs a whole number >= 0, not \"1e3\""},
+      {{"x", "--max-frames", "0"}, "option --max-frames needs a whole number >= 1, not \"0\""},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -83,9 +119,15 @@ TEST(Options, BadFlagsAreOneLine) {
     EXPECT_EQ(err, c.error);
   }
   std::string err;
-  const char* ok[] = {"x", "--seed", "5", "--frames", "100", "--bot", "perfect", "--report", "json"};
-  auto o = app::ParseOptions(9, const_cast<char**>(ok), false, err);
+  const char* ok[] = {"x", "--seed", "18446744073709551615", "--frames", "100", "--bot", "perfect",
+                      "--report", "json", "--size", "540x1170", "--dump-state", "s.json",
+                      "--dump-state-at", "30", "--max-frames", "7"};
+  auto o = app::ParseOptions(17, const_cast<char**>(ok), false, err);
   ASSERT_TRUE(o) << err;
-  EXPECT_EQ(o->seed, 5u);
+  EXPECT_EQ(o->seed, 18446744073709551615u);
   EXPECT_EQ(o->frames, 100);
+  EXPECT_EQ(o->width, 540);
+  EXPECT_EQ(o->height, 1170);
+  EXPECT_EQ(o->dumpStateAt, 30);
+  EXPECT_EQ(o->maxFrames, 7);
 }

@@ -228,15 +228,26 @@ TEST(SceneLoader, ReportsUnreadableAndMalformedFiles) {
        "s.json: line 1, column 16: malformed JSON: syntax error while parsing value - "
        "invalid literal; last read: '\"objects\": [tr '"},
       {"{}", "s.json: objects: missing required field"},
+      // The parser would stop at the NUL and take the rest for the end of the text.
+      {std::string("{\"objects\": []}\n\0{\"objects\": 1}", 29), "s.json: line 2, column 1: a NUL byte; scene data is text"},
+      // What the file holds is escaped: each problem stays one line.
+      {"{\"objects\": [], \"bad\\nkey\\u001b\": 1}",
+       "s.json: bad\\nkey\\x1b: unknown key; a scene file has \"templates\" and \"objects\""},
+      // A float field cannot take a number that would overflow to infinity.
+      {"{\"objects\": [{\"name\": \"C\", \"components\": [{\"type\": \"Clip\", \"sound\": \"s\", \"length\": 1e300}]}]}",
+       "s.json: objects/0/components/0/length: expected a number in the float range, got 1e+300"},
   };
   for (const Case& c : cases) {
     const LoadResult r = loadSceneFromString(w.scene, types, c.text, "s.json");
     ASSERT_EQ(r.errors.size(), 1u) << c.text;
     EXPECT_EQ(r.errors[0], c.line);
   }
-  const LoadResult r = loadScene(w.scene, types, "/nonexistent/MainGame.json");
-  ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_EQ(r.errors[0], "/nonexistent/MainGame.json: cannot be read (No such file or directory)");
+  for (const std::string file : {"/nonexistent/MainGame.json", "/tmp"}) {
+    const LoadResult r = loadScene(w.scene, types, file);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0], file == "/tmp" ? "/tmp: is a directory, not a file"
+                                          : "/nonexistent/MainGame.json: cannot be read (No such file or directory)");
+  }
   EXPECT_EQ(w.scene.objectCount(), 0u);
 }
 

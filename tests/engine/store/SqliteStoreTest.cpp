@@ -402,6 +402,17 @@ TEST_F(SqliteStoreTest, EmptyingKeepsACopyAndABackupIsReplacedOnlyByAStorePlayed
   EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.sqlite3.wiped-3")));
 }
 
+TEST_F(SqliteStoreTest, FirstStartWipeKeepsNoCopyOfKeysSetThisSession) {
+  auto s = open();
+  s->SetInt("resetStore", 1);  // set at start-up, before the layout marker is checked
+  s->DeleteAll();
+  s->SetInt("Version5", 1);
+  s->commitFrame();
+  EXPECT_TRUE(logged.empty()) << logged[0];
+  EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.sqlite3.wiped-1")));
+  EXPECT_EQ(readTable(db()), (std::map<std::string, long long>{{"Version5", 1}}));
+}
+
 TEST_F(SqliteStoreTest, TheOlderBackupServesWhenTheNewerOneIsDamaged) {
   for (int level : {3, 4}) {
     auto s = open();

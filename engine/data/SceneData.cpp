@@ -1,0 +1,36 @@
+#include "engine/data/SceneData.h"
+
+#include <cstring>
+
+#include "engine/data/LoadMessages.h"
+#include "engine/data/OneLine.h"
+#include "engine/data/TextFile.h"
+
+namespace eng {
+
+bool parseSceneText(std::string_view text, const std::string& label, SceneData& out, std::vector<std::string>& errors) {
+  out.label = label;
+  // The JSON parser takes a NUL for the end of the text and would ignore whatever follows it.
+  if (const void* nul = std::memchr(text.data(), 0, text.size())) {
+    const size_t at = static_cast<size_t>(static_cast<const char*>(nul) - text.data());
+    errors.push_back(oneLine(label + ": " + data::whereInText(text, at + 1) + ": a NUL byte; scene data is text"));
+    return false;
+  }
+  if (data::JsonTree::Error e; !out.tree.parse(text, e)) {
+    errors.push_back(oneLine(label + ": " + (e.byte ? data::whereInText(text, e.byte) : "(top level)") +
+                             ": malformed JSON: " + data::parseReason(e.message)));
+    return false;
+  }
+  return true;
+}
+
+bool parseSceneFile(const std::string& file, SceneData& out, std::vector<std::string>& errors) {
+  std::string text, error;
+  if (!readTextFile(file, text, error)) {
+    errors.push_back(error);
+    return false;
+  }
+  return parseSceneText(text, file, out, errors);
+}
+
+}  // namespace eng

@@ -1,0 +1,170 @@
+// The end of a level: the win screen, the chest panel and its keys, the lose screen, continue,
+// restart and moving on.
+#include "game/ui/UIController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/analytics/Analytics.h"
+#include "game/core/GameManager.h"
+#include "game/core/GamePreferences.h"
+#include "game/core/GlobalVariables.h"
+#include "game/world/CinematicCamera.h"
+#include "game/world/SceneType.h"
+#include "game/world/WorldGenerator.h"
+
+void UIController::CalculateEndGameCoins() {
+  GamePreferences::AddGameCoins(inGameCointInt);
+  HideHand();
+  hidePraise();
+  show(unlockedPanel, false);
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->keyCaptured) GamePreferences::AddHammers(1);
+  if (GamePreferences::GetHammers() == 3) {
+    UpdateInGameHammerGUI();
+    OpenHammerPanel();
+  } else {
+    CheckTravel();
+    show(winGamePanel, true);
+  }
+  const int level = GamePreferences::Store().GetInt("level", 0);
+  const float now = static_cast<float>(engine().time.timeSinceLevelLoad);
+  if (Analytics* a = Analytics::instance.get()) a->LogLevelCompleteEvent(level, "win", now - timeStarted, levelProgress);
+  show(inGamePnael, false);
+  if (level >= 5 && GamePreferences::Store().GetInt("isreviewed", 0) != 1) GamePreferences::Store().SetInt("isreviewed", 1);
+  timeStarted = now;
+  inGameCointInt = 0;
+  UpdateTotalCoinGUI();
+}
+
+void UIController::OpenHammerPanel() {
+  chestCount = 9;
+  if (chestHolder) {
+    eng::Transform& holder = chestHolder->transform;
+    for (int i = 0; i < holder.childCount(); ++i) scene().Destroy(holder.GetChild(i)->gameObject());
+    if (piggyBank)
+      for (int i = 0; i < 9; ++i) {
+        eng::GameObject& chest = scene().Instantiate(*piggyBank, &holder);
+        chest.name = "Chest" + std::to_string(i);  // distinct, so that a replay can press each
+        chest.SetActive(true);
+        if (auto* rt = chest.GetComponent<eng::RectTransform>())
+          rt->anchoredPosition = {chestSpacing.x * static_cast<float>(i % 3 - 1), -chestSpacing.y * static_cast<float>(i / 3 - 1)};
+      }
+  }
+  inGameHammers = 0;
+  show(restartButtonHammerPanel, false);
+  show(addHammersHammerPanel, false);
+  show(hammerPanel, true);
+  show(inGamePnael, false);
+  show(endGamePanel, false);
+}
+
+void UIController::OpenChecst() {
+  --chestCount;
+  GamePreferences::SubtractHammers(1);
+}
+
+void UIController::CheckCountInHammerPanel() {
+  if (GamePreferences::GetHammers() != 0) {
+    show(restartButtonHammerPanel, false);
+    show(addHammersHammerPanel, false);
+  } else {
+    show(restartButtonHammerPanel, true);
+    show(addHammersHammerPanel, true);
+    if (addHammersHammerPanel) {
+      if (auto* b = addHammersHammerPanel->GetComponent<eng::Button>()) b->interactable = true;
+      setOpacity(*addHammersHammerPanel, 1.f);
+    }
+  }
+  UpdateInGameHammerGUI();
+}
+
+void UIController::LooseGame() {
+  show(endGamePanel, true);
+  HideHand();
+  hidePraise();
+  if (continuGameAdWatch) continuGameAdWatch->setFillAmount(0);
+  if (continuGameBtn) {
+    // The continue of a lost level is offered against an advertisement, which this game has
+    // not: it stays dimmed.
+    continuGameBtn->interactable = false;
+    setOpacity(continuGameBtn->gameObject(), 0.4f);
+  }
+  const float now = static_cast<float>(engine().time.timeSinceLevelLoad);
+  if (Analytics* a = Analytics::instance.get())
+    a->LogLevelCompleteEvent(GamePreferences::Store().GetInt("level", 0), "lose", now - timeStarted, levelProgress);
+  ShowSkipBtn();
+}
+
+void UIController::setOpacity(eng::GameObject& o, float a) {
+  // The button's text is its first child and its picture its second.
+  for (int i = 0; i < std::min(2, o.transform.childCount()); ++i)
+    for (const auto& c : o.transform.GetChild(i)->gameObject().components())
+      if (auto* g = dynamic_cast<eng::Graphic*>(c.get())) g->setAlpha(a);
+}
+
+void UIController::ContinuGame() {
+  if (addKeysContinue) {
+    GamePreferences::AddHammers(3);
+    CheckCountInHammerPanel();
+    addKeysContinue = false;
+    return;
+  }
+  if (GameManager* gm = GameManager::instance.get()) gm->ContinueGame();
+  show(endGamePanel, false);
+}
+
+void UIController::RestartScene() {
+  if (GlobalVariables* g = GlobalVariables::instance.get()) g->fromRestart = true;
+  eng::KeyValueStore& st = GamePreferences::Store();
+  WorldGenerator* w = WorldGenerator::instance.get();
+  st.SetInt("SceneType", w && w->currentSceneType ? w->currentSceneType->currentSceneID : 0);
+  st.SetInt("isZipLine", w && w->usingZipLine ? 1 : 0);
+  st.SetInt("isLog", w && w->usingLog ? 1 : 0);
+  st.SetInt("isFish", w && w->usingFish ? 1 : 0);
+  st.SetInt("isTunnel", w && w->usingTunnel ? 1 : 0);
+  st.SetInt("isEmptying", w && w->isEmptying ? 1 : 0);
+  scene().LoadScene("MainGame");
+}
+
+void UIController::GoToNextLevel() {
+  show(hammerPanel, false);
+  if (CinematicCamera* cam = CinematicCamera::instance.get()) cam->GoNextLevel();
+  CloseSkinPanel();
+  GenerateStoreItems();
+  show(winGamePanel, false);
+  ShowStorePanel();
+  show(inGamePnael, true);
+  UpdateInGameCoinGUI();
+  if (Analytics* a = Analytics::instance.get()) a->LogLevelStartedEvent(GamePreferences::Store().GetInt("level", 0));
+}
+
+void UIController::HideSkipBtn() { show(restartGameBtnContinue, false); }
+
+void UIController::ShowSkipBtn() { show(restartGameBtnContinue, true); }
+
+void UIController::AddHammerCount(int hammersCount) {
+  inGameHammers += hammersCount;
+  UpdateInGameHammerGUI();
+}
+
+void UIController::UpdateHammerGUI() {
+  if (hammerCountText) hammerCountText->SetText(std::to_string(GamePreferences::GetHammers()));
+}
+
+void UIController::UpdateInGameHammerGUI() {
+  auto firstChild = [](const eng::Ref<eng::GameObject>& slot) -> eng::GameObject* {
+    return slot && slot->transform.childCount() > 0 ? &slot->transform.GetChild(0)->gameObject() : nullptr;
+  };
+  for (auto* row : {&inGamePanelKeys, &winGameKeys, &keyPanelKeys})
+    for (auto& slot : *row)
+      if (eng::GameObject* k = firstChild(slot)) k->SetActive(false);
+  for (int i = 0; i < inGameHammers; ++i) {
+    for (auto* row : {&inGamePanelKeys, &winGameKeys})
+      if (i < static_cast<int>(row->size()))
+        if (eng::GameObject* k = firstChild((*row)[static_cast<size_t>(i)])) k->SetActive(true);
+  }
+  for (int i = 0; i < GamePreferences::GetHammers() && i < static_cast<int>(keyPanelKeys.size()); ++i)
+    if (eng::GameObject* k = firstChild(keyPanelKeys[static_cast<size_t>(i)])) k->SetActive(true);
+}

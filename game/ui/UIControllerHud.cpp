@@ -1,0 +1,96 @@
+// The home screen and the HUD: start, home and resume, the coin and passenger counters.
+#include "game/ui/UIController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/analytics/Analytics.h"
+#include "game/core/GameManager.h"
+#include "game/core/GamePreferences.h"
+#include "game/util/AbbrevationUtility.h"
+
+void UIController::StartGame() {
+  UpdateInGameCoinGUI();
+  UpdateInGameHammerGUI();
+  if (GameManager* gm = GameManager::instance.get()) gm->StartGame();
+  show(MainGamePanel, false);
+  show(inGamePnael, true);
+  if (handWanted) ShowTuorial();
+  if (Analytics* a = Analytics::instance.get()) a->LogLevelStartedEvent(GamePreferences::Store().GetInt("level", 0));
+  timeStarted = static_cast<float>(engine().time.timeSinceLevelLoad);
+}
+
+void UIController::HomeButton() {
+  show(handAnimationObject, false);  // back with the HUD while a ship is still in reach
+  show(inGamePnael, false);
+  show(MainGamePanel, true);
+  show(resumeGameBtn, true);
+  show(startGameBtn, false);
+}
+
+void UIController::ResumeButton() {
+  show(MainGamePanel, false);
+  show(inGamePnael, true);
+  if (handWanted) ShowTuorial();
+}
+
+namespace {
+// Coin sums stop at the largest int rather than wrap negative (a save's total is outside input).
+int addCoins(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+void UIController::AddInGameCoins(int coins) {
+  inGameCointInt = addCoins(inGameCointInt, coins);
+  UpdateInGameCoinGUI();
+}
+
+void UIController::UpdateInGameCoinGUI() {
+  if (ingameCoinsText)
+    ingameCoinsText->SetText(AbbrevationUtility::AbbreviateNumber(static_cast<float>(inGameCointInt)) + " <sprite=0>");
+  if (_ingameScore)
+    _ingameScore->SetText(
+        AbbrevationUtility::AbbreviateNumber(static_cast<float>(addCoins(GamePreferences::GetGameCoins(), inGameCointInt))));
+}
+
+void UIController::UpdateTotalCoinGUI() {
+  const std::string t = AbbrevationUtility::AbbreviateNumber(static_cast<float>(GamePreferences::GetGameCoins()));
+  for (auto& label : totalGameCoinsText)
+    if (label) label->SetText(t);
+}
+
+void UIController::refreshPassengers() {
+  const float share = inGamePassengers != 0 ? static_cast<float>(inGamePassengersLeft) / static_cast<float>(inGamePassengers) : 0.f;
+  for (auto& img : passengerProgressFill)
+    if (img) img->setFillAmount(share);
+  levelProgress = share;
+}
+
+void UIController::SetPassengersLeft(int passengersNumber) {
+  inGamePassengers = passengersNumber;
+  inGamePassengersLeft = 0;
+  refreshPassengers();
+  const std::string label = "LEVEL " + std::to_string(GamePreferences::Store().GetInt("level", 0) + 1);
+  for (auto& t : currentLevel)
+    if (t) t->SetText(label);
+  UpdateInGamePassengersLeftGUI();
+}
+
+void UIController::RemovePassengersLeft(int passengerCount) {
+  inGamePassengersLeft += passengerCount;
+  refreshPassengers();
+  UpdateInGamePassengersLeftGUI();
+}
+
+void UIController::UpdateInGamePassengersLeftGUI() {
+  const std::string t = std::to_string(inGamePassengersLeft) + "/" + std::to_string(inGamePassengers);
+  for (auto& label : ingamePassengersLeftText)
+    if (label) label->SetText(t);
+}
+
+void UIController::SetProgressIcon(bool) {}

@@ -1,0 +1,49 @@
+// Worlds and travel: the locks of the worlds reached and the win screen's travel offer.
+#include "game/ui/UIController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/TweenTargets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GamePreferences.h"
+
+void UIController::WorldLocks() {
+  const int world = GamePreferences::GetCurrentWorld();
+  for (int k = 0; k < static_cast<int>(worldLocks.size()) && k < world; ++k) show(worldLocks[static_cast<size_t>(k)], false);
+}
+
+void UIController::CheckTravel() {
+  WorldLocks();
+  const int levelWorld = GamePreferences::GetLevelWorld();
+  const int world = GamePreferences::GetCurrentWorld();
+  if (worldProgressFill) worldProgressFill->setFillAmount(static_cast<float>(levelWorld) / 18.f);
+  if (travelCost) travelCost->SetText("$" + std::to_string(GamePreferences::GetGameCoins()));
+  if (levelWorld < 18 || world > 1) {
+    show(continueGame, true);
+    show(travelGame, false);
+    return;
+  }
+  if (_boat) _boat->anchoredPosition.y = -20.f;
+  if (_travelBtn) _travelBtn->interactable = true;
+  show(world1to2, world == 0);
+  show(world2to3, world == 1);
+  show(continueGame, false);
+  show(travelGame, true);
+}
+
+void UIController::Travel() {
+  if (_travelBtn) _travelBtn->interactable = false;
+  // Keyed to another object: the controller may be gone when it ends.
+  eng::Ref<UIController> self = ref<UIController>();
+  if (_boat) {
+    eng::TweenAnchoredPositionY(engine().tweens, *_boat, -220.f, 1.f).onComplete([self] {
+      if (self) self->GoToNextLevel();
+    });
+  } else {
+    GoToNextLevel();
+  }
+  GamePreferences::AddCurrentWorld();
+  GamePreferences::SubtractGameCoins(GamePreferences::GetGameCoins());
+}

@@ -1,0 +1,58 @@
+// The first level's tutorial hand and the consent panel.
+#include "game/ui/UIController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/GamePreferences.h"
+
+void UIController::EnableTutorial() { show(tutorialCollider, true); }
+
+void UIController::RemoveColliderTuorial() { show(tutorialCollider, false); }
+
+bool UIController::playScreenShown() const {
+  auto up = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
+  return up(inGamePnael) && !up(MainGamePanel) && !up(winGamePanel) && !up(endGamePanel) && !up(hammerPanel) &&
+         !up(skinsPanel) && !up(gDPRPanel);
+}
+
+void UIController::ShowTuorial() {
+  handWanted = true;
+  // Over the home, win or lose screen the hand would point at a press that does not play: it
+  // waits for the HUD (StartGame, ResumeButton).
+  if (!playScreenShown()) {
+    show(handAnimationObject, false);
+    return;
+  }
+  // Off and on again, so the hand's animation starts from its beginning.
+  show(handAnimationObject, false);
+  show(handAnimationObject, true);
+  if (handAnimator && handAnimator->HasState("Show")) handAnimator->Play("Show");
+}
+
+void UIController::RemoveTutorial() {
+  handWanted = false;
+  if (handAnimator) handAnimator->SetTrigger("fadeOut");
+}
+
+void UIController::HandRemoveFromScreen() {
+  handWanted = false;
+  if (handAnimator) handAnimator->SetTrigger("removeHand");
+}
+
+void UIController::HideHand() {
+  handWanted = false;
+  show(handAnimationObject, false);
+}
+
+void UIController::OpenGDPR() { show(gDPRPanel, true); }
+
+void UIController::AcceptGdpr() {
+  if (!_gdprToggle1 || !_gdprToggle2 || !_gdprToggle1->isOn() || !_gdprToggle2->isOn()) return;
+  show(gDPRPanel, false);
+  GamePreferences::Store().SetInt("GDPR", 1);
+}
+
+void UIController::OpenPrivacyPolicy() {
+  if (engine().browser && !privacyPolicyUrl.empty()) engine().browser->openURL(privacyPolicyUrl);
+}

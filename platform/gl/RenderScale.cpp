@@ -1,0 +1,50 @@
+#include "platform/gl/RenderScale.h"
+
+#include <algorithm>
+
+namespace plat {
+
+void RenderScale::restart() {
+  count_ = 0;
+  sum_ = 0;
+  onTime_ = 0;
+}
+
+void RenderScale::setEnabled(bool on) {
+  enabled_ = on;
+  if (!on) level_ = 0;
+  restart();
+}
+
+void RenderScale::frame(int64_t interval) {
+  if (!enabled_ || interval <= 0) return;
+  // A stall (a window being dragged, a debugger) says nothing about the drawing.
+  if (interval > 8 * target_) return;
+  if (sinceRaise_ >= 0 && ++sinceRaise_ > kTrial) {
+    sinceRaise_ = -1;  // the sharper step held
+    upAfter_ = kFirstTry;
+  }
+  sum_ += interval;
+  if (++count_ < kWindow) return;
+  const int64_t mean = sum_ / count_;
+  count_ = 0;
+  sum_ = 0;
+  // Below 52 fps is long; within 5% of the target is on time (a 60 Hz display runs at 59.9).
+  if (mean * 100 > target_ * 115) {
+    onTime_ = 0;
+    if (level_ + 1 < kStepCount) ++level_;
+    if (sinceRaise_ >= 0) upAfter_ = std::min(upAfter_ * 2, kLongestWait);
+    sinceRaise_ = -1;
+  } else if (mean * 100 <= target_ * 105) {
+    onTime_ += kWindow;
+    if (level_ > 0 && onTime_ >= upAfter_) {
+      --level_;
+      onTime_ = 0;
+      sinceRaise_ = 0;
+    }
+  } else {
+    onTime_ = 0;
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,125 @@
+// Faults of the screens a player hit: each test shows one.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/ui/UIController.h"
+#include "game/util/AbbrevationUtility.h"
+#include "game/common/GameFixture.h"
+
+using dh::test::GameFixture;
+
+namespace {
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
+struct ScreenFaults : GameFixture {
+  UIController& ui() { return *UIController::instance; }
+  bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
+  glm::vec2 centre(const std::string& path) {
+    return engine->scene.Find(path)->GetComponent<eng::RectTransform>()->screenRect().center();
+  }
+};
+
+struct RichSave : ScreenFaults {
+  void Prepare() override {
+    store.SetInt("Version5", 1);
+    store.SetInt("coinsInGame", kMaxInt - 7);
+  }
+};
+
+}  // namespace
+
+// Tweens keyed to the fever meter, the drawer and the travel boat outlive the controller: their
+// ends must not reach it.
+TEST_F(ScreenFaults, TweenEndsAfterTheControllerIsGoneDoNothing) {
+  frames(2);
+  UIController& u = ui();
+  eng::Image* fill = u.feverImageFill.get();
+  eng::GameObject* scroll = u._scrollSkins.get();
+  u.StartFever(1);      // the slide's end fills the meter
+  u.ToggleSkinsSlide();  // the growth's end shows a list
+  engine->scene.Destroy(engine->scene.Find("UI")->transform.gameObject());
+  frames(60);
+  EXPECT_FALSE(UIController::instance);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0.f);
+  EXPECT_FALSE(scroll->activeSelf());
+}
+
+TEST_F(RichSave, CoinTotalsStopAtTheLargestInt) {
+  frames(2);
+  UIController& u = ui();
+  u.AddInGameCoins(100);
+  EXPECT_EQ(u.inGameCointInt, 100);
+  EXPECT_EQ(u._ingameScore->text, AbbrevationUtility::AbbreviateNumber(static_cast<float>(kMaxInt)));
+  u.AddInGameCoins(kMaxInt);
+  EXPECT_EQ(u.inGameCointInt, kMaxInt);
+}
+
+// A level won before the fever ship left the jump area: no exit closes the banner, the next
+// level's set-up does; a set-up without a banner leaves it off screen throughout.
+TEST_F(ScreenFaults, FeverBannerIsClosedAtLevelSetUpAndNeverFlashes) {
+  frames(2);
+  GameManager::instance->SlowGame();
+  UIController& u = ui();
+  auto bannerX = [&] { return u.feverRectOn->anchoredPosition.x; };
+  GameManager::instance->ResetValues();
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    ASSERT_FLOAT_EQ(bannerX(), u.rectPositionDefault) << "frame " << i;
+  }
+  u.OpenFeverRect();
+  frames(60);
+  ASSERT_NEAR(bannerX(), u.rectPoisitionTo, 1e-3);
+  GameManager::instance->ResetValues();
+  frames(60);
+  EXPECT_FLOAT_EQ(bannerX(), u.rectPositionDefault);
+  // And no wobble goes on.
+  EXPECT_EQ(u.feverRectOn->transform().localScale, glm::vec3(1.f));
+}
+
+TEST_F(ScreenFaults, TutorialHandShowsOnlyOverTheHudWhereAHoldPlays) {
+  frames(2);
+  UIController& u = ui();
+  ASSERT_EQ(store.GetInt("level", 0), 0);
+  u.ShowTuorial();  // a ship in reach behind the home screen
+  EXPECT_FALSE(shown(u.handAnimationObject));
+  pressStart();
+  ASSERT_TRUE(shown(u.handAnimationObject));
+  // The hand points at a place where a press reaches the game, not a button or the strip.
+  const glm::vec2 at = centre("Canvas/Hand");
+  EXPECT_EQ(engine->ui.raycast(at), nullptr);
+  u.HomeButton();
+  EXPECT_FALSE(shown(u.handAnimationObject));
+  u.ResumeButton();
+  EXPECT_TRUE(shown(u.handAnimationObject));
+  u.LooseGame();
+  EXPECT_FALSE(shown(u.handAnimationObject));
+  u.ShowTuorial();  // another ship while the lose screen is up
+  EXPECT_FALSE(shown(u.handAnimationObject));
+}
+
+// Closed, the store strip takes presses on its tabs only: a hold on the lower third plays.
+TEST_F(ScreenFaults, ClosedStoreStripTakesPressesOnItsTabsOnly) {
+  frames(2);
+  pressStart();
+  UIController& u = ui();
+  ASSERT_TRUE(shown(u._storePanel));
+  for (glm::vec2 p : {glm::vec2(270, 40), glm::vec2(270, 150), glm::vec2(500, 200)}) {
+    engine->input.setPointer(true, p);
+    frames(1);
+    EXPECT_FALSE(engine->input.pointerOverUI) << p.x << "," << p.y;
+  }
+  engine->input.setPointer(false, {270, 150});
+  frames(1);
+  for (const char* tab : {"Canvas/StorePanel/Drawer/CharactersTab", "Canvas/StorePanel/Drawer/ElementsTab",
+                          "Canvas/StorePanel/Drawer/Toggle"})
+    EXPECT_NE(engine->ui.raycast(centre(tab)), nullptr) << tab;
+  u.ToggleSkinsSlide();  // open, the drawer is its own panel
+  frames(30);
+  EXPECT_NE(engine->ui.raycast({270, 150}), nullptr);
+}
