@@ -47,6 +47,7 @@ def intact_level(files, tmp):
         if os.path.getsize(db_path) == 0 and not os.path.exists(db_path + "-wal"):
             return None
         db = sqlite3.connect(db_path)
+        db.text_factory = lambda b: b.decode("utf-8", "replace")
         try:
             if db.execute("PRAGMA integrity_check").fetchone()[0] != "ok":
                 return None

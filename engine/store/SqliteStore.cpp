@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -428,6 +429,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     restore = true;
   }
 
+  std::vector<std::string> checked;  // backups inspected already
   std::map<std::string, int, std::less<>> restored;
   bool fromBackup = false;
   if (restore) {
@@ -435,6 +437,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     std::string note;
     for (const std::string& b : {bak, bak1}) {
       if (!usable(b)) continue;
+      checked.push_back(b);
       Db bdb = openDb(b, ro, error);
       Inspection backup = bdb ? inspect(bdb.get()) : Inspection{Verdict::Failed, error};
       if (backup.verdict == Verdict::Ok) {
@@ -462,6 +465,17 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     }
     notes.push_back(fromBackup ? note : std::string(hadBackup ? "no usable backup" : "no backup") +
                                             ", starting with an empty store");
+  }
+  // A damaged backup is found now, and said in the same line, rather than when it would be
+  // rotated during play.
+  for (const std::string& b : {bak, bak1}) {
+    if (!writable || !usable(b) || std::find(checked.begin(), checked.end(), b) != checked.end()) continue;
+    Db bdb = openDb(b, ro, error);
+    const Inspection backup = bdb ? inspect(bdb.get()) : Inspection{Verdict::Failed, error};
+    closeUntouched(bdb);
+    std::string moved;
+    if (backup.verdict == Verdict::Damaged && moveAside(b, false, moved, error))
+      notes.push_back("the backup " + baseName(b) + " is damaged (" + backup.why + "); moved it to " + baseName(moved));
   }
   if (!writable)
     notes.push_back(dirWritable ? "cannot write " + path + ": playing on, but progress will not be saved"

@@ -645,3 +645,28 @@ TEST_F(SqliteStoreTest, AReadOnlyDirectoryWithAGoodSavePlaysWithoutSaving) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SqliteStoreTest, ADamagedBackupBesideAGoodSaveIsFoundAtOpen) {
+  for (int level : {3, 4}) {
+    auto s = open();
+    s->SetInt("level", level);
+  }
+  writeFile(bak() + ".1", "garbage");
+  logged.clear();
+  auto s = open();
+  EXPECT_EQ(s->GetInt("level"), 4);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("the backup prefs.sqlite3.bak.1 is damaged (not a database); moved it to "
+                           "prefs.sqlite3.bak.1.damaged-1"),
+            std::string::npos)
+      << logged[0];
+  s->SetInt("level", 5);
+  s->flush();
+  EXPECT_EQ(logged.size(), 1u);  // nothing more to say when the backups rotate
+  EXPECT_EQ(readTable(bak() + ".1").at("level"), 4);
+  EXPECT_EQ(readFile(bak() + ".1.damaged-1"), "garbage");
+}
+
+}  // namespace
