@@ -72,6 +72,8 @@ def intact_level(files, tmp):
 
 def wal_loses_commits(path):
     """True when recovery would drop intact commits of the log at path (or its whole header)."""
+    if not os.path.isfile(path) or os.path.islink(path):
+        return False  # never open a pipe: it would block
     try:
         b = open(path, "rb").read()
     except OSError:
@@ -300,25 +302,25 @@ def several(*damages):
 # (weight, base, damage): the base is "clean" (closed normally) or "crashed" (killed mid-play,
 # so its log holds commits).
 KINDS = [
-    (14, "clean", file_damage(MAIN)),
-    (6, "crashed", file_damage(MAIN)),
-    (12, "crashed", file_damage(WAL)),
-    (8, "clean", file_damage(BAK)),
-    (4, "clean", file_damage(BAK1)),
-    (2, "crashed", file_damage(SHM)),
-    (6, "clean", several(file_damage(MAIN), file_damage(BAK))),
-    (2, "clean", several(file_damage(MAIN), file_damage(BAK), file_damage(BAK1))),
-    (3, "clean", not_a_file(MAIN)),
-    (3, "clean", not_a_file(BAK)),
-    (1, "clean", not_a_file(BAK1)),
-    (2, "crashed", not_a_file(WAL)),
-    (1, "crashed", not_a_file(SHM)),
-    (8, "clean", value_edit),
-    (2, "clean", missing([MAIN])),
-    (1, "clean", missing([MAIN, BAK])),
-    (1, "clean", several(missing([MAIN]), file_damage(BAK))),
-    (2, "readonly", file_damage(MAIN)),
-    (1, "readonly", lambda d, rng, o: "read-only folder"),
+    (14, "clean", file_damage(MAIN), "save"),
+    (6, "crashed", file_damage(MAIN), "save of a killed game"),
+    (12, "crashed", file_damage(WAL), "log"),
+    (8, "clean", file_damage(BAK), "backup"),
+    (4, "clean", file_damage(BAK1), "older backup"),
+    (2, "crashed", file_damage(SHM), "index"),
+    (6, "clean", several(file_damage(MAIN), file_damage(BAK)), "save and backup"),
+    (2, "clean", several(file_damage(MAIN), file_damage(BAK), file_damage(BAK1)), "save and both backups"),
+    (3, "clean", not_a_file(MAIN), "not a file: save"),
+    (3, "clean", not_a_file(BAK), "not a file: backup"),
+    (1, "clean", not_a_file(BAK1), "not a file: older backup"),
+    (2, "crashed", not_a_file(WAL), "not a file: log"),
+    (1, "crashed", not_a_file(SHM), "not a file: index"),
+    (8, "clean", value_edit, "values and schema"),
+    (2, "clean", missing([MAIN]), "missing save"),
+    (1, "clean", missing([MAIN, BAK]), "missing save and backup"),
+    (1, "clean", several(missing([MAIN]), file_damage(BAK)), "missing save, damaged backup"),
+    (2, "readonly", file_damage(MAIN), "read-only folder, damaged save"),
+    (1, "readonly", lambda d, rng, o: "read-only folder", "read-only folder"),
 ]
 
 # ---------------------------------------------------------------- one start on one damaged copy
@@ -354,7 +356,7 @@ def expected_progress(d, tmp):
 
 
 def run_variant(args, base_dirs, kind, rng, tmp, outside):
-    weight, base, damage = kind
+    weight, base, damage, label = kind
     d = tempfile.mkdtemp(dir=tmp)
     shutil.rmtree(d)
     shutil.copytree(base_dirs["crashed" if base == "crashed" else "clean"], d, symlinks=True)
@@ -431,7 +433,7 @@ def run_variant(args, base_dirs, kind, rng, tmp, outside):
     if open(outside, "rb").read() != outside_before:
         problems.append("a file outside the folder was written through a link")
     shutil.rmtree(d, ignore_errors=True)
-    return {"what": what, "problems": problems, "lines": len(lines), "moved": len(new_names), "wall": wall,
+    return {"kind": label, "what": what, "problems": problems, "lines": len(lines), "moved": len(new_names), "wall": wall,
             "silent_change": source == MAIN and level != base_dirs["levels"][base]}
 
 
@@ -483,7 +485,8 @@ def main():
                "moved_or_copied_aside": sum(r["moved"] > 0 for r in results),
                "undetected_value_changes": sum(r["silent_change"] for r in results),
                "base_levels": [bases["levels"]["clean"], bases["levels"]["crashed"]], "slowest_start_s": round(max(r["wall"] for r in results), 2),
-               "wall_s": round(time.time() - started, 1)}
+               "wall_s": round(time.time() - started, 1),
+               "by_kind": dict(collections.Counter(r["kind"] for r in results))}
     print(json.dumps(figures))
     shutil.rmtree(tmp, ignore_errors=True)
     return 1 if failed else 0
