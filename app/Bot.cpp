@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/dock/Player.h"
 #include "game/economy/PiggyBankController.h"
+#include "engine/ui/Toggle.h"
 #include "game/ui/UIController.h"
 
 namespace app {
@@ -22,7 +23,9 @@ class StartingBot : public Bot {
   void drive(eng::Engine& e, long) override {
     std::string button;
     if (UIController* ui = UIController::instance.get()) {
-      if (shown(ui->hammerPanel))
+      if (shown(ui->gDPRPanel))
+        button = consentStep(*ui);
+      else if (shown(ui->hammerPanel))
         button = shown(ui->restartButtonHammerPanel) ? ChestContinuePath : closedChest(*ui);
       else if (shown(ui->winGamePanel))
         button = shown(ui->travelGame) ? WinTravelPath : WinContinuePath;
@@ -46,6 +49,12 @@ class StartingBot : public Bot {
 
  private:
   static bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
+  // Ticks both consent boxes, then accepts.
+  static std::string consentStep(UIController& ui) {
+    if (ui._gdprToggle1 && !ui._gdprToggle1->isOn()) return ConsentBox1Path;
+    if (ui._gdprToggle2 && !ui._gdprToggle2->isOn()) return ConsentBox2Path;
+    return ConsentAcceptPath;
+  }
   // The first chest still closed, by path; the panel's buttons show once the keys are spent.
   static std::string closedChest(UIController& ui) {
     if (!ui.chestHolder) return {};
@@ -69,8 +78,7 @@ class PerfectBot final : public StartingBot {
     GameManager* gm = GameManager::instance.get();
     bool want = gm && gm->gameRunning && p && p->currentShipToJump && !p->activeObstacle;
     if (want)
-      want = staysInside(*p->currentShipToJump, p->gameObject()) && !obstacleNear(e, p->gameObject()) &&
-             shipsInside(e, p->gameObject()) <= 1;
+      want = staysInside(*p->currentShipToJump, p->gameObject()) && !obstacleNear(e, p->gameObject());
     if (p && p->currentShipToJump) {
       lastShip_ = p->currentShipToJump;
       lastPos_ = p->currentShipToJump->transform.position();
@@ -121,25 +129,6 @@ class PerfectBot final : public StartingBot {
       if (touchesArea(b)) return true;
     }
     return false;
-  }
-
-  // Two ships in the area at once: the first to leave clears the target though the other is
-  // still there, so a hold then would miss.
-  int shipsInside(eng::Engine& e, eng::GameObject& area) {
-    obstacles_.clear();
-    e.scene.FindGameObjectsWithTag("Ship", obstacles_);
-    areas_.clear();
-    area.GetComponentsInChildren<eng::BoxCollider>(areas_);
-    int n = 0;
-    for (eng::GameObject* o : obstacles_) {
-      auto* sb = o->GetComponent<eng::BoxCollider>();
-      if (!sb || !sb->enabled()) continue;
-      eng::physics::Aabb b = eng::physics::bounds(sb->worldShape());
-      b.min -= glm::vec3(0.3f);
-      b.max += glm::vec3(0.3f);
-      if (touchesArea(b)) ++n;
-    }
-    return n;
   }
 
   std::vector<eng::BoxCollider*> areas_;

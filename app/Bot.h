@@ -17,6 +17,9 @@ inline constexpr const char* WinContinuePath = "Canvas/WinPanel/ContinueGroup/Co
 inline constexpr const char* ChestContinuePath = "Canvas/HammerPanel/ContinueButton";
 inline constexpr const char* WinTravelPath = "Canvas/WinPanel/TravelGroup/TravelButton";
 inline constexpr const char* LoseSkipPath = "Canvas/LosePanel/SkipButton";
+inline constexpr const char* ConsentBox1Path = "Canvas/ConsentPanel/Card/Box1";
+inline constexpr const char* ConsentBox2Path = "Canvas/ConsentPanel/Card/Box2";
+inline constexpr const char* ConsentAcceptPath = "Canvas/ConsentPanel/Card/AcceptButton";
 
 class Bot {
  public:

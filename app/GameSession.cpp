@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/SceneStartup.h"
 #include "engine/core/EngineComponents.h"
@@ -14,7 +15,7 @@ GameSession::~GameSession() {
   // The scene goes first: its components may still write the save while they are destroyed.
   engine.reset();
   if (store) store->flush();
-  GamePreferences::Use(nullptr);
+  prefs.reset();
 }
 
 
@@ -48,14 +49,25 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
     s.analytics = std::move(an.analytics);
   else if (!readOnly)
     std::fprintf(stderr, "%s; events are not kept\n", an.error.c_str());
-  s.browser = std::make_unique<eng::LocalBrowser>(dev.openUrl ? dev.openUrl : [](const std::string& url) {
-    std::fprintf(stderr, "browser: no browser here; would open %s\n", url.c_str());
-    return false;
-  });
+  // The game's own pages (the privacy policy) ship in the data folder, beside scenes/.
+  std::string pages;
+  if (!demo) {
+    std::error_code ec;
+    const auto abs = std::filesystem::absolute(s.sceneFile, ec);
+    if (!ec) pages = abs.parent_path().parent_path().string();
+  }
+  s.browser = std::make_unique<eng::LocalBrowser>(
+      dev.openUrl ? dev.openUrl
+                  : [](const std::string& url) {
+                      std::fprintf(stderr, "browser: no browser here; would open %s\n", url.c_str());
+                      return false;
+                    },
+      eng::LogSink{}, pages);
   s.haptics = TeeHaptics(dev.haptics);
   s.audio = TeeAudio(dev.audio);
+  s.haptics.log.enabled = s.audio.log.enabled = s.logPlays;
 
-  GamePreferences::Use(s.store.get());
+  s.prefs.emplace(*s.store);
   eng::Engine& e = *s.engine;
   e.store = s.store.get();
   e.haptics = &s.haptics;

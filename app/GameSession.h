@@ -2,10 +2,12 @@
 // One run of the game: the engine with its save, services and scene data, shared by the desktop
 // game and the headless runner. The platform adds its devices on top.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
 #include "app/Paths.h"
+#include "app/PlayLog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/data/ComponentRegistry.h"
@@ -14,36 +16,41 @@
 #include "engine/services/Haptics.h"
 #include "engine/services/SocialSdk.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/GamePreferences.h"
 
 namespace app {
 
-// Plays haptics on a device (if any) and keeps the list for the state snapshot.
+// Plays haptics on a device (if any) and logs them for the state snapshot.
 class TeeHaptics final : public eng::Haptics {
  public:
   explicit TeeHaptics(eng::Haptics* device = nullptr) : device_(device) {}
   void play(eng::HapticKind k) override {
-    played.push_back(k);
+    log.add(eng::hapticKindName(k), k);
     if (device_) device_->play(k);
   }
-  std::vector<eng::HapticKind> played;
+  PlayLog<eng::HapticKind> log;
 
  private:
   eng::Haptics* device_;
 };
 
-// Forwards plays to the device back end (if any) and records them for the snapshot.
+// Forwards plays to the device back end (if any) and logs them for the snapshot.
 class TeeAudio final : public eng::AudioBackend {
  public:
+  struct Play {
+    std::string name;
+    float pitch;
+    int frame;
+  };
   explicit TeeAudio(eng::AudioBackend* device = nullptr) : device_(device) {}
   void onPlay(const eng::PlayEvent& e) override {
-    record.onPlay(e);
+    log.add(e.sourceName, {e.sourceName, e.pitch, e.frame});
     if (device_) device_->onPlay(e);
   }
   void onStop(const eng::AudioSource& s) override {
-    record.onStop(s);
     if (device_) device_->onStop(s);
   }
-  eng::NullAudioBackend record;
+  PlayLog<Play> log;
 
  private:
   eng::AudioBackend* device_;
@@ -53,9 +60,13 @@ struct GameSession {
   std::string sceneFile;  // empty for the built-in demo
   std::string dataDir;
   std::unique_ptr<eng::KeyValueStore> store;
+  // The game's wrappers reach the save while this lives; it ends before the store does.
+  std::optional<GamePreferences::Scope> prefs;
   std::unique_ptr<eng::Analytics> analytics;
   std::unique_ptr<eng::Browser> browser;
   eng::LocalSocialSdk social;
+  // Whether the sounds and haptics are logged (bounded) for a state snapshot.
+  bool logPlays = true;
   TeeHaptics haptics;
   TeeAudio audio;
   eng::ComponentRegistry types;

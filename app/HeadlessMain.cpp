@@ -25,6 +25,7 @@ int RunHeadless(Options opts, const char* program) {
   }
   const uint64_t seed = o->seedGiven || !replay ? o->seed : replay->seed;
   GameSession session;
+  session.logPlays = !o->dumpState.empty();  // only the snapshot shows them
   if (const int rc = OpenSession(*o, seed, {}, session, error)) {
     std::fputs(error.c_str(), stderr);
     return rc;

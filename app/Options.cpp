@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/data/OneLine.h"
+#include "engine/text/OneLine.h"
 
 namespace app {
 

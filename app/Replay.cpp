@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "engine/data/OneLine.h"
+#include "engine/text/OneLine.h"
 #include "engine/data/TextFile.h"
 
 namespace app {

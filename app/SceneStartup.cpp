@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/data/OneLine.h"
+#include "engine/text/OneLine.h"
 #include "engine/data/SceneLoader.h"
 #include "game/core/GameManager.h"
 

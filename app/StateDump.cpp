@@ -172,15 +172,17 @@ nlohmann::json GameState(const GameSession& s) {
   }
   j["obstacles"] = obstacles;
   nlohmann::json sounds = nlohmann::json::array();
-  for (const auto& r : s.audio.record.plays) sounds.push_back({{"name", r.source}, {"pitch", r.pitch}, {"frame", r.frame}});
+  for (const auto& r : s.audio.log.recent()) sounds.push_back({{"name", r.name}, {"pitch", r.pitch}, {"frame", r.frame}});
   j["sounds"] = sounds;
+  j["soundCounts"] = s.audio.log.counts();
   if (SoundManager* sm = SoundManager::instance.get(); sm && sm->mixer) {
     float db = 0;
     if (sm->mixer->GetFloat("MasterVol", db)) j["MasterVol"] = db;
   }
   nlohmann::json haptics = nlohmann::json::array();
-  for (eng::HapticKind k : s.haptics.played) haptics.push_back(hapticName(k));
+  for (eng::HapticKind k : s.haptics.log.recent()) haptics.push_back(hapticName(k));
   j["haptics"] = haptics;
+  j["hapticCounts"] = s.haptics.log.counts();
   eng::Engine& e = *s.engine;
   j["ui"] = UiState(e);
   j["screen"] = {e.ui.screenSize().x, e.ui.screenSize().y};

@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     dev.haptics = &haptics;
   }
   dev.openUrl = [](const std::string& url) {
+    // The game's own pages: a file:// address the session built from a checked page name.
+    if (url.rfind("file://", 0) == 0) return SDL_OpenURL(url.c_str()) == 0;
     std::string why;
     const bool ok = plat::openURL(url, &why);
     if (!ok) std::fprintf(stderr, "browser: %s\n", why.c_str());
@@ -118,12 +120,15 @@ int main(int argc, char** argv) {
   dev.defaultDataDir = plat::prefPath(app::PrefOrganisation, app::PrefApplication);
 #endif
   app::GameSession session;
+  session.logPlays = !opts->dumpState.empty();  // only a state snapshot shows them
   if (const int rc = app::OpenSession(*opts, seed, dev, session, error)) {
     std::fputs(error.c_str(), stderr);
     return rc;
   }
   if (opts->scene == "demo") return fail("the demo scene runs headless only (--headless --scene demo)");
   eng::Engine& e = *session.engine;
+  // The game sees the letterboxed portrait screen from its first frame, whatever the window.
+  e.ui.setScreenSize(plat::referenceScreen(plat::portraitView(window.drawableSize())));
   app::Runner runner(session, *opts, replay ? &*replay : nullptr, seed);
   plat::FrameDesc frame;
   plat::FrameExtractor extractor;
@@ -170,7 +175,6 @@ int main(int argc, char** argv) {
     const glm::ivec2 size = window.drawableSize();
     const plat::Viewport view = plat::portraitView(size);
     window.setPointerView(view, size);
-    window.setPointerScreen(plat::referenceScreen(view));
     const int due = clock.advance(elapsed);
     for (int i = 0; i < due; ++i) {
       // Replays and bots drive the pointer themselves; otherwise the player does.
@@ -204,8 +208,9 @@ int main(int argc, char** argv) {
     lastShown = shownAt;
     if (fps.shown(std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch()).count()) &&
         opts->fps)
-      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f\n", fps.lastFps(), fps.lastWorstMs(),
-                  double(renderer.renderScale()));
+      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f  draws %d  shapes %d\n", fps.lastFps(),
+                  fps.lastWorstMs(), double(renderer.renderScale()), renderer.stats().drawCalls,
+                  renderer.stats().shapes);
     if (!firstShown) {
       firstShown = true;
       const double ms = std::chrono::duration<double, std::milli>(shownAt - start).count();

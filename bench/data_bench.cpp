@@ -1,10 +1,14 @@
 // Loading scene data: a generated file of 2,000 objects in 200 groups, each object with three
 // components that reference other objects, components and templates, laid out as written by hand
 // (expanded:0, 1.7 MB) or with every list element on its own line (expanded:1, 2.7 MB). The whole
-// load (parse, check everything, build, wake) is timed, and the parse alone beside it.
+// load (parse, check everything, build, wake) is timed, and the parse alone beside it, and the
+// game's start-up: the file read and parsed once, built and checked, the save opened, then woken.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "engine/data/JsonTree.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/store/SqliteStore.h"
 
 namespace {
 
@@ -200,5 +205,58 @@ void BM_DataParseOnly2000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tree.parse(text, err));
 }
 BENCHMARK(BM_DataParseOnly2000)->ArgName("expanded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+struct BenchDir {
+  std::string path;
+  BenchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "dockhop-data-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// Start-up as the game does it: read and parse the file once, build it with the wake held back
+// (bad data is found before the save is touched), open a save of 200 keys, wake.
+void BM_DataStartUp2000(benchmark::State& state) {
+  BenchDir dir;
+  const std::string file = dir.path + "/scene.json";
+  {
+    const std::string text = generateScene(false);
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size()) state.SkipWithError("cannot write the scene");
+    if (f) std::fclose(f);
+    auto seeded = SqliteStore::open(dir.path);
+    if (!seeded) state.SkipWithError(seeded.error.c_str());
+    for (int i = 0; seeded && i < 200; ++i) seeded.store->SetInt("skin_key_" + std::to_string(i), i);
+  }
+  const ComponentRegistry types = benchTypes();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<BenchWorld>();
+    state.ResumeTiming();
+    SceneData data;
+    std::vector<std::string> errors;
+    if (!parseSceneFile(file, data, errors)) {
+      state.SkipWithError(errors.front().c_str());
+      break;
+    }
+    w->scene.beginLoad();
+    const LoadResult r = loadScene(w->scene, types, data);
+    auto opened = SqliteStore::open(dir.path);
+    w->scene.endLoad();
+    state.PauseTiming();
+    if (!r.ok() || !opened || r.objects != kGroups * kPerGroup) {
+      state.SkipWithError(!r.ok() ? r.errors.front().c_str() : !opened ? opened.error.c_str() : "wrong object count");
+      break;
+    }
+    w.reset();
+    opened.store.reset();  // closing flushes and backs up: not part of start-up
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DataStartUp2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Tween system throughput, and proof that a warm update allocates nothing (every heap
+// Tween system throughput (getter-setter floats and floats written in place), and proof that a warm update allocates nothing (every heap
 // allocation of the process is counted by the hook in AllocCounter.cpp).
 #include <benchmark/benchmark.h>
 
@@ -53,6 +53,27 @@ void BM_TweenUpdate64kFloats(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenUpdate64kFloats)->Unit(benchmark::kMicrosecond);
 
+// The same 64k floats written in place: the field path.
+void BM_TweenUpdate64kFields(benchmark::State& state) {
+  Rig rig;
+  for (int i = 0; i < kTweens; ++i)
+    rig.tweens.field(rig.keys[static_cast<size_t>(i % kKeys)], &rig.values[static_cast<size_t>(i)], 1.f,
+                     0.5f + 0.001f * static_cast<float>(i % 500))
+        .loops(-1, eng::LoopMode::Yoyo);
+  for (int i = 0; i < 10; ++i) rig.tweens.update(kDt, kDt);  // warm
+  const uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    rig.tweens.update(kDt, kDt);
+    benchmark::ClobberMemory();
+  }
+  const uint64_t allocs = bench::AllocationCount() - before;
+  state.counters["tweens"] = static_cast<double>(rig.tweens.activeCount());
+  state.counters["allocs_per_update"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["allocs_total"] = static_cast<double>(allocs);
+  state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(BM_TweenUpdate64kFields)->Unit(benchmark::kMicrosecond);
+
 // Restarts itself on completion: a steady stream of tweens ending and starting inside update.
 void restart(eng::TweenSystem& ts, float* v, eng::TweenTarget key, float duration) {
   ts.value(key, [v] { return *v; }, [v](float x) { *v = x; }, *v > 0.5f ? 0.f : 1.f, duration)
@@ -80,5 +101,32 @@ void BM_TweenChurn64k(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_TweenChurn64k)->Unit(benchmark::kMicrosecond);
+
+void restartField(eng::TweenSystem& ts, float* v, eng::TweenTarget key, float duration) {
+  ts.field(key, v, *v > 0.5f ? 0.f : 1.f, duration).onComplete([&ts, v, key, duration] {
+    restartField(ts, v, key, duration);
+  });
+}
+
+// The churn above through the field path: ends and starts go through the general code.
+void BM_TweenChurn64kFields(benchmark::State& state) {
+  Rig rig;
+  rig.tweens.reserve(2 * kTweens);
+  for (int i = 0; i < kTweens; ++i)
+    restartField(rig.tweens, &rig.values[static_cast<size_t>(i)], rig.keys[static_cast<size_t>(i % kKeys)],
+                 rig.random.Range(0.05f, 0.5f));
+  for (int i = 0; i < 60; ++i) rig.tweens.update(kDt, kDt);
+  const uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    rig.tweens.update(kDt, kDt);
+    benchmark::ClobberMemory();
+  }
+  const uint64_t allocs = bench::AllocationCount() - before;
+  state.counters["tweens"] = static_cast<double>(rig.tweens.activeCount());
+  state.counters["allocs_per_update"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["allocs_total"] = static_cast<double>(allocs);
+  state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(BM_TweenChurn64kFields)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -117,7 +117,7 @@ BOAT_SKINS = [
     ("ship2", 0, 800, "#c0392b", "#f4f1e8", "#f1c40f"),
     ("ship3", 3, 1500, "#2c3e50", "#95a5a6", "#e74c3c"),
     ("ship4", 3, 1500, "#16a085", "#ecf0f1", "#f39c12"),
-    ("ship5", 1, 0, "#8e44ad", "#ecf0f1", "#f1c40f"),
+    ("ship5", 0, 3000, "#8e44ad", "#ecf0f1", "#f1c40f"),  # sold for coins (no level unlocks boats)
 ]
 
 # One synthesised clip per sound name: (name, wave, f0, f1, noise, attack, decay, sustain, release, length, volume)
@@ -386,8 +386,13 @@ SP = dict(Rect=0, RoundedRect=1, Circle=2, Ring=3, Coin=4, Key=5, Hand=6, Star=7
 
 
 # Skin assets.
+# What store and boats entries show; skinName stays the save's key.
+SKIN_NAMES = {"ship1": "Classic", "ship2": "Ruby", "ship3": "Navy", "ship4": "Lagoon", "ship5": "Royal",
+              "PalmTree": "Palm Tree", "FishStall": "Fish Stall", "BeachHut": "Beach Hut", "IceCream": "Ice Cream"}
+
+
 def skin(name, **fields):
-    return obj("Skin_" + name, [comp("Skins", skinName=name, **fields)])
+    return obj("Skin_" + name, [comp("Skins", skinName=name, displayName=SKIN_NAMES.get(name, name), **fields)])
 
 
 for i, (name, world, price, coin, shirt, _skinc) in enumerate(CHARACTERS):
@@ -402,7 +407,8 @@ for i, (name, world, price, coin, every, colour) in enumerate(ELEMENTS):
 for i, (name, ptype, price, hull, _d, _s) in enumerate(BOAT_SKINS):
     templates.append(sprite("Skin_" + name, SP["Boat"], hexc(hull), radius=0.3))
     templates.append(skin(name, purchaseType=ptype, skinImage=["#Sprite_Mystery", "#Sprite_Skin_" + name], skinID=i,
-                          skinPrice=price, worldColor=hexc(hull)))
+                          skinPrice=price, worldColor=hexc(hull),
+                          skinStatus=2 if i == 0 else 0))  # the first set sails until another is chosen
 templates.append(sprite("Mystery", SP["Lock"], hexc("#9aa6b2"), radius=0.3))
 
 # UI pictures.
@@ -547,7 +553,8 @@ dock = obj("DockPlay", children=dock_model + [
     ]),
     obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[8.0, 5.0, 4.0]),
                          comp("Tutorial")], pos=JUMP_AREA, active=False),
-    obj("GroundZone", pos=[-2.0, 0.95, 1.0]),
+    # Landing spots are this point + (0 to 4, 0, -2 or -1): all of them on the deck.
+    obj("GroundZone", pos=[-3.5, 0.95, 1.0]),
     obj("ZipIndicator", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=14,
                               burstCount=0, maxParticles=40, startSpeedMin=0.4, startSpeedMax=0.9, lifetime=0.9,
                               startSize=0.25, endSize=0.05, startColor=[0.5, 1, 0.5, 0.9], endColor=[0.5, 1, 0.5, 0],
@@ -653,18 +660,40 @@ def two_part_button(name, caption, anchor, pos, size, method, color, path):
                                                                          "method": method}])],
                children=[label("Label", caption, [0.5, 0.5], [0, 0], size, 40),
                          obj("Picture", [rect([0, 0], [1, 1]), image("Button", color, raycast=True)])])
+# Layout: a portrait screen 540 wide and 960 (9:16) to 1170 (9:21) tall. Content hangs from the
+# top edge or stands on the bottom edge, so a taller screen opens space in the middle; every
+# element keeps SAFE_X from the sides, the top row keeps SAFE_TOP from the top edge.
+SAFE_X, SAFE_TOP = 20, 40
+ROW1 = -(SAFE_TOP + 30)  # the top row's centre, from the top edge
+templates.append(sprite("Check", SP["Check"], [1, 1, 1, 1]))
+
+
+def icon_button(name, glyph, anchor, pos, size, method, color, path, target="@UI", component="UIController", font=40):
+    return obj(name, [rect(anchor, anchor, pos, size), image("Button", color, raycast=True),
+                      comp("Button", interactable=True, targetGraphic="@" + path,
+                           onClick=[{"target": target, "component": component, "method": method}]),
+                      comp("WiggleButtons")],
+               children=[label("Glyph", glyph, MID, [0, 2], size, font)])
+
+
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
-    label("Title", "DOCK HOP", TOP, [0, -170], [520, 110], 72, hexc("#ffffff")),
-    label("Subtitle", "hold to send passengers aboard", TOP, [0, -250], [520, 50], 28, hexc("#eaf7ff")),
-    fix_button(button("BoatsButton", "BOATS", TOP, [-170, -140], [170, 60], "SkinPanelOpen", hexc("#2f6fd0")),
+    # Top row: settings (its switches unfold below it), the coin total; the boats button under
+    # the coins, clear of the settings column.
+    obj("CoinBox", [rect(TOP, TOP, [170, ROW1], [170, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
+        obj("Icon", [rect([0, 0.5], [0, 0.5], [28, 0], [36, 36]), image("Coin", hexc("#ffd23f"))]),
+        label("Coins", "0", MID, [16, 0], [120, 50], 34)]),
+    fix_button(button("BoatsButton", "BOATS", TOP, [170, ROW1 - 70], [170, 60], "SkinPanelOpen", hexc("#2f6fd0")),
                "Canvas/HomePanel/BoatsButton"),
+    label("Title", "DOCK HOP", TOP, [0, -310], [500, 100], 84, hexc("#ffffff")),
+    obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
+    obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [480, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Subtitle", "hold to send passengers aboard", MID, [0, 0], [440, 48], 25, hexc("#eaf7ff"))]),
     fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
     fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
                "Canvas/HomePanel/ResumeButton"),
-    obj("CoinBox", [rect(TOP, TOP, [170, -60], [170, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
-        label("Coins", "0", MID, [12, 0], [150, 50], 34)]),
-    obj("SettingsButton", [rect(TOP, TOP, [-215, -60], [64, 64]), image("Button", [0, 0, 0, 0.35], raycast=True),
+    obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", [0, 0, 0, 0.35], raycast=True),
                            comp("Button", interactable=True, onClick=[
                                {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                 "method": "ToggleSettings"}]),
@@ -691,68 +720,110 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
         ]),
 ])
 
+# The HUD. Top row: home, level, the level's coins; second row: the stored total, the passenger
+# bar, the keys; then the fever meter, its banner and the praise words.
 hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
-    obj("LevelBox", [rect(TOP, TOP, [0, -70], [300, 60])], children=[label("Level", "LEVEL 1", MID, [0, 0], [300, 60], 40)]),
-    obj("ProgressBack", [rect(TOP, TOP, [20, -128], [260, 34]), image("Bar", [0, 0, 0, 0.35])], children=[
+    icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", [0, 0, 0, 0.35],
+                "Canvas/HudPanel/HomeButton"),
+    obj("LevelBox", [rect(TOP, TOP, [0, ROW1], [200, 60])], children=[label("Level", "LEVEL 1", MID, [0, 0], [200, 60], 38)]),
+    obj("CoinBox", [rect(TOP, TOP, [270 - SAFE_X - 70, ROW1], [140, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
+        label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [140, 50], 32)]),
+    obj("Score", [rect(TOP, TOP, [-270 + SAFE_X + 65, ROW1 - 62], [130, 44]), image("Bar", [0, 0, 0, 0.35])], children=[
+        obj("Icon", [rect([0, 0.5], [0, 0.5], [22, 0], [28, 28]), image("Coin", hexc("#ffd23f"))]),
+        label("Total", "0", MID, [12, 0], [100, 44], 28)]),
+    obj("ProgressBack", [rect(TOP, TOP, [0, ROW1 - 62], [200, 34]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("ProgressFill", [rect([0, 0], [1, 1]), image("Bar", hexc("#39d06b"), fillMethod=1, fillAmount=0)]),
-        label("Passengers", "0/10", MID, [0, 0], [260, 34], 26),
+        label("Passengers", "0/10", MID, [0, 0], [200, 34], 26),
     ]),
-    obj("CoinBox", [rect(TOP, TOP, [185, -60], [150, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
-        label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [150, 50], 32)]),
-    obj("Score", [rect(TOP, TOP, [-185, -60], [150, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
-        label("Total", "0", MID, [0, 0], [150, 50], 32)]),
-    obj("KeyIcons", [rect(TOP, TOP, [-185, -120], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    obj("KeyIcons", [rect(TOP, TOP, [270 - SAFE_X - 75, ROW1 - 62], [150, 44])], children=[key_slot(i) for i in range(3)]),
     # The fever meter and banner wait off screen to the right (x = FEVER_OFF) and slide in to 0.
-    obj("FeverMeter", [rect(TOP, TOP, [FEVER_OFF, -190], [220, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
+    obj("FeverMeter", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 130], [220, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
         obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#ff7a1a"), fillMethod=1, fillAmount=0)]),
         label("Step", "X1", MID, [0, 0], [220, 56], 38),
     ]),
-    obj("FeverBanner", [rect(TOP, TOP, [FEVER_OFF, -260], [320, 70]), image("Bar", hexc("#ff3d6e"))], children=[
+    obj("FeverBanner", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 200], [320, 70]), image("Bar", hexc("#ff3d6e"))], children=[
         label("Text", "FEVER!", MID, [0, 0], [320, 70], 46),
     ]),
-] + [dict(label("Praise%d" % i, word, TOP, [0, -330], [400, 60], 44, hexc(colour)), active=False)
+] + [dict(label("Praise%d" % i, word, TOP, [0, ROW1 - 270], [400, 60], 44, hexc(colour)), active=False)
      for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
+# The win screen: what was won hangs from the top, the buttons stand on the bottom.
 win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], active=False, children=[
-    label("Title", "LEVEL COMPLETE!", MID, [0, 180], [520, 90], 56, hexc("#ffe45c")),
-    obj("Star", [rect(MID, MID, [0, 40], [160, 160]), image("Star", hexc("#ffd23f"))]),
-    obj("Keys", [rect(MID, MID, [0, -80], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    label("Title", "LEVEL COMPLETE!", TOP, [0, -190], [500, 80], 46, hexc("#ffe45c")),
+    obj("Star", [rect(TOP, TOP, [0, -305], [130, 130]), image("Star", hexc("#ffd23f"))]),
+    label("Coins", "+0 <sprite=0>", TOP, [0, -410], [320, 64], 50, hexc("#ffffff")),
+    obj("Keys", [rect(TOP, TOP, [0, -475], [150, 44])], children=[key_slot(i) for i in range(3)]),
     # Progress through this world: 18 wins open the way to the next.
-    obj("WorldProgress", [rect(MID, MID, [0, -140], [300, 26]), image("Bar", [0, 0, 0, 0.4])], children=[
+    obj("WorldProgress", [rect(TOP, TOP, [0, -525], [300, 26]), image("Bar", [0, 0, 0, 0.4])], children=[
         obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#5bc0ff"), fillMethod=1, fillAmount=0)])]),
     obj("ContinueGroup", [rect([0, 0], [1, 1])], children=[
         fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 210], [300, 110], "GoToNextLevel", hexc("#39b54a")),
                    "Canvas/WinPanel/ContinueGroup/ContinueButton"),
     ]),
+    # Travel: the route and the price above the button; the boat sails down a lane of its own at
+    # the right (y -20 to -220 about the lane's centre), clear of both.
     obj("TravelGroup", [rect([0, 0], [1, 1])], active=False, children=[
-        label("Route1", "WORLD 1 \u2192 WORLD 2", MID, [0, -200], [520, 50], 34, hexc("#ffffff")),
-        label("Route2", "WORLD 2 \u2192 WORLD 3", MID, [0, -200], [520, 50], 34, hexc("#ffffff")),
-        obj("Boat", [rect(MID, MID, [150, -20], [70, 50]), image("Boat", hexc("#ffffff"))]),
-        label("Cost", "$0", BOTTOM, [0, 300], [300, 50], 34, hexc("#ffe45c")),
+        label("Route1", "WORLD 1 \u2192 WORLD 2", BOTTOM, [0, 350], [330, 44], 30, hexc("#ffffff")),
+        label("Route2", "WORLD 2 \u2192 WORLD 3", BOTTOM, [0, 350], [330, 44], 30, hexc("#ffffff")),
+        label("Cost", "$0", BOTTOM, [0, 298], [300, 44], 32, hexc("#ffe45c")),
+        obj("Lane", [rect(BOTTOM, BOTTOM, [205, 400], [70, 10])], children=[
+            obj("Boat", [rect(MID, MID, [0, -20], [70, 50]), image("Boat", hexc("#ffffff"))])]),
         fix_button(button("TravelButton", "TRAVEL", BOTTOM, [0, 210], [300, 110], "Travel", hexc("#2f6fd0")),
                    "Canvas/WinPanel/TravelGroup/TravelButton"),
     ]),
 ])
+
+
+def consent_box(name, caption, y):
+    # A row that ticks as a whole: the box at its left, its check mark shown while it is on.
+    path = "Canvas/ConsentPanel/Card/" + name
+    return obj(name, [rect(TOP, TOP, [0, y], [430, 64]), image("Panel", hexc("#eef4fa"), raycast=True),
+                      comp("Toggle", interactable=True, isOn=False, graphic="@%s/Box/Check" % path)], children=[
+        obj("Box", [rect([0, 0.5], [0, 0.5], [34, 0], [44, 44]), image("Panel", hexc("#2f6fd0"))], children=[
+            obj("Check", [rect([0.12, 0.12], [0.88, 0.88]), comp("Image", sprite="#Sprite_Check", color=[1, 1, 1, 1],
+                                                                  raycastTarget=False, enabled=False)])]),
+        obj("Label", [rect([0, 0], [1, 1], [32, 0], [-84, 0]), text(caption, 24, hexc("#2d3e50"), align=3, bold=False)]),
+    ])
+
+
+consent = obj("ConsentPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.6], raycast=True)], active=False, children=[
+    obj("Card", [rect(MID, MID, [0, 0], [480, 560]), image("Panel", [1, 1, 1, 1], raycast=True)], children=[
+        label("Title", "Welcome aboard!", TOP, [0, -55], [440, 60], 40, hexc("#2f6fd0")),
+        obj("Text", [rect(TOP, TOP, [0, -135], [430, 80]),
+                     text("Your progress and play events stay on this device. Please read and accept:", 24,
+                          hexc("#2d3e50"), bold=False)]),
+        consent_box("Box1", "I have read the privacy policy", -220),
+        consent_box("Box2", "I agree that my play is logged", -296),
+        obj("PrivacyLink", [rect(TOP, TOP, [0, -370], [260, 44]),
+                            comp("Button", interactable=True, onClick=[
+                                {"target": "@UI", "component": "UIController", "method": "OpenPrivacyPolicy"}])],
+            children=[obj("Label", [rect([0, 0], [1, 1]), comp("Text", text="Privacy policy", fontSize=26,
+                                                               color=hexc("#2f6fd0"), alignment=4, bold=True,
+                                                               raycastTarget=True)])]),
+        fix_button(button("AcceptButton", "ACCEPT", TOP, [0, -470], [300, 96], "AcceptGdpr", hexc("#39b54a")),
+                   "Canvas/ConsentPanel/Card/AcceptButton"),
+    ]),
+])
 lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])], active=False, children=[
     label("Title", "SPLASH!", MID, [0, 180], [520, 90], 70, hexc("#ffffff")),
-    label("Sub", "a passenger fell into the water", MID, [0, 110], [520, 50], 28, hexc("#eaf7ff")),
+    label("Sub", "a passenger fell into the water", MID, [0, 110], [480, 50], 28, hexc("#eaf7ff")),
     two_part_button("ContinueButton", "CONTINUE", BOTTOM, [0, 330], [300, 100], "ContinuGame", hexc("#2f6fd0"),
                     "Canvas/LosePanel/ContinueButton"),
     obj("ContinueFill", [rect(BOTTOM, BOTTOM, [0, 265], [300, 14]), image("Bar", hexc("#ffd23f"), fillMethod=1, fillAmount=0)]),
     fix_button(button("SkipButton", "TRY AGAIN", BOTTOM, [0, 170], [300, 100], "RestartScene", hexc("#e8a33c")),
                "Canvas/LosePanel/SkipButton"),
 ])
-boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.55], raycast=True),
+boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 0.88), raycast=True),
                            comp("SkinsPanel", gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                 collectableParent="@Canvas/SkinsPanel/Grid", skinItemTemplate="#SkinItem",
                                 unlockRandom="@Canvas/SkinsPanel/RandomButton", randomPrices=[1000, 2000],
                                 waitRandomAnimation=0.1, itemSpacing=[170, 200])], active=False, children=[
-    label("Title", "BOATS", TOP, [0, -150], [520, 80], 60, hexc("#ffffff")),
-    obj("Close", [rect(TOP, TOP, [215, -150], [70, 70]), image("Button", [1, 1, 1, 0.9], raycast=True),
+    label("Title", "BOATS", TOP, [0, -120], [300, 80], 60, hexc("#ffffff")),
+    obj("Close", [rect(TOP, TOP, [270 - SAFE_X - 35, -120], [70, 70]), image("Button", [1, 1, 1, 0.9], raycast=True),
                   comp("Button", interactable=True, targetGraphic="@Canvas/SkinsPanel/Close",
                        onClick=[{"target": "@Canvas/SkinsPanel", "component": "SkinsPanel", "method": "ClosePanel"}])],
         children=[label("X", "\u2715", MID, [0, 0], [70, 70], 36, hexc("#2d3e50"))]),
-    obj("Grid", [rect(TOP, TOP, [0, -300], [10, 10])]),
+    obj("Grid", [rect(TOP, TOP, [0, -190], [10, 10])]),
     obj("RandomButton", [rect(BOTTOM, BOTTOM, [0, 170], [320, 110]), image("Button", hexc("#e8a33c"), raycast=True),
                          comp("Button", interactable=True, targetGraphic="@Canvas/SkinsPanel/RandomButton",
                               onClick=[{"target": "@Canvas/SkinsPanel", "component": "SkinsPanel", "method": "UnlockRandom"}]),
@@ -762,8 +833,8 @@ boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.55],
 ])
 
 
-chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.5], raycast=True)], active=False, children=[
-    label("Title", "OPEN 3 CHESTS!", TOP, [0, -150], [520, 80], 52, hexc("#ffe45c")),
+chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 0.8), raycast=True)], active=False, children=[
+    label("Title", "OPEN 3 CHESTS!", TOP, [0, -150], [500, 80], 50, hexc("#ffe45c")),
     obj("Keys", [rect(TOP, TOP, [0, -215], [150, 44])], children=[key_slot(i) for i in range(3)]),
     # Where the prize coins fly; its first child, the coin, pulses as each arrives.
     obj("CoinBox", [rect(TOP, TOP, [0, -60], [190, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
@@ -802,7 +873,7 @@ store = obj("StorePanel", [rect([0, 0], [1, 1])], children=[
         ]),
 ])
 # The tutorial hand: a pointing glyph over a faint ring that pulses with the tap clip.
-hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [120, 120]), image("Hand", [1, 1, 1, 0.25]),
+hand = obj("Hand", [rect(MID, MID, [0, -40], [120, 120]), image("Hand", [1, 1, 1, 0.25]),
                     comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
                                              {"name": "Fade", "clip": "#Anim_HandFade"},
                                              {"name": "Gone", "clip": "#Anim_HandGone"}],
@@ -810,7 +881,7 @@ hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 190], [120, 120]), image("Hand", [1
                          transitions=[{"to": "Fade", "trigger": "fadeOut"}, {"to": "Gone", "trigger": "removeHand"}])],
            children=[label("Finger", "\u261d", MID, [0, -8], [120, 120], 96)], active=False)
 
-canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, boats, hand])
+canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, boats, hand, consent])
 
 ui = obj("UI", [comp(
     "UIController",
@@ -819,11 +890,11 @@ ui = obj("UI", [comp(
     totalGameCoinsText=["@Canvas/HomePanel/CoinBox/Coins", "@Canvas/HammerPanel/CoinBox/Coins"], ingameCoinsText="@Canvas/HudPanel/CoinBox/LevelCoins",
     ingamePassengersLeftText=["@Canvas/HudPanel/ProgressBack/Passengers"],
     passengerProgressFill=["@Canvas/HudPanel/ProgressBack/ProgressFill"],
-    currentLevel=["@Canvas/HudPanel/LevelBox/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
+    currentLevel=["@Canvas/HudPanel/LevelBox/Level", "@Canvas/HomePanel/LevelPill/Level"], _ingameScore="@Canvas/HudPanel/Score/Total",
     winGamePanel="@Canvas/WinPanel", endGamePanel="@Canvas/LosePanel", _storePanel="@Canvas/StorePanel",
     continueGame="@Canvas/WinPanel/ContinueGroup", travelGame="@Canvas/WinPanel/TravelGroup",
     worldProgressFill="@Canvas/WinPanel/WorldProgress/Fill", travelCost="@Canvas/WinPanel/TravelGroup/Cost",
-    _boat="@Canvas/WinPanel/TravelGroup/Boat", world1to2="@Canvas/WinPanel/TravelGroup/Route1",
+    _boat="@Canvas/WinPanel/TravelGroup/Lane/Boat", world1to2="@Canvas/WinPanel/TravelGroup/Route1",
     world2to3="@Canvas/WinPanel/TravelGroup/Route2", _travelBtn="@Canvas/WinPanel/TravelGroup/TravelButton",
     _skinsBtn="@Canvas/StorePanel/Drawer/CharactersTab", _elementsBtn="@Canvas/StorePanel/Drawer/ElementsTab",
     _skinsMenu="@Canvas/StorePanel/Drawer", _scrollSkins="@Canvas/StorePanel/Drawer/CharacterList",
@@ -839,13 +910,15 @@ ui = obj("UI", [comp(
     chestHolder="@Canvas/HammerPanel/Chests", coinAnimatedPositionRef="@Canvas/HammerPanel/CoinBox",
     minCoinChance=20, maxCoinChance=121, chestSpacing=[160, 170],
     continuGameAdWatch="@Canvas/LosePanel/ContinueFill", continuGameBtn="@Canvas/LosePanel/ContinueButton",
-    restartGameBtnContinue="@Canvas/LosePanel/SkipButton",
+    restartGameBtnContinue="@Canvas/LosePanel/SkipButton", winCoinsText="@Canvas/WinPanel/Coins",
+    gDPRPanel="@Canvas/ConsentPanel", _gdprToggle1="@Canvas/ConsentPanel/Card/Box1",
+    _gdprToggle2="@Canvas/ConsentPanel/Card/Box2",
     feverText="@Canvas/HudPanel/FeverMeter/Step", feverImageFill="@Canvas/HudPanel/FeverMeter/Fill",
     feverRect="@Canvas/HudPanel/FeverMeter", feverRectOn="@Canvas/HudPanel/FeverBanner",
     rectPoisitionTo=0.0, rectPositionDefault=FEVER_OFF,
     perfectCanvasObjects=["@Canvas/HudPanel/Praise%d" % i for i in range(3)],
     handAnimationObject="@Canvas/Hand", handAnimator="@Canvas/Hand", tutorialCollider="@DockPlay/TutorialZone",
-    privacyPolicyUrl="https://dockhop.example/privacy")])
+    privacyPolicyUrl="privacy.html")])
 
 catalogue = obj("LevelProgression", [comp(
     "LevelProgression",
@@ -888,13 +961,15 @@ def store_item(name, is_element):
     return obj(name, [rect([0.5, 1], [0.5, 1], [0, 0], [500, 96], pivot=(0.5, 1)),
                       comp("StoreCharItem", _charprice=path + "/Buy/Price", _mainBtn=path + "/Buy",
                            _mainImage=path + "/Picture", _worldColor=path + "/World", coinValue=path + "/Value",
+                           _skinName=path + "/Name",
                            isElement=is_element)], children=[
         obj("Back", [rect([0, 0], [1, 1]), image("Panel", [1, 1, 1, 0.92])]),
         obj("World", [rect([0, 0], [0, 1], [9, 0], [18, -12], pivot=(0.5, 0.5)), image("Bar", [1, 1, 1, 1])]),
         obj("Picture", [rect([0, 0.5], [0, 0.5], [70, 0], [72, 72]), image("Panel", [1, 1, 1, 1], preserveAspect=True)],
             scale=[0.72, 0.72, 1]),
-        obj("Value", [rect([0.5, 0.5], [0.5, 0.5], [-40, 0], [160, 60]),
-                      text("+$0", 34, hexc("#2d7a33"), align=4)]),
+        obj("Name", [rect([0.5, 0.5], [0.5, 0.5], [-40, 18], [200, 36]), text("", 28, hexc("#2d3e50"), align=4)]),
+        obj("Value", [rect([0.5, 0.5], [0.5, 0.5], [-40, -20], [200, 34]),
+                      text("+$0", 26, hexc("#2d7a33"), align=4)]),
         obj("Buy", [rect([1, 0.5], [1, 0.5], [-90, 0], [160, 70]), image("Button", hexc("#39b54a"), raycast=True),
                     comp("Button", interactable=True, targetGraphic=path + "/Buy",
                          onClick=[{"target": path, "component": "StoreCharItem", "method": "PurchaseClick"}]),
@@ -917,7 +992,7 @@ templates.append(obj("SkinItem", [rect(TOP, TOP, [0, 0], [150, 180], pivot=(0.5,
         obj("Inner", [rect([0, 0], [1, 1], [0, 0], [-12, -12]), image("Panel", [0.12, 0.2, 0.3, 1], raycast=True)]),
         obj("Picture", [rect([0.5, 1], [0.5, 1], [0, -62], [100, 80]), image("Panel", [1, 1, 1, 1], preserveAspect=True)]),
         obj("Name", [rect([0.5, 0], [0.5, 0], [0, 62], [140, 34]), text("", 24, hexc("#eaf7ff"))]),
-        obj("State", [rect([0.5, 0], [0.5, 0], [0, 26], [140, 34]), text("", 26, hexc("#ffe45c"))]),
+        obj("State", [rect([0.5, 0], [0.5, 0], [0, 26], [140, 34]), text("RANDOM", 24, hexc("#ffe45c"))]),
     ]))
 
 # One chest of the chest panel, and a coin of its prize on its way to the counter (drawn at

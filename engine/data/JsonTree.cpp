@@ -1,10 +1,10 @@
 #include "engine/data/JsonTree.h"
 
+#include "engine/data/JsonReader.h"
+
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <unordered_set>
 
 namespace eng::data {
 
@@ -101,16 +101,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
     n.a = static_cast<uint32_t>(t_.kids_.size());
     n.b = static_cast<uint32_t>(kids.size());
     t_.kids_.insert(t_.kids_.end(), kids.begin(), kids.end());
-    if (object && kids.size() <= 16) {
-      for (size_t i = 1; i < kids.size(); ++i) {
-        JsonTree::Node& m = t_.nodes_[kids[i]];
-        const std::string_view k = t_.key(m);
-        for (size_t j = 0; j < i && !m.duplicate; ++j) m.duplicate = t_.key(t_.nodes_[kids[j]]) == k;
-      }
-    } else if (object) {  // large objects: no quadratic scan
-      std::unordered_set<std::string_view> seen;
-      for (uint32_t k : kids) t_.nodes_[k].duplicate = !seen.insert(t_.key(t_.nodes_[k])).second;
-    }
+    if (object) markDuplicateKeys(t_, t_.kids_.data() + n.a, kids.size());
     return true;
   }
 
@@ -122,65 +113,6 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   uint32_t keyOff_ = 0, keyLen_ = 0;
 };
 
-namespace {
-
-// Byte classes for the whitespace pass: 1 whitespace, 2 a quote, 4 a character of numbers and
-// literals (anything but structure, quotes and whitespace).
-struct ByteClasses {
-  unsigned char c[256];
-  constexpr ByteClasses() : c() {
-    for (int i = 1; i < 256; ++i) c[i] = 4;
-    for (unsigned char s : {' ', '\n', '\t', '\r'}) c[s] = 1;
-    c[static_cast<unsigned char>('"')] = 2;
-    for (unsigned char s : {'{', '}', '[', ']', ':', ','}) c[s] = 0;
-  }
-};
-constexpr ByteClasses kClass;
-inline unsigned char classOf(char ch) { return kClass.c[static_cast<unsigned char>(ch)]; }
-
-// The text without the whitespace between tokens, which costs nlohmann's lexer a call per byte.
-// A space stays where it parts two numbers or literals, so the tokens (and any error) are the
-// same as in the original.
-std::string withoutSpace(std::string_view text) {
-  std::string out(text.size(), '\0');
-  char* const begin = out.data();
-  char* w = begin;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    const unsigned char k = classOf(*p);
-    if (k == 1) {
-      const char* q = p;
-      while (q < end && classOf(*q) == 1) ++q;
-      if (w > begin && q < end && classOf(w[-1]) == 4 && classOf(*q) == 4) *w++ = ' ';
-      p = q;
-    } else if (k == 2) {
-      // A string goes over whole: up to the first quote not escaped by an odd run of backslashes.
-      const char* q = p + 1;
-      for (;;) {
-        q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(end - q)));
-        if (!q) {
-          q = end;
-          break;
-        }
-        size_t slashes = 0;
-        while (q - 1 - slashes > p && q[-1 - static_cast<ptrdiff_t>(slashes)] == '\\') ++slashes;
-        ++q;
-        if (slashes % 2 == 0) break;
-      }
-      std::memcpy(w, p, static_cast<size_t>(q - p));
-      w += q - p;
-      p = q;
-    } else {
-      *w++ = *p++;
-    }
-  }
-  out.resize(static_cast<size_t>(w - begin));
-  return out;
-}
-
-}  // namespace
-
 bool JsonTree::parse(std::string_view text, Error& err) {
   nodes_.clear();
   kids_.clear();
@@ -190,14 +122,16 @@ bool JsonTree::parse(std::string_view text, Error& err) {
     return false;
   }
   {
-    const std::string compact = withoutSpace(text);
-    nodes_.reserve(compact.size() / 6 + 16);
-    kids_.reserve(compact.size() / 6 + 16);
-    pool_.reserve(compact.size() / 2 + 16);
-    TreeBuilder b(*this);
-    if (nlohmann::json::sax_parse(compact.begin(), compact.end(), &b) && !nodes_.empty()) return true;
+    nodes_.reserve(text.size() / 8 + 16);
+    kids_.reserve(text.size() / 8 + 16);
+    pool_.reserve(text.size() / 3 + 16);
+    if (JsonReader(*this).parse(text) && !nodes_.empty()) return true;
   }
-  // Parse the text as written again, for the place of the error.
+  // nlohmann's parser says what is wrong and where (or, should it accept the text, builds it).
+  return parseReference(text, err);
+}
+
+bool JsonTree::parseReference(std::string_view text, Error& err) {
   nodes_.clear();
   kids_.clear();
   pool_.clear();

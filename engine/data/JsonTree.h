@@ -1,6 +1,7 @@
 #pragma once
 // A read-only JSON tree for the scene loader: nodes in one array, strings in one pool, members in
-// file order. Built through nlohmann's SAX parser, it costs a fraction of a full json value.
+// file order. Built by the loader's own reader (JsonReader); text it refuses goes through
+// nlohmann's parser, which says what is wrong and where.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class JsonTree {
 
   // Replaces the tree; false (with err set) when the text is not JSON.
   bool parse(std::string_view text, Error& err);
+  // The same through nlohmann's parser alone: the reference the loader's reader is held to.
+  bool parseReference(std::string_view text, Error& err);
 
   const Node& root() const { return nodes_.front(); }
   size_t size(const Node& n) const { return n.kind == Kind::Array || n.kind == Kind::Object ? n.b : 0; }
@@ -43,6 +46,8 @@ class JsonTree {
 
  private:
   friend class TreeBuilder;
+  friend class JsonReader;
+  friend void markDuplicateKeys(JsonTree& t, const uint32_t* kids, size_t count);
   std::vector<Node> nodes_;
   std::vector<uint32_t> kids_;
   std::string pool_;

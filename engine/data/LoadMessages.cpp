@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/data/OneLine.h"
+#include "engine/text/OneLine.h"
 
 namespace eng::data {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/data/LoadMessages.h"
-#include "engine/data/OneLine.h"
+#include "engine/text/OneLine.h"
 #include "engine/data/TextFile.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/data/OneLine.h"
+#include "engine/text/OneLine.h"
 
 namespace eng {
 

@@ -11,6 +11,7 @@ class BoxCollider final : public Collider {
 
   const char* typeName() const override { return TypeName; }
   std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
+  PhaseMask phases() const override { return {&typeid(BoxCollider), PhasesOf<BoxCollider>()}; }
   physics::Shape shapeAt(const physics::Pose& pose) const override;
   void fields(Fields& f) override;
 };

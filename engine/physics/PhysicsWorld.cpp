@@ -27,7 +27,8 @@ bool isFree(const Rigidbody* rb) { return rb && !rb->isKinematic; }
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), colliders_(scene.registry().track<Collider>()), bodySet_(scene.registry().track<Rigidbody>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : known_) c->world_ = nullptr;
@@ -77,64 +78,26 @@ void PhysicsWorld::collect() {
   entries_.clear();
   bodies_.clear();
   bodyOrder_.clear();
-  scene_.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    const auto& comps = o.components();
-    if (comps.empty()) return;
-    // Most objects carry no physics: remember that per object, and look at its components
-    // again only when they change (a change always alters the count or the last one).
-    const ObjectId id = o.id();
-    if (id.index >= objects_.size()) objects_.resize(id.index + 1);
-    ObjectMemo& memo = objects_[id.index];
-    const ObjectId last = comps.back()->id();
-    if (memo.gen != id.gen || memo.count != comps.size() || !(memo.last == last)) {
-      memo.gen = id.gen;
-      memo.count = static_cast<uint32_t>(comps.size());
-      memo.last = last;
-      memo.n = 0;
-      memo.overflow = false;
-      for (size_t k = 0; k < comps.size(); ++k) {
-        const bool col = dynamic_cast<Collider*>(comps[k].get()) != nullptr;
-        if (!col && !dynamic_cast<Rigidbody*>(comps[k].get())) continue;
-        if (memo.n == ObjectMemo::kSlots || k > 255) {
-          memo.overflow = true;
-          continue;
-        }
-        memo.index[memo.n] = static_cast<uint8_t>(k);
-        memo.isCollider[memo.n] = col;
-        ++memo.n;
-      }
+  // The registry's sets hold the enabled colliders and bodies on active objects, in scene order.
+  colliders_.forEach([&](Component* c) {
+    auto* col = static_cast<Collider*>(c);
+    if (!col->isActiveAndEnabled()) return;
+    if (col->world_ != this) {
+      assert(!col->world_ && "a collider belongs to one physics world");
+      col->world_ = this;
+      col->order_ = nextOrder_++;
+      known_.push_back(col);
     }
-    if (memo.n == 0 && !memo.overflow) return;
-    bool hasBody = false;
-    auto take = [&](Component* c, bool isCollider) {
-      if (!c->enabled() || !c->alive()) return;
-      if (isCollider) {
-        auto* col = static_cast<Collider*>(c);
-        if (col->world_ != this) {
-          assert(!col->world_ && "a collider belongs to one physics world");
-          col->world_ = this;
-          col->order_ = nextOrder_++;
-          known_.push_back(col);
-        }
-        entries_.push_back({col, nullptr, {}, {}});
-      } else if (!hasBody) {
-        hasBody = true;
-        auto* rb = static_cast<Rigidbody*>(c);
-        bodies_.emplace_back(&o, rb);
-        bodyOrder_.push_back(rb);
-      }
-    };
-    if (!memo.overflow) {
-      for (uint8_t k = 0; k < memo.n; ++k) take(comps[memo.index[k]].get(), memo.isCollider[k]);
-      return;
-    }
-    for (const auto& up : comps) {
-      if (dynamic_cast<Collider*>(up.get()))
-        take(up.get(), true);
-      else if (dynamic_cast<Rigidbody*>(up.get()))
-        take(up.get(), false);
-    }
+    entries_.push_back({col, nullptr, {}, {}});
+  });
+  const GameObject* last = nullptr;
+  bodySet_.forEach([&](Component* c) {
+    auto* rb = static_cast<Rigidbody*>(c);
+    // One body an object: the first (the set is in scene order, so an object's are adjacent).
+    if (!rb->isActiveAndEnabled() || &rb->gameObject() == last) return;
+    last = &rb->gameObject();
+    bodies_.emplace_back(last, rb);
+    bodyOrder_.push_back(rb);
   });
   std::sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
     return std::less<const GameObject*>()(x.first, y.first);

@@ -11,6 +11,7 @@ class SphereCollider final : public Collider {
 
   const char* typeName() const override { return TypeName; }
   std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
+  PhaseMask phases() const override { return {&typeid(SphereCollider), PhasesOf<SphereCollider>()}; }
   physics::Shape shapeAt(const physics::Pose& pose) const override;
   void fields(Fields& f) override;
 };

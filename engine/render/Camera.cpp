@@ -30,14 +30,16 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& sc
 }
 
 Camera* Camera::main(const Scene& scene) {
+  // From the registry: the first enabled camera on an active object tagged "MainCamera", else the
+  // first of any, in scene order.
   Camera* tagged = nullptr;
   Camera* first = nullptr;
-  scene.forEachObject([&](const GameObject& o) {
-    if (tagged || !o.activeInHierarchy()) return;
-    Camera* c = o.GetComponent<Camera>();
-    if (!c || !c->enabled()) return;
-    if (o.CompareTag("MainCamera")) tagged = c;
-    if (!first) first = c;
+  scene.registry().forEachOfType(typeid(Camera), &IsA<Camera>, [&](Component* c) {
+    auto* cam = static_cast<Camera*>(c);
+    if (!cam->isActiveAndEnabled() || cam->gameObject().GetComponent<Camera>() != cam) return;
+    const ListKey k = cam->sceneKey();
+    if (cam->gameObject().CompareTag("MainCamera") && (!tagged || k < tagged->sceneKey())) tagged = cam;
+    if (!first || k < first->sceneKey()) first = cam;
   });
   return tagged ? tagged : first;
 }

@@ -27,7 +27,7 @@ class GameObject {
   bool CompareTag(const std::string& t) const { return tag == t; }
 
   // False from the moment Destroy is called on it or an ancestor.
-  bool alive() const;
+  bool alive() const { return slots_->valid(id_); }
   bool isTemplate() const { return isTemplate_; }
   Ref<GameObject> ref();
   ObjectId id() const { return id_; }
@@ -57,11 +57,14 @@ class GameObject {
  private:
   friend class Scene;
   friend class Transform;
+  friend class Component;
   void refreshActiveInHierarchy();
 
   Scene* scene_;
   const SlotTable* slots_ = nullptr;
   ObjectId id_{};
+  uint64_t serial_ = 0;  // creation order
+  size_t index_ = 0;     // in the scene's object or template list
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -87,6 +90,10 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   for (Transform* c : transform.children()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
 }
+
+inline bool Component::alive() const { return object_ && object_->slots().valid(id_); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && alive(); }
+inline ListKey Component::sceneKey() const { return {object_ ? object_->serial_ : 0, serial_}; }
 
 template <class T>
 Ref<T> Component::ref() {

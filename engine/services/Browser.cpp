@@ -60,10 +60,24 @@ bool isOpenableUrl(const std::string& url) {
   return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
 }
 
-LocalBrowser::LocalBrowser(Opener opener, LogSink log) : opener_(std::move(opener)), log_(orStderr(std::move(log))) {}
+bool isLocalPage(const std::string& name) {
+  constexpr size_t ext = 5;  // ".html"
+  if (name.size() <= ext || name.compare(name.size() - ext, ext, ".html") != 0) return false;
+  for (size_t i = 0; i < name.size() - ext; ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+      return false;
+  }
+  return true;
+}
 
-bool LocalBrowser::openURL(const std::string& url) {
-  if (!isOpenableUrl(url)) return refuse(log_, url);
+LocalBrowser::LocalBrowser(Opener opener, LogSink log, std::string pageRoot)
+    : opener_(std::move(opener)), pageRoot_(std::move(pageRoot)), log_(orStderr(std::move(log))) {}
+
+bool LocalBrowser::openURL(const std::string& page) {
+  const bool local = isLocalPage(page);
+  if (!local && !isOpenableUrl(page)) return refuse(log_, page);
+  const std::string url = local && !pageRoot_.empty() ? "file://" + pageRoot_ + "/" + page : page;
   if (!opener_) {
     log_("browser: no browser to open " + url);
     return false;
@@ -76,7 +90,7 @@ bool LocalBrowser::openURL(const std::string& url) {
 RecordingBrowser::RecordingBrowser(LogSink log) : log_(orStderr(std::move(log))) {}
 
 bool RecordingBrowser::openURL(const std::string& url) {
-  if (!isOpenableUrl(url)) {
+  if (!isOpenableUrl(url) && !isLocalPage(url)) {
     refused_.push_back(url);
     return refuse(log_, url);
   }

@@ -12,6 +12,9 @@ using LogSink = std::function<void(const std::string&)>;
 // True for an http:// or https:// address (scheme in any case) with a host, and no spaces or
 // control characters anywhere.
 bool isOpenableUrl(const std::string& url);
+// A page shipped with the game, named by its bare file name: letters, digits, '-', '_' and one
+// ".html" at the end (no folders, so it cannot leave the game's data).
+bool isLocalPage(const std::string& name);
 
 class Browser {
  public:
@@ -23,11 +26,14 @@ class Browser {
 class LocalBrowser final : public Browser {
  public:
   using Opener = std::function<bool(const std::string&)>;
-  explicit LocalBrowser(Opener opener, LogSink log = {});
+  // pageRoot: the folder of the pages shipped with the game; a local page opens as a file://
+  // address there (with no root, its bare name goes to the opener, which may resolve it).
+  explicit LocalBrowser(Opener opener, LogSink log = {}, std::string pageRoot = {});
   bool openURL(const std::string& url) override;
 
  private:
   Opener opener_;
+  std::string pageRoot_;
   LogSink log_;
 };
 

@@ -152,7 +152,7 @@ Inspection fromError(sqlite3* db, int rc) {
 
 std::string oneLine(std::string text) {
   for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
   return text;
 }
 
@@ -324,11 +324,13 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   int lockFd = -1;
   const auto fail = [&](const std::string& why) {
     if (lockFd >= 0) ::close(lockFd);
-    result.error = "store: " + why;
+    result.error = oneLine("store: " + why);
     return std::move(result);
   };
   if (!options.log)
     options.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  // SQLite's messages may quote a damaged file's own bytes: every line stays one line.
+  options.log = [sink = std::move(options.log)](const std::string& line) { sink(oneLine(line)); };
   if (dataDir.empty()) return fail("no data directory given");
 
   std::string dir = dataDir;
@@ -507,9 +509,18 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
 
   std::string mode;
   int rc = SQLITE_OK;
-  if (!queryText(db.get(), "PRAGMA journal_mode=WAL", mode, rc))
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has no shared memory for a write-ahead log; the file lives in
+  // memory (copied to IndexedDB between frames), so a rollback journal costs nothing.
+  const char* journal = "PRAGMA journal_mode=DELETE";
+  const char* wanted = "delete";
+#else
+  const char* journal = "PRAGMA journal_mode=WAL";
+  const char* wanted = "wal";
+#endif
+  if (!queryText(db.get(), journal, mode, rc))
     return fail("cannot set up " + path + ": " + sqlite3_errmsg(db.get()));
-  if (mode != "wal") options.log("store: " + path + " cannot use a write-ahead log; using " + mode);
+  if (mode != wanted) options.log("store: " + path + " cannot use journal mode " + wanted + "; using " + mode);
   // WAL with NORMAL sync: a commit survives an app crash; flush checkpoints to make it durable.
   // The log is kept short, so that damage to it can cost little.
   const std::string limits = "PRAGMA journal_size_limit=" + std::to_string(JournalSizeLimit) +

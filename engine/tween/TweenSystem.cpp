@@ -25,36 +25,43 @@ glm::vec3 activeAxes(const glm::vec3& strength) {
 
 TweenHandle TweenHandle::ease(Ease e) const {
   if (sys_)
-    if (auto* h = sys_->live(index_, gen_)) h->ease = e;
+    if (auto* h = sys_->edit(index_, gen_)) {
+      h->ease = e;
+      sys_->edited(index_);
+    }
   return *this;
 }
 
 TweenHandle TweenHandle::delay(float seconds) const {
   if (sys_)
-    if (auto* h = sys_->live(index_, gen_))
+    if (auto* h = sys_->edit(index_, gen_)) {
       if (!(h->flags & TweenSystem::kStarted)) h->elapsed = -std::max(0.f, seconds);
+      sys_->edited(index_);
+    }
   return *this;
 }
 
 TweenHandle TweenHandle::unscaled(bool on) const {
   if (sys_)
-    if (auto* h = sys_->live(index_, gen_)) {
+    if (auto* h = sys_->edit(index_, gen_)) {
       if (on)
         h->flags |= TweenSystem::kUnscaled;
       else
         h->flags &= static_cast<uint8_t>(~TweenSystem::kUnscaled);
+      sys_->edited(index_);
     }
   return *this;
 }
 
 TweenHandle TweenHandle::loops(int count, LoopMode mode) const {
   if (sys_)
-    if (auto* h = sys_->live(index_, gen_)) {
+    if (auto* h = sys_->edit(index_, gen_)) {
       h->loops = static_cast<int16_t>(count < 0 ? -1 : std::clamp(count, 1, 32767));
       if (mode == LoopMode::Yoyo)
         h->flags |= TweenSystem::kYoyo;
       else
         h->flags &= static_cast<uint8_t>(~TweenSystem::kYoyo);
+      sys_->edited(index_);
     }
   return *this;
 }
@@ -88,6 +95,87 @@ const TweenSystem::Hot* TweenSystem::live(uint32_t i, uint32_t gen) const {
   return (h.gen == gen && (h.flags & kLive)) ? &h : nullptr;
 }
 
+TweenSystem::Hot* TweenSystem::edit(uint32_t i, uint32_t gen) {
+  Hot* h = live(i, gen);
+  if (h && h->kind == Kind::Field) laneToHot(i);
+  return h;
+}
+
+void TweenSystem::edited(uint32_t i) {
+  if (hot(i).kind == Kind::Field) hotToLane(i);
+}
+
+// ---- field lane
+
+void TweenSystem::FieldLane::reserve(size_t n) {
+  ptr.reserve(n);
+  for (auto* v : {&from, &to, &elapsed, &duration, &inv}) v->reserve(n);
+  id.reserve(n);
+  slot.reserve(n);
+  cycle.reserve(n);
+  loops.reserve(n);
+  flags.reserve(n);
+  ease.reserve(n);
+}
+
+void TweenSystem::FieldLane::push(uint32_t slotIndex) {
+  ptr.push_back(nullptr);
+  for (auto* v : {&from, &to, &elapsed, &duration, &inv}) v->push_back(0.f);
+  id.push_back({});
+  slot.push_back(slotIndex);
+  cycle.push_back(0);
+  loops.push_back(1);
+  flags.push_back(0);
+  ease.push_back(kDefaultEase);
+}
+
+void TweenSystem::FieldLane::resize(size_t n) {
+  ptr.resize(n);
+  for (auto* v : {&from, &to, &elapsed, &duration, &inv}) v->resize(n);
+  id.resize(n);
+  slot.resize(n);
+  cycle.resize(n);
+  loops.resize(n);
+  flags.resize(n);
+  ease.resize(n);
+}
+
+void TweenSystem::FieldLane::move(size_t a, size_t b) {
+  ptr[b] = ptr[a];
+  for (auto* v : {&from, &to, &elapsed, &duration, &inv}) (*v)[b] = (*v)[a];
+  id[b] = id[a];
+  slot[b] = slot[a];
+  cycle[b] = cycle[a];
+  loops[b] = loops[a];
+  flags[b] = flags[a];
+  ease[b] = ease[a];
+}
+
+// The lane's progress into the slot's record, before the general code reads it.
+void TweenSystem::laneToHot(uint32_t i) {
+  const uint32_t k = lanePos(i);
+  Hot& h = hot(i);
+  h.elapsed = fields_.elapsed[k];
+  h.cycle = fields_.cycle[k];
+}
+
+void TweenSystem::hotToLane(uint32_t i) {
+  const uint32_t k = lanePos(i);
+  const Hot& h = hot(i);
+  fields_.ptr[k] = extra(i).field;
+  fields_.from[k] = h.from.x;
+  fields_.to[k] = h.to.x;
+  fields_.elapsed[k] = h.elapsed;
+  fields_.duration[k] = h.duration;
+  fields_.inv[k] = h.invDuration;
+  fields_.id[k] = h.id;
+  fields_.slot[k] = i;
+  fields_.cycle[k] = h.cycle;
+  fields_.loops[k] = h.loops;
+  fields_.flags[k] = h.flags;
+  fields_.ease[k] = h.ease;
+}
+
 void TweenSystem::grow() {
   auto b = std::make_unique<Block>();
   for (auto& h : b->hot) h.gen = 1;
@@ -96,6 +184,7 @@ void TweenSystem::grow() {
   // Sized for every slot, so pushes while running never allocate.
   free_.reserve(cap);
   order_.reserve(cap);
+  fields_.reserve(cap);
 }
 
 void TweenSystem::reserve(size_t tweens) {
@@ -122,7 +211,12 @@ uint32_t TweenSystem::acquire(Kind kind, bool keyed, ObjectId id, float duration
   h.ease = kDefaultEase;
   h.flags = keyed ? kLive | kKeyed : kLive;
   h.lanes = kAllAxes;
-  order_.push_back(i);
+  if (kind == Kind::Field) {
+    lanePos(i) = static_cast<uint32_t>(fields_.size());
+    fields_.push(i);
+  } else {
+    order_.push_back(i);
+  }
   ++live_;
   return i;
 }
@@ -275,7 +369,95 @@ TweenHandle TweenSystem::startValue(const TweenTarget& key, Getter get, Setter s
   return TweenHandle(this, i, h.gen);
 }
 
+TweenHandle TweenSystem::field(TweenTarget key, float* f, float to, float duration) {
+  if (!key.alive() || !f) return {};
+  assert((!key.keyed_ || key.slots_ == keys_) && "tween target from another scene");
+  const uint32_t i = acquire(Kind::Field, key.keyed_, key.id_, duration);
+  Hot& h = hot(i);
+  h.lanes = 1;
+  h.to = glm::vec4(to, 0.f, 0.f, 0.f);
+  Extra& x = extra(i);
+  x = Extra{};
+  x.field = f;
+  hotToLane(i);
+  return TweenHandle(this, i, h.gen);
+}
+
 // ---- running
+
+// The common case inline: started, target alive, inside its cycle or passing into the next.
+// Anything else (the delay, the start, the end, a dead target) goes through the general code.
+void TweenSystem::stepFields(size_t begin, size_t end, float dt, float unscaledDt) {
+  static_assert(kYoyo == 1 << 4);
+  // The arrays' bases in locals: the store through each tween's pointer could otherwise alias
+  // the vectors themselves and force a reload of every base per tween. Fetched again after the
+  // slow path, whose callbacks may grow the lane.
+  float* const* ptr = nullptr;
+  const float *from = nullptr, *to = nullptr, *duration = nullptr, *inv = nullptr;
+  float* elapsedAt = nullptr;
+  const ObjectId* id = nullptr;
+  uint16_t* cycleAt = nullptr;
+  const int16_t* loops = nullptr;
+  const uint8_t* flagsAt = nullptr;
+  const Ease* easeAt = nullptr;
+  auto bases = [&] {
+    FieldLane& L = fields_;
+    ptr = L.ptr.data();
+    from = L.from.data();
+    to = L.to.data();
+    duration = L.duration.data();
+    inv = L.inv.data();
+    elapsedAt = L.elapsed.data();
+    id = L.id.data();
+    cycleAt = L.cycle.data();
+    loops = L.loops.data();
+    flagsAt = L.flags.data();
+    easeAt = L.ease.data();
+  };
+  bases();
+  for (size_t k = begin; k < end; ++k) {
+    const uint8_t flags = flagsAt[k];
+    if (!(flags & kLive)) continue;
+    const float d = (flags & kUnscaled) ? unscaledDt : dt;
+    if (!(flags & kStarted) || ((flags & kKeyed) && !keys_->valid(id[k]))) [[unlikely]] {
+      stepFieldSlow(k, d);
+      bases();
+      continue;
+    }
+    float elapsed = elapsedAt[k] + d;
+    const float length = duration[k];
+    const float finish = length - kTimeEps;
+    uint16_t cycle = cycleAt[k];
+    if (elapsed >= finish) [[unlikely]] {
+      if ((loops[k] >= 0 && cycle + 1 >= loops[k]) || elapsed >= finish + length) {
+        stepFieldSlow(k, d);
+        bases();
+        continue;
+      }
+      elapsed = std::max(0.f, elapsed - length);
+      cycleAt[k] = ++cycle;
+    }
+    elapsedAt[k] = elapsed;
+    float t = elapsed * inv[k];
+    const float back = static_cast<float>((flags >> 4) & cycle & 1u);
+    t += back * (1.f - 2.f * t);
+    const Ease ease = easeAt[k];
+    const float e = ease == kDefaultEase ? t * (2.f - t) : EaseValue(ease, t);
+    const float a = from[k];
+    *ptr[k] = a + (to[k] - a) * e;
+  }
+}
+
+void TweenSystem::stepFieldSlow(size_t k, float d) {
+  const uint32_t i = fields_.slot[k];
+  laneToHot(i);
+  if (!targetAlive(hot(i))) {
+    endSilently(i);
+    return;
+  }
+  advance(i, d);  // may run a callback that starts tweens: fields_ may have grown
+  if (hot(i).flags & kLive) hotToLane(i);
+}
 
 // Inlined into update(): it runs once per tween per frame.
 [[gnu::always_inline]] inline void TweenSystem::step(uint32_t i, float dt, float unscaledDt) {
@@ -318,11 +500,19 @@ TweenHandle TweenSystem::startValue(const TweenTarget& key, Getter get, Setter s
 void TweenSystem::update(float dt, float unscaledDt) {
   assert(!updating_ && "TweenSystem::update called from inside a tween");
   updating_ = true;
-  // By index: callbacks may append to order_. Those appended join with zero time.
+  // By index: callbacks may append to order_ and fields_. Those appended join with zero time.
+  const size_t fieldsJoined = fields_.size();
   const size_t joined = order_.size();
+  stepFields(0, fieldsJoined, dt, unscaledDt);
   size_t k = 0;
   for (; k < joined; ++k) step(order_[k], dt, unscaledDt);
-  for (; k < order_.size(); ++k) step(order_[k], 0.f, 0.f);
+  size_t f = fieldsJoined;
+  while (f < fields_.size() || k < order_.size()) {
+    const size_t fieldsNow = fields_.size();
+    stepFields(f, fieldsNow, 0.f, 0.f);
+    f = fieldsNow;
+    for (; k < order_.size(); ++k) step(order_[k], 0.f, 0.f);
+  }
   updating_ = false;
   if (ended_) recycle();
 }
@@ -369,6 +559,10 @@ void TweenSystem::readStart(uint32_t i) {
     getter(i)(&h.from[0]);
     return;
   }
+  if (h.kind == Kind::Field) {
+    h.from = glm::vec4(*extra(i).field, 0.f, 0.f, 0.f);
+    return;
+  }
   Extra& x = extra(i);
   Transform& tr = x.obj->transform;
   switch (h.kind) {
@@ -411,7 +605,8 @@ void TweenSystem::readStart(uint32_t i) {
       x.segTo = segments > 1 ? x.dir * glm::vec3(h.to) * fade : glm::vec3(0.f);
       break;
     }
-    case Kind::Value: break;
+    case Kind::Value:
+    case Kind::Field: break;
   }
 }
 
@@ -467,6 +662,10 @@ void TweenSystem::apply(uint32_t i, float t, bool atEnd) {
   const float e = EaseValue(h.ease, t);
   if (h.kind == Kind::Value) {
     setter(i)(atEnd && t >= 1.f ? h.to : atEnd ? h.from : h.from + (h.to - h.from) * e);
+    return;
+  }
+  if (h.kind == Kind::Field) {
+    *extra(i).field = atEnd && t >= 1.f ? h.to.x : atEnd ? h.from.x : h.from.x + (h.to.x - h.from.x) * e;
     return;
   }
   Extra& x = extra(i);
@@ -530,13 +729,15 @@ void TweenSystem::apply(uint32_t i, float t, bool atEnd) {
       tr.localPosition = p;
       break;
     }
-    case Kind::Value: break;
+    case Kind::Value:
+    case Kind::Field: break;
   }
 }
 
 void TweenSystem::endSilently(uint32_t i) {
   Hot& h = hot(i);
   h.flags &= static_cast<uint8_t>(~kLive);
+  if (h.kind == Kind::Field) fields_.flags[lanePos(i)] &= static_cast<uint8_t>(~kLive);
   ++h.gen;
   --live_;
   ++ended_;
@@ -558,6 +759,7 @@ void TweenSystem::finish(uint32_t i, bool runCallback) {
 void TweenSystem::killOne(uint32_t i, bool complete) {
   Hot& h = hot(i);
   if (!(h.flags & kLive)) return;
+  if (h.kind == Kind::Field) laneToHot(i);
   if (!complete || !targetAlive(h)) {
     endSilently(i);
     return;
@@ -573,6 +775,16 @@ void TweenSystem::killOne(uint32_t i, bool complete) {
 // same target survives.
 int TweenSystem::kill(const TweenTarget& target, bool complete) {
   int n = 0;
+  // Field tweens first, as an update runs them.
+  const size_t existingFields = fields_.size();
+  for (size_t k = 0; k < existingFields; ++k) {
+    const uint32_t i = fields_.slot[k];
+    const Hot& h = hot(i);
+    if ((h.flags & kLive) && matches(h, target)) {
+      killOne(i, complete);
+      ++n;
+    }
+  }
   const size_t existing = order_.size();
   for (size_t k = 0; k < existing; ++k) {
     const uint32_t i = order_[k];
@@ -588,6 +800,14 @@ int TweenSystem::kill(const TweenTarget& target, bool complete) {
 
 int TweenSystem::killAll(bool complete) {
   int n = 0;
+  const size_t existingFields = fields_.size();
+  for (size_t k = 0; k < existingFields; ++k) {
+    const uint32_t i = fields_.slot[k];
+    if (hot(i).flags & kLive) {
+      killOne(i, complete);
+      ++n;
+    }
+  }
   const size_t existing = order_.size();
   for (size_t k = 0; k < existing; ++k) {
     const uint32_t i = order_[k];
@@ -605,6 +825,10 @@ bool TweenSystem::matches(const Hot& h, const TweenTarget& t) const {
 }
 
 bool TweenSystem::isTweening(const TweenTarget& target) const {
+  for (uint32_t i : fields_.slot) {
+    const Hot& h = hot(i);
+    if ((h.flags & kLive) && matches(h, target)) return true;
+  }
   for (uint32_t i : order_) {
     const Hot& h = hot(i);
     if ((h.flags & kLive) && matches(h, target)) return true;
@@ -626,6 +850,21 @@ void TweenSystem::recycle() {
     free_.push_back(i);
   }
   order_.resize(w);
+  w = 0;
+  for (size_t k = 0; k < fields_.size(); ++k) {
+    const uint32_t i = fields_.slot[k];
+    if (fields_.flags[k] & kLive) {
+      if (w != k) {
+        fields_.move(k, w);
+        lanePos(i) = static_cast<uint32_t>(w);
+      }
+      ++w;
+      continue;
+    }
+    done(i).reset();
+    free_.push_back(i);
+  }
+  fields_.resize(w);
   ended_ = 0;
 }
 

@@ -140,6 +140,11 @@ class TweenSystem {
   template <class T, class Get, class Set>
   TweenHandle value(TweenTarget key, Get&& get, Set&& set, const T& to, float duration);
 
+  // A float written in place: the fast path for many tweens. `field` must live as long as the
+  // key's object (or, unkeyed, as long as the tween). These run, in start order among
+  // themselves, before the other tweens of an update.
+  TweenHandle field(TweenTarget key, float* field, float to, float duration);
+
   // Per target. kill leaves values where they are and calls nothing; kill with complete jumps
   // to the end values and runs the callbacks. Each returns the number of tweens it ended.
   int kill(const TweenTarget& target, bool complete = false);
@@ -162,7 +167,7 @@ class TweenSystem {
 
   enum class Kind : uint8_t {
     MoveWorld, MoveLocal, Scale, RotateWorld, RotateLocal, JumpWorld, JumpLocal,
-    PunchScale, PunchPosition, Shake, Value,
+    PunchScale, PunchPosition, Shake, Value, Field,
   };
   enum Flag : uint8_t {
     kLive = 1, kStarted = 2, kUnscaled = 4, kSpeedBased = 8, kYoyo = 16, kSnap = 32, kFade = 64, kKeyed = 128,
@@ -189,6 +194,7 @@ class TweenSystem {
   // What only transform tweens need.
   struct Extra {
     GameObject* obj;
+    float* field;  // Field tweens
     glm::quat qFrom, qTo;
     float speed;
     float power;       // jump height
@@ -207,6 +213,26 @@ class TweenSystem {
     Callback done[kBlockSize];
     Getter get[kBlockSize];
     Setter set[kBlockSize];
+    uint32_t lanePos[kBlockSize];  // Field tweens: where they sit in fields_
+  };
+
+  // Field tweens, one array per field so that an update streams through what it reads and
+  // calls nothing per tween. The slot's Hot holds the same options and is the record while a
+  // tween starts, loops or ends; the lane is the record of its progress in between.
+  struct FieldLane {
+    std::vector<float*> ptr;
+    std::vector<float> from, to, elapsed, duration, inv;
+    std::vector<ObjectId> id;
+    std::vector<uint32_t> slot;
+    std::vector<uint16_t> cycle;
+    std::vector<int16_t> loops;
+    std::vector<uint8_t> flags;
+    std::vector<Ease> ease;
+    size_t size() const { return slot.size(); }
+    void reserve(size_t n);
+    void push(uint32_t slotIndex);
+    void resize(size_t n);
+    void move(size_t from, size_t to);
   };
 
   Hot& hot(uint32_t i) { return blocks_[i >> kBlockBits]->hot[i & (kBlockSize - 1)]; }
@@ -217,6 +243,10 @@ class TweenSystem {
   Setter& setter(uint32_t i) { return blocks_[i >> kBlockBits]->set[i & (kBlockSize - 1)]; }
   Hot* live(uint32_t i, uint32_t gen);
   const Hot* live(uint32_t i, uint32_t gen) const;
+  // For a handle's options: the live record with a Field tween's progress brought in, and
+  // edited() to hand the change back to the lane.
+  Hot* edit(uint32_t i, uint32_t gen);
+  void edited(uint32_t i);
 
   TweenHandle startTransform(Kind kind, Ref<GameObject>& obj, uint8_t lanes, const glm::vec3& to, float duration);
   TweenHandle startMove(Ref<GameObject>& obj, bool world, uint8_t lanes, const glm::vec3& to, float durOrSpeed,
@@ -236,6 +266,11 @@ class TweenSystem {
   void endSilently(uint32_t i);
   void killOne(uint32_t i, bool complete);
   void recycle();
+  void stepFields(size_t begin, size_t end, float dt, float unscaledDt);
+  void stepFieldSlow(size_t k, float d);
+  void laneToHot(uint32_t i);
+  void hotToLane(uint32_t i);
+  uint32_t& lanePos(uint32_t i) { return blocks_[i >> kBlockBits]->lanePos[i & (kBlockSize - 1)]; }
   glm::vec3 shakeOffset(uint32_t i, float e);
   glm::vec3 nextShakeDir(const glm::vec3& prev, const glm::vec3& strength, float randomness);
 
@@ -249,7 +284,8 @@ class TweenSystem {
   std::vector<std::unique_ptr<Block>> blocks_;
   uint32_t count_ = 0;           // slots handed out so far
   std::vector<uint32_t> free_;   // ended slots ready for reuse
-  std::vector<uint32_t> order_;  // slots in start order
+  std::vector<uint32_t> order_;  // slots in start order, but for Field tweens
+  FieldLane fields_;             // Field tweens in start order
   size_t live_ = 0;
   size_t ended_ = 0;  // ended slots still listed in order_
   bool updating_ = false;

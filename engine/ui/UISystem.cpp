@@ -31,12 +31,18 @@ void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const 
   }
 }
 
+UISystem::UISystem(Scene& scene) : scene_(scene), canvasSet_(scene.registry().track<Canvas>()) {}
+
 const std::vector<UIDrawItem>& UISystem::drawList() {
+  if (fresh_) return items_;
+  fresh_ = true;
   items_.clear();
   canvases_.clear();
-  scene_.FindObjectsOfType<Canvas>(canvases_);
   // Roots only: a canvas inside another canvas's tree is drawn with that tree.
-  std::erase_if(canvases_, [](Canvas* c) { return !c->enabled() || Canvas::rootOf(c->gameObject()) != c; });
+  canvasSet_.forEach([&](Component* c) {
+    auto* cv = static_cast<Canvas*>(c);
+    if (cv->isActiveAndEnabled() && Canvas::rootOf(cv->gameObject()) == cv) canvases_.push_back(cv);
+  });
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* c : canvases_) {

@@ -83,7 +83,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   UIController* ui = UIController::instance.get();
   if (!ui) return;
-  if (GamePreferences::Store().GetInt("level", 0) == 0) ui->EnableTutorial();
+  if (GamePreferences::GetLevel() == 0) ui->EnableTutorial();
   ui->SetPassengersLeft(personToWinLevel);
   ui->SetProgressIcon(isBonusLevel);
 }
@@ -95,7 +95,7 @@ void GameManager::OnDestroy() {
 void GameManager::CalculateProgressionLevel() {
   LevelProgression* lp = LevelProgression::instance.get();
   if (!lp || lp->Levels.empty()) return;  // the scene loader refuses such data
-  CurrentLevelProgression = lp->LevelFor(GamePreferences::Store().GetInt("level", 0), computedLevel_);
+  CurrentLevelProgression = lp->LevelFor(GamePreferences::GetLevel(), computedLevel_);
 }
 
 void GameManager::CheckBonus() {
@@ -134,7 +134,7 @@ void GameManager::SubtractPerson() {
 }
 
 void GameManager::GameWon() {
-  if (levelWon_) return;
+  if (levelWon_ || levelLost_) return;
   levelWon_ = true;
   UIController* ui = UIController::instance.get();
   if (Analytics* a = Analytics::instance.get()) a->GameEndAnalytics(ui ? ui->inGameCointInt : 0);
@@ -155,13 +155,14 @@ void GameManager::GameWon() {
 
 void GameManager::StartWinUI() {
   if (UIController* ui = UIController::instance.get()) ui->CalculateEndGameCoins();
-  eng::KeyValueStore& store = GamePreferences::Store();
-  store.SetInt("level", store.GetInt("level", 0) + 1);
+  GamePreferences::AddLevel();
   GamePreferences::AddLevelWorld();
-  store.checkpoint();  // a level's end: keep the save's journal short
+  GamePreferences::Store().checkpoint();  // a level's end: keep the save's journal short
 }
 
 void GameManager::EndGame() {
+  if (levelWon_ || levelLost_) return;
+  levelLost_ = true;
   gameStarted = false;
   gameRunning = false;
   gameNotFinished = false;
@@ -178,6 +179,7 @@ void GameManager::ContinueGame() {
   gameStarted = false;
   gameRunning = true;
   gameNotFinished = true;
+  levelLost_ = false;
   if (ElementsUnlocks* u = currentUnlocker()) u->StopAllGenerators();
   ObstacleGenerator* og = ObstacleGenerator::instance.get();
   WorldGenerator* wg = WorldGenerator::instance.get();
@@ -205,6 +207,7 @@ void GameManager::ResetValues() {
   keyGenerated = false;
   keyCaptured = false;
   levelWon_ = false;
+  levelLost_ = false;
   if (jumpGroundZone) {
     for (eng::Transform* child : jumpGroundZone->transform.children()) ShrinkAway(e.tweens, child->gameObject(), 0.15f);
   }

@@ -63,11 +63,15 @@ class GameManager : public eng::Behaviour<GameManager> {
 
   bool gameStartedForTest() const { return gameStarted; }
   bool levelWon() const { return levelWon_; }
+  bool levelLost() const { return levelLost_; }
 
  private:
   bool gameStarted = false;
   // The win steps run once per level: a passenger counted after the win must not advance the
   // stored level a second time.
   bool levelWon_ = false;
+  // A level ends once: a fall that lands after the win (or a count after the loss, on a bonus
+  // level) must not show the other screen on top.
+  bool levelLost_ = false;
   Level computedLevel_;
 };

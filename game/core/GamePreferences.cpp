@@ -1,6 +1,10 @@
 #include "game/core/GamePreferences.h"
 
-#include <cassert>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "engine/store/MemoryStore.h"
 
 eng::KeyValueStore* GamePreferences::store_ = nullptr;
 
@@ -13,30 +17,53 @@ const std::string GamePreferences::world = "world";
 const std::string GamePreferences::levelWorld = "levelWorld";
 const std::string GamePreferences::level_count = "level_count";
 
-eng::KeyValueStore& GamePreferences::Store() {
-  assert(store_ && "GamePreferences used before a store was installed");
-  return *store_;
+namespace {
+
+// Reads a stored counter as 0 to `hi`: a damaged or edited save must not make it negative or
+// let the next increment wrap.
+int readCounter(const std::string& key, int hi) {
+  return std::clamp(GamePreferences::Store().GetInt(key, 0), 0, hi);
 }
 
-int GamePreferences::GetHammers() { return Store().GetInt(hammers, 0); }
+}  // namespace
+
+eng::KeyValueStore& GamePreferences::Store() {
+  if (store_) return *store_;
+  static eng::MemoryStore scratch;
+  return scratch;
+}
+
+int GamePreferences::SaturatingAdd(int a, int b) {
+  const int64_t s = static_cast<int64_t>(a) + b;
+  return static_cast<int>(std::clamp<int64_t>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int GamePreferences::GetLevel() { return readCounter("level", MaxCounter); }
+void GamePreferences::AddLevel() { Store().SetInt("level", GetLevel() + 1); }
+
+// The raw stored value may be anything; every reader sees 0 to 3.
+int GamePreferences::GetHammers() { return readCounter(hammers, MaxHammers); }
 
 void GamePreferences::AddHammers(int hammerCount) {
   // Write first, clamp after: the cap is the stored value's.
-  Store().SetInt(hammers, GetHammers() + hammerCount);
-  if (GetHammers() > 3) Store().SetInt(hammers, 3);
+  Store().SetInt(hammers, SaturatingAdd(GetHammers(), hammerCount));
+  if (Store().GetInt(hammers, 0) > MaxHammers) Store().SetInt(hammers, MaxHammers);
 }
 
 void GamePreferences::SubtractHammers(int hammerCount) {
-  if (GetHammers() >= hammerCount) Store().SetInt(hammers, GetHammers() - hammerCount);
+  if (hammerCount >= 0 && GetHammers() >= hammerCount) Store().SetInt(hammers, GetHammers() - hammerCount);
 }
 
 void GamePreferences::IncreaseRandomPrices() { Store().SetInt(randomPrices, GetRandomPrices() + 1); }
-int GamePreferences::GetRandomPrices() { return Store().GetInt(randomPrices, 0); }
-int GamePreferences::GetGameCoins() { return Store().GetInt(coinsInGame, 0); }
-void GamePreferences::AddGameCoins(int Coins) { Store().SetInt(coinsInGame, GetGameCoins() + Coins); }
+int GamePreferences::GetRandomPrices() { return readCounter(randomPrices, MaxCounter); }
+int GamePreferences::GetGameCoins() { return readCounter(coinsInGame, std::numeric_limits<int>::max()); }
+// Saturates at the largest int: a full balance stays full instead of wrapping negative.
+void GamePreferences::AddGameCoins(int Coins) {
+  Store().SetInt(coinsInGame, std::max(0, SaturatingAdd(GetGameCoins(), Coins)));
+}
 
 void GamePreferences::SubtractGameCoins(int Coins) {
-  if (GetGameCoins() >= Coins) Store().SetInt(coinsInGame, GetGameCoins() - Coins);
+  if (Coins >= 0 && GetGameCoins() >= Coins) Store().SetInt(coinsInGame, GetGameCoins() - Coins);
 }
 
 bool GamePreferences::IsVibrationOn() { return Store().GetInt(vibration, 1) == 1; }
@@ -46,15 +73,15 @@ void GamePreferences::SetSounds(bool s) { Store().SetInt(sound, s ? 1 : 0); }
 void GamePreferences::SetPurchasedItem(const std::string& itemName, int state) { Store().SetInt(itemName, state); }
 int GamePreferences::GetPurchasedItem(const std::string& itemName) { return Store().GetInt(itemName, 0); }
 void GamePreferences::PurchaseItem(const std::string& itemName) { Store().SetInt(itemName, 1); }
-int GamePreferences::GetCurrentWorld() { return Store().GetInt(world, 0); }
+int GamePreferences::GetCurrentWorld() { return readCounter(world, MaxCounter); }
 
 void GamePreferences::AddCurrentWorld() {
   Store().SetInt(levelWorld, 0);
   Store().SetInt(world, GetCurrentWorld() + 1);
 }
 
-int GamePreferences::GetLevelWorld() { return Store().GetInt(levelWorld, 0); }
+int GamePreferences::GetLevelWorld() { return readCounter(levelWorld, MaxCounter); }
 void GamePreferences::AddLevelWorld() { Store().SetInt(levelWorld, GetLevelWorld() + 1); }
 void GamePreferences::SetLevelWorld(int level) { Store().SetInt(levelWorld, level); }
 void GamePreferences::SetSessionPlay(int) { Store().SetInt(level_count, GetSessionPlay() + 1); }
-int GamePreferences::GetSessionPlay() { return Store().GetInt(level_count, 0); }
+int GamePreferences::GetSessionPlay() { return readCounter(level_count, MaxCounter); }

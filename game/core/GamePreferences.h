@@ -7,9 +7,40 @@
 
 class GamePreferences {
  public:
+  // Installs a store for the wrappers while the scope lives, and puts the previous one back when
+  // it ends, so the wrappers never reach a store that is gone. Declare it after the store.
+  class Scope {
+   public:
+    explicit Scope(eng::KeyValueStore& store) : previous_(store_), mine_(&store) { store_ = &store; }
+    ~Scope() {
+      if (store_ == mine_) store_ = previous_;
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    eng::KeyValueStore* previous_;
+    eng::KeyValueStore* mine_;
+  };
+
   // The store behind every wrapper; installed by the game's start-up before the scene loads.
+  // Prefer Scope, which cannot outlive the store.
   static void Use(eng::KeyValueStore* store) { store_ = store; }
+  static bool HasStore() { return store_ != nullptr; }
+  // With no store installed (a programmer error) reads and writes go to a scratch store, never
+  // through a null or stale pointer.
   static eng::KeyValueStore& Store();
+
+  // Stored counters are outside input: the largest value a level counter is read as, so that
+  // the shown level L + 1 and every increment stay within an int.
+  static constexpr int MaxCounter = 2147483646;
+  static constexpr int MaxHammers = 3;
+
+  // The stored "level" (levels won), read as 0 to MaxCounter.
+  static int GetLevel();
+  static void AddLevel();
+  // a + b without wrapping: clamped to the int range.
+  static int SaturatingAdd(int a, int b);
 
   static const std::string coinsInGame;
   static const std::string vibration;

@@ -8,6 +8,13 @@ namespace eng {
 class GameObject;
 }
 
+// The largest values scene data may give. A price times its upgrade count and a coin value
+// times a level's passengers must stay within an int; speeds beyond these are data mistakes.
+inline constexpr int MaxPrice = 500000000;
+inline constexpr int MaxCoinValue = 1000000;
+inline constexpr int MaxQuota = 1000000;
+inline constexpr double MaxSpeed = 100;
+
 // A level's quota, ship speed and the level types it allows. A new one is all 0 / false.
 struct Level {
   int personsInLevel = 0;
@@ -20,8 +27,8 @@ struct Level {
   bool allowEmptying = false;
 
   void fields(eng::Fields& f) {
-    f("personsInLevel", personsInLevel, {.min = 1, .required = true});
-    f("levelSpeed", levelSpeed, {.min = 0.01, .required = true});
+    f("personsInLevel", personsInLevel, {.min = 1, .max = MaxQuota, .required = true});
+    f("levelSpeed", levelSpeed, {.min = 0.01, .max = MaxSpeed, .required = true});
     f("allowZipLine", allowZipLine);
     f("allowSmallBoats", allowSmallBoats);
     f("allowLog", allowLog);

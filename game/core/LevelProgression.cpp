@@ -1,6 +1,8 @@
 #include "game/core/LevelProgression.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "game/core/GamePreferences.h"
 
@@ -11,17 +13,21 @@ void LevelProgression::fields(eng::Fields& f) {
   f("boatsSkins", boatsSkins, {.minCount = 1});
   f("characterSkins", characterSkins, {.minCount = 2});
   f("elementSkins", elementSkins);
-  f("showZipAfterLevel", showZipAfterLevel, {.min = 0});
-  f("showSmallBoatsfterLevel", showSmallBoatsfterLevel, {.min = 0});
-  f("showLogAfterLevel", showLogAfterLevel, {.min = 0});
-  f("showFishAfterLevel", showFishAfterLevel, {.min = 0});
-  f("ShowBridgesAfter", ShowBridgesAfter, {.min = 0});
-  f("ShowEmptyingAfter", ShowEmptyingAfter, {.min = 0});
+  f("showZipAfterLevel", showZipAfterLevel, {.min = 0, .max = GamePreferences::MaxCounter - 1});
+  f("showSmallBoatsfterLevel", showSmallBoatsfterLevel, {.min = 0, .max = GamePreferences::MaxCounter - 1});
+  f("showLogAfterLevel", showLogAfterLevel, {.min = 0, .max = GamePreferences::MaxCounter - 1});
+  f("showFishAfterLevel", showFishAfterLevel, {.min = 0, .max = GamePreferences::MaxCounter - 1});
+  f("ShowBridgesAfter", ShowBridgesAfter, {.min = 0, .max = GamePreferences::MaxCounter - 1});
+  f("ShowEmptyingAfter", ShowEmptyingAfter, {.min = 0, .max = GamePreferences::MaxCounter - 1});
 }
 
 void LevelProgression::Awake() {
   instance = ref<LevelProgression>();
   RestoreSkins();
+}
+
+void LevelProgression::OnDestroy() {
+  if (instance.raw() == this) instance.reset();
 }
 
 void LevelProgression::RestoreSkins() {
@@ -43,7 +49,8 @@ void LevelProgression::RestoreSkins() {
     if (!s) continue;
     const int v = store.GetInt(s->skinName, 0);
     if (v >= 1) {
-      s->upgradeLevel = v - 1;
+      // A stored value past the last upgrade would make prices and coin values overflow.
+      s->upgradeLevel = std::min(v - 1, MaxUpgradeLevel);
       s->skinStatus = SkinSatus::active;
     } else {
       s->skinStatus = SkinSatus::locked;
@@ -54,6 +61,7 @@ void LevelProgression::RestoreSkins() {
 }
 
 Level* LevelProgression::LevelFor(int L, Level& computed) {
+  L = std::clamp(L, 0, GamePreferences::MaxCounter);
   const int N = static_cast<int>(Levels.size());
   Level* lvl;
   if (L <= N - 1) {
@@ -61,7 +69,8 @@ Level* LevelProgression::LevelFor(int L, Level& computed) {
   } else {
     const Level& last = Levels[static_cast<size_t>(N - 1)];
     computed = Level{};
-    computed.personsInLevel = last.personsInLevel + 5 + 5 * ((L + 1) / 10 - (N + 1) / 10);
+    const int64_t persons = int64_t{last.personsInLevel} + 5 + 5 * (int64_t{(L + 1) / 10} - (N + 1) / 10);
+    computed.personsInLevel = static_cast<int>(std::min<int64_t>(persons, std::numeric_limits<int>::max()));
     computed.levelSpeed = last.levelSpeed + 0.05f * static_cast<float>((L + 1) - N);
     if (computed.levelSpeed > 12.5f) computed.levelSpeed = 12.5f;
     lvl = &computed;

@@ -23,7 +23,11 @@ class LevelProgression : public eng::Behaviour<LevelProgression> {
   int ShowBridgesAfter = 0;
   int ShowEmptyingAfter = 0;
 
+  // The last upgrade a character can have (the store shows "Max" there).
+  static constexpr int MaxUpgradeLevel = 3;
+
   void Awake() override;
+  void OnDestroy() override;
   void fields(eng::Fields& f) override;
 
   // The tuning of stored level L: the authored record itself while the list lasts, otherwise

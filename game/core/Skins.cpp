@@ -2,12 +2,13 @@
 
 void Skins::fields(eng::Fields& f) {
   f("skinName", skinName, {.required = true});
+  f("displayName", displayName);
   f("purchaseType", purchaseType, {.min = 0, .max = 4});
   f("skinImage", skinImage);
   f("skinID", skinID, {.min = 0});
-  f("skinPrice", skinPrice, {.min = 0});
-  f("coinValue", coinValue, {.min = 0});
-  f("upgradeLevel", upgradeLevel, {.min = 0});
+  f("skinPrice", skinPrice, {.min = 0, .max = MaxPrice});
+  f("coinValue", coinValue, {.min = 0, .max = MaxCoinValue});
+  f("upgradeLevel", upgradeLevel, {.min = 0, .max = 3});
   f("worldColor", worldColor);
   f("world", world, {.min = 0});
   f("generateRepeat", generateRepeat, {.min = 0});

@@ -13,7 +13,8 @@ class Skins : public eng::Behaviour<Skins> {
  public:
   static constexpr const char* TypeName = "Skins";
 
-  std::string skinName;
+  std::string skinName;     // also the save's key for its state
+  std::string displayName;  // what entries show; skinName when empty
   PurchaseType purchaseType = PurchaseType::purchase;
   std::vector<eng::Ref<eng::Sprite>> skinImage;  // store and skins panel pictures
   int skinID = 0;
@@ -26,5 +27,6 @@ class Skins : public eng::Behaviour<Skins> {
   SkinSatus skinStatus = SkinSatus::locked;
   eng::Ref<eng::GameObject> skinTemplate;
 
+  const std::string& shownName() const { return displayName.empty() ? skinName : displayName; }
   void fields(eng::Fields& f) override;
 };

@@ -32,7 +32,7 @@ void PassengerAnimation::fields(eng::Fields& f) {
   f("particle_Water_Fall", particle_Water_Fall);
   f("textValue", textValue);
   f("particle_Hit_Obstacle", particle_Hit_Obstacle);
-  f("coinValue", coinValue, {.min = 0});
+  f("coinValue", coinValue, {.min = 0, .max = MaxCoinValue});
 }
 
 void PassengerAnimation::methods(eng::Methods& m) {

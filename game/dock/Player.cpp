@@ -32,12 +32,18 @@ void Player::Awake() {
   RefreshTutorial();
 }
 
-void Player::RefreshTutorial() { tutorialOn = GamePreferences::Store().GetInt("level", 0) == 0; }
+void Player::RefreshTutorial() { tutorialOn = GamePreferences::GetLevel() == 0; }
 
 void Player::Update() {
   GameManager* gm = GameManager::instance.get();
-  if (!gm || !gm->gameRunning) return;
+  if (!gm) return;
   const eng::Input& in = engine().input;
+  // A release ends the hold even while play is stopped (a win or a loss during the hold), so
+  // the next hold starts afresh: its first passenger at once, its jump sound at base pitch.
+  if (!gm->gameRunning) {
+    if (in.GetMouseButtonUp()) EndHold();
+    return;
+  }
   UIController* ui = UIController::instance.get();
   WorldGenerator* wg = WorldGenerator::instance.get();
   PersonGenerator* pg = PersonGenerator::instance.get();
@@ -53,32 +59,42 @@ void Player::Update() {
       } else if (ship) {
         ship->UnFillPositionByTime();
       }
-    } else if (firstPlay) {
-      if (pg) pg->MovePerson();
+    } else {
+      if (firstPlay) {
+        if (pg) pg->MovePerson();
+      } else if (pg) {
+        pg->MovePersonRow();
+      }
+      // The tutorial's slow motion ends on the first frame of every hold, the very first hold
+      // of the game included (which starts on the timed repeat).
       if (!timScaleReseter && tutorialOn) {
         timScaleReseter = true;
         if (currentShipToJump)
           if (TimeController* tc = TimeController::instance.get()) tc->ResetTimeScale();
       }
-      firstPlay = false;
-      if (ui) ui->HideStorePanel();
-    } else if (pg) {
-      pg->MovePersonRow();
+      if (firstPlay) {
+        firstPlay = false;
+        if (ui) ui->HideStorePanel();
+      }
     }
     return;
   }
-  if (in.GetMouseButtonUp()) {
-    buttonPressed = false;
-    firstPlay = true;
-    if (tutorialOn) {
-      if (ui) ui->RemoveTutorial();
-      if (timScaleReseter)
-        if (TimeController* tc = TimeController::instance.get()) tc->ResetTimeScale();
-    }
-    if (wg && wg->isEmptying && ship) ship->timerJumpReseter = 0;
-    timScaleReseter = false;
-    if (pg) pg->timerJumpReseter = 0;
+  if (in.GetMouseButtonUp()) EndHold();
+}
+
+void Player::EndHold() {
+  buttonPressed = false;
+  firstPlay = true;
+  if (tutorialOn) {
+    if (UIController* ui = UIController::instance.get()) ui->RemoveTutorial();
+    if (timScaleReseter)
+      if (TimeController* tc = TimeController::instance.get()) tc->ResetTimeScale();
   }
+  WorldGenerator* wg = WorldGenerator::instance.get();
+  if (wg && wg->isEmptying && currentShipToJump)
+    if (ShipMovement* ship = currentShipToJump->GetComponent<ShipMovement>()) ship->timerJumpReseter = 0;
+  timScaleReseter = false;
+  if (PersonGenerator* pg = PersonGenerator::instance.get()) pg->timerJumpReseter = 0;
 }
 
 void Player::TrackObstacle(eng::GameObject& o) {
@@ -99,9 +115,9 @@ void Player::OnTriggerEnter(eng::Collider& other) {
       if (TimeController* tc = TimeController::instance.get()) tc->SlowTimeScale();
     }
     if (gm) gm->allowJump = true;
-    currentShipToJump = o.ref();
-    if (ShipMovement* sm = o.GetComponent<ShipMovement>(); sm && sm->model) sm->model->setMaterial(canHoldMaterial);
-    if (gm && gm->particle_ZipIndicator) gm->particle_ZipIndicator->SetActive(true);
+    std::erase_if(shipsInArea_, [&](const eng::Ref<eng::GameObject>& r) { return !r || r.get() == &o; });
+    shipsInArea_.push_back(o.ref());
+    TakeTarget(o);
     if (SoundManager* s = SoundManager::instance.get()) s->PlaySound("JumpAreaReached");
   } else if (o.tag == "Obstacle") {
     TrackObstacle(o);
@@ -127,15 +143,29 @@ void Player::OnTriggerExit(eng::Collider& other) {
           og->StartGeneartingObstacles(0);
       }
     }
-    if (currentShipToJump)
-      if (ShipMovement* cur = currentShipToJump->GetComponent<ShipMovement>(); cur && cur->model)
-        cur->model->setMaterial(regularMaterial);
-    if (GameManager* gm = GameManager::instance.get(); gm && gm->particle_ZipIndicator)
-      gm->particle_ZipIndicator->SetActive(false);
-    currentShipToJump.reset();
+    if (sm && sm->model) sm->model->setMaterial(regularMaterial);
+    std::erase_if(shipsInArea_, [&](const eng::Ref<eng::GameObject>& r) { return !r || r.get() == &o; });
+    // A ship still inside (the fever ship too) stays the target when another one leaves.
+    if (!shipsInArea_.empty()) {
+      TakeTarget(*shipsInArea_.back());
+    } else {
+      if (currentShipToJump)
+        if (ShipMovement* cur = currentShipToJump->GetComponent<ShipMovement>(); cur && cur->model)
+          cur->model->setMaterial(regularMaterial);
+      if (GameManager* gm = GameManager::instance.get(); gm && gm->particle_ZipIndicator)
+        gm->particle_ZipIndicator->SetActive(false);
+      currentShipToJump.reset();
+    }
   } else if (o.tag == "Obstacle") {
     activeObstacle.reset();
   }
+}
+
+void Player::TakeTarget(eng::GameObject& ship) {
+  currentShipToJump = ship.ref();
+  if (ShipMovement* sm = ship.GetComponent<ShipMovement>(); sm && sm->model) sm->model->setMaterial(canHoldMaterial);
+  if (GameManager* gm = GameManager::instance.get(); gm && gm->particle_ZipIndicator)
+    gm->particle_ZipIndicator->SetActive(true);
 }
 
 void Player::AddFeverShip() {

@@ -2,6 +2,8 @@
 // Turns the one-finger hold into passenger moves and keeps the jump target: the ship and the
 // obstacle inside the jump area. Also counts full ships towards the fever and drives the first
 // level's tutorial.
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 
 namespace eng {
@@ -41,6 +43,11 @@ class Player : public eng::Behaviour<Player> {
 
  private:
   void TrackObstacle(eng::GameObject& o);
+  void EndHold();
+  void TakeTarget(eng::GameObject& ship);
+
+  // Every ship now inside the jump area, in the order they came in; the target is the latest.
+  std::vector<eng::Ref<eng::GameObject>> shipsInArea_;
 
   bool firstPlay = false;
   bool tutorialOn = false;

@@ -32,7 +32,7 @@ void SkinItem::border(const eng::Color& c) {
 void SkinItem::UpdateItem() {
   if (!skinRecord) return;
   Skins& s = *skinRecord;
-  if (skinName) skinName->SetText(s.skinName);
+  if (skinName) skinName->SetText(s.shownName());
   if (s.skinStatus == SkinSatus::locked) {
     switch (s.purchaseType) {
       case PurchaseType::purchase:

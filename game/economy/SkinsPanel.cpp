@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/Analytics.h"
 #include "game/core/GamePreferences.h"
+#include "game/core/Level.h"
 #include "game/economy/SkinItem.h"
 #include "game/ui/UIController.h"
 
@@ -14,7 +15,7 @@ void SkinsPanel::fields(eng::Fields& f) {
   f("collectableParent", collectableParent, {.required = true});
   f("skinItemTemplate", skinItemTemplate, {.required = true});
   f("unlockRandom", unlockRandom);
-  f("randomPrices", randomPrices);
+  f("randomPrices", randomPrices, {.min = 0, .max = MaxPrice});
   f("waitRandomAnimation", waitRandomAnimation, {.min = 0});
   f("itemSpacing", itemSpacing);
 }

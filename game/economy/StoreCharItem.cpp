@@ -17,6 +17,7 @@ void StoreCharItem::fields(eng::Fields& f) {
   f("_mainImage", _mainImage);
   f("_worldColor", _worldColor);
   f("coinValue", coinValue);
+  f("_skinName", _skinName);
   f("isElement", isElement);
 }
 
@@ -41,6 +42,7 @@ void StoreCharItem::UpdateItem() {
   }
   if (_worldColor) _worldColor->color = _skin->worldColor;
   if (coinValue) coinValue->SetText("+$" + std::to_string(shownCoinValue()));
+  if (_skinName) _skinName->SetText(_skin->shownName());
   RefreshPurchase();
 }
 

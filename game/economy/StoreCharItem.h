@@ -20,6 +20,7 @@ class StoreCharItem : public eng::Behaviour<StoreCharItem> {
   eng::Ref<eng::Image> _mainImage;
   eng::Ref<eng::Image> _worldColor;
   eng::Ref<eng::Text> coinValue;
+  eng::Ref<eng::Text> _skinName;  // the entry's name label, if it has one
   bool isElement = false;
 
   void fields(eng::Fields& f) override;

@@ -11,8 +11,8 @@
 #include "game/util/ShrinkAway.h"
 
 void ObstacleMovement::fields(eng::Fields& f) {
-  f("obstacleSpeed", obstacleSpeed, {.min = 0.01});
-  f("obstacleEmptyingSpeed", obstacleEmptyingSpeed, {.min = 0.01});
+  f("obstacleSpeed", obstacleSpeed, {.min = 0.01, .max = MaxSpeed});
+  f("obstacleEmptyingSpeed", obstacleEmptyingSpeed, {.min = 0.01, .max = MaxSpeed});
   f("isFishObstacle", isFishObstacle);
 }
 

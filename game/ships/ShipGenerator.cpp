@@ -48,7 +48,7 @@ void ShipGenerator::ChooseBoatSet() {
 }
 
 void ShipGenerator::StartGeneartingShips() {
-  addPlane = GamePreferences::Store().GetInt("level", 0) > 16;
+  addPlane = GamePreferences::GetLevel() > 16;
   StopCoroutine("ShiGenerateFunction");
   StartCoroutine("ShiGenerateFunction");
 }
@@ -66,7 +66,7 @@ void ShipGenerator::GenearteShip() {
   eng::GameObject& ship = scene().Instantiate(*tmpl, transform().position(), glm::quat(1, 0, 0, 0));
   GameManager* gm = GameManager::instance.get();
   if (!gm || gm->keyGenerated || gm->isBonusLevel) return;
-  if (GamePreferences::Store().GetInt("level", 0) % 2 != 1) return;
+  if (GamePreferences::GetLevel() % 2 != 1) return;
   if (!gm->gameRunning) return;
   if (GamePreferences::GetHammers() > 2) return;
   if (!(engine().random.Range(0.f, 1.f) > 0.5f)) return;

@@ -75,6 +75,7 @@ void UIController::fields(eng::Fields& f) {
   f("continuGameAdWatch", continuGameAdWatch);
   f("continuGameBtn", continuGameBtn);
   f("restartGameBtnContinue", restartGameBtnContinue);
+  f("winCoinsText", winCoinsText);
   f("handAnimationObject", handAnimationObject);
   f("handAnimator", handAnimator);
   f("tutorialCollider", tutorialCollider);
@@ -123,4 +124,6 @@ void UIController::Start() {
   GenerateElemntStoreItems();
   UpdateTotalCoinGUI();
   WorldLocks();
+  // Asked once: an earlier acceptance hides the consent panel for good.
+  show(gDPRPanel, GamePreferences::Store().GetInt("GDPR", 0) != 1);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Owns the HUD and every screen of the level flow: home screen, counters, fever meter, win,
-// lose and continue screens, store strip, tutorial hand and consent panel.
+// lose and continue screens, store strip, tutorial hand and consent panel. One class; its
+// operations live in a file per screen (UIControllerHud, ...Fever, ...EndScreens, ...Travel,
+// ...Store, ...Tutorial for the hand and the consent panel), its fields and set-up in UIController.cpp.
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ class Toggle;
 }  // namespace eng
 
 class StoreCharItem;
+
+namespace eng {
+class TweenSystem;
+}
+// A number pop: a short punch of scale that ends at rest (any running tween of o completes first).
+void PopScale(eng::TweenSystem& tw, eng::GameObject& o);
 
 class UIController : public eng::Behaviour<UIController> {
  public:
@@ -94,6 +102,7 @@ class UIController : public eng::Behaviour<UIController> {
   eng::Ref<eng::Image> continuGameAdWatch;
   eng::Ref<eng::Button> continuGameBtn;
   eng::Ref<eng::GameObject> restartGameBtnContinue;
+  eng::Ref<eng::Text> winCoinsText;  // the win screen's count of the level's coins
 
   // The chest panel.
   int maxCoinChance = 100;
@@ -189,6 +198,7 @@ class UIController : public eng::Behaviour<UIController> {
     if (o) o->SetActive(on);
   }
   void refreshPassengers();
+  void countUpWinCoins(int coins);
   void hidePraise();
   void punch(eng::GameObject& o);
   void fillFever(float to);

@@ -18,6 +18,7 @@
 void UIController::CalculateEndGameCoins() {
   GamePreferences::AddGameCoins(inGameCointInt);
   HideHand();
+  HideStorePanel();  // the end screens' buttons stand where the strip is; the next level shows it
   hidePraise();
   show(unlockedPanel, false);
   if (GameManager* gm = GameManager::instance.get(); gm && gm->keyCaptured) GamePreferences::AddHammers(1);
@@ -27,6 +28,7 @@ void UIController::CalculateEndGameCoins() {
   } else {
     CheckTravel();
     show(winGamePanel, true);
+    countUpWinCoins(inGameCointInt);
   }
   const int level = GamePreferences::Store().GetInt("level", 0);
   const float now = static_cast<float>(engine().time.timeSinceLevelLoad);
@@ -36,6 +38,25 @@ void UIController::CalculateEndGameCoins() {
   timeStarted = now;
   inGameCointInt = 0;
   UpdateTotalCoinGUI();
+}
+
+void UIController::countUpWinCoins(int coins) {
+  if (!winCoinsText) return;
+  eng::Ref<eng::Text> label = winCoinsText;
+  auto write = [label](float v) {
+    if (label) label->SetText("+" + std::to_string(static_cast<int>(v + 0.5f)) + " <sprite=0>");
+  };
+  write(0.f);
+  eng::TweenSystem& tw = engine().tweens;
+  tw.kill(eng::TweenTarget(label));
+  // Real time: the win screen counts at the same pace whatever the time scale.
+  tw.value(eng::TweenTarget(label), [] { return 0.f; }, write, static_cast<float>(coins), 1.f)
+      .unscaled()
+      .ease(eng::Ease::OutQuad)
+      .delay(0.1f)
+      .onComplete([&tw, label] {
+        if (label) PopScale(tw, label->gameObject());
+      });
 }
 
 void UIController::OpenHammerPanel() {
@@ -83,6 +104,7 @@ void UIController::CheckCountInHammerPanel() {
 void UIController::LooseGame() {
   show(endGamePanel, true);
   HideHand();
+  HideStorePanel();
   hidePraise();
   if (continuGameAdWatch) continuGameAdWatch->setFillAmount(0);
   if (continuGameBtn) {

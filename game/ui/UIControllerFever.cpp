@@ -11,6 +11,14 @@ void UIController::hidePraise() {
   for (auto& o : perfectCanvasObjects) show(o, false);
 }
 
+void PopScale(eng::TweenSystem& tw, eng::GameObject& o) {
+  eng::Ref<eng::GameObject> r = o.ref();
+  tw.complete(eng::TweenTarget(r));
+  tw.punchScale(r, glm::vec3(0.1f), 0.25f, 10, 1.f).onComplete([r] {
+    if (r) r->transform.localScale = glm::vec3(1.f);
+  });
+}
+
 void UIController::punch(eng::GameObject& o) {
   eng::Ref<eng::GameObject> r = o.ref();
   engine().tweens.punchScale(r, glm::vec3(0.1f), 0.25f, 10, 1.f).onComplete([r] {

@@ -48,6 +48,7 @@ int addCoins(int a, int b) {
 void UIController::AddInGameCoins(int coins) {
   inGameCointInt = addCoins(inGameCointInt, coins);
   UpdateInGameCoinGUI();
+  if (coins > 0 && ingameCoinsText) PopScale(engine().tweens, ingameCoinsText->gameObject());
 }
 
 void UIController::UpdateInGameCoinGUI() {

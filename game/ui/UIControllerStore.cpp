@@ -59,6 +59,7 @@ void UIController::buildList(int firstIndex, const std::vector<eng::Ref<Skins>>&
   for (size_t i = static_cast<size_t>(firstIndex); i < skins.size(); ++i) {
     if (!skins[i] || skins[i]->world != world) continue;
     eng::GameObject& o = scene().Instantiate(*tmpl, &holder->transform);
+    o.name = skins[i]->skinName;  // distinct, so that a replay can press each entry
     if (auto* rt = o.GetComponent<eng::RectTransform>())
       rt->anchoredPosition.y = -storeItemSpacing * static_cast<float>(items.size());
     StoreCharItem* item = o.GetComponent<StoreCharItem>();

@@ -27,7 +27,7 @@ const Level* tuning() {
   return gm ? gm->CurrentLevelProgression : nullptr;
 }
 
-int storedLevel() { return GamePreferences::Store().GetInt("level", 0); }
+int storedLevel() { return GamePreferences::GetLevel(); }
 
 void startObstacles(int kind) {
   if (ObstacleGenerator* og = ObstacleGenerator::instance.get()) og->StartGeneartingObstacles(kind);

@@ -1,12 +1,12 @@
 #include "platform/gl/RenderScale.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace plat {
 
 void RenderScale::restart() {
   count_ = 0;
-  sum_ = 0;
   onTime_ = 0;
 }
 
@@ -24,18 +24,18 @@ void RenderScale::frame(int64_t interval) {
     sinceRaise_ = -1;  // the sharper step held
     upAfter_ = kFirstTry;
   }
-  sum_ += interval;
+  window_[count_] = interval;
   if (++count_ < kWindow) return;
-  const int64_t mean = sum_ / count_;
   count_ = 0;
-  sum_ = 0;
+  std::nth_element(std::begin(window_), window_ + kWindow / 2, std::end(window_));
+  const int64_t median = window_[kWindow / 2];
   // Below 52 fps is long; within 5% of the target is on time (a 60 Hz display runs at 59.9).
-  if (mean * 100 > target_ * 115) {
+  if (median * 100 > target_ * 115) {
     onTime_ = 0;
     if (level_ + 1 < kStepCount) ++level_;
     if (sinceRaise_ >= 0) upAfter_ = std::min(upAfter_ * 2, kLongestWait);
     sinceRaise_ = -1;
-  } else if (mean * 100 <= target_ * 105) {
+  } else if (median * 100 <= target_ * 105) {
     onTime_ += kWindow;
     if (level_ > 0 && onTime_ >= upAfter_) {
       --level_;

@@ -2,7 +2,7 @@
 // Picks the resolution of the 3D pass from how long shown frames take: one step coarser when a
 // window of frames runs long, one step sharper after a run of windows on time. A sharper step
 // that soon runs long again doubles the wait before the next try, so the scale settles instead
-// of flapping between two steps. Works the same whether or not the swap waits for the display.
+// of flapping between two steps. A window is judged by its median frame. Works the same whether or not the swap waits for the display.
 #include <cstdint>
 
 namespace plat {
@@ -34,7 +34,7 @@ class RenderScale {
   bool enabled_ = true;
   int level_ = 0;
   int count_ = 0;
-  int64_t sum_ = 0;
+  int64_t window_[kWindow] = {};  // judged by the median: a lone hitch (a level loading) is not the drawing
   int onTime_ = 0;        // frames in windows on time since the last change
   int upAfter_ = kFirstTry;
   int sinceRaise_ = -1;   // frames since the last sharper step while it is on trial; -1 none

@@ -17,6 +17,13 @@ Viewport portraitView(glm::ivec2 drawable) {
   return {(w - vw) / 2, (h - vh) / 2, vw, vh};
 }
 
+ViewShare viewShare(const Viewport& view, glm::ivec2 drawable) {
+  if (drawable.x <= 0 || drawable.y <= 0 || view.width <= 0 || view.height <= 0) return kWholeWindow;
+  const float w = float(drawable.x), h = float(drawable.y);
+  const float top = h - float(view.y + view.height);  // the view's y counts from the bottom
+  return {float(view.x) / w, top / h, float(view.width) / w, float(view.height) / h};
+}
+
 glm::vec2 referenceScreen(const Viewport& view) {
   const float aspect = view.width > 0 && view.height > 0 ? float(view.width) / float(view.height) : 0.5625f;
   return {540.0f, 540.0f / aspect};

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gl/FrameDesc.h"
+#include "platform/sdl/Pointer.h"
 
 namespace plat {
 
@@ -14,6 +15,9 @@ inline constexpr float kTallestPortrait = 9.0f / 21.0f;
 // The view inside a drawable of that many pixels, origin bottom-left (bars are symmetric, so it
 // reads the same from the top).
 Viewport portraitView(glm::ivec2 drawable);
+
+// The view as shares of the window (y down), for the pointer; the whole window if either is empty.
+ViewShare viewShare(const Viewport& view, glm::ivec2 drawable);
 
 // The reference screen the game sees through that view: 540 points wide, as tall as its shape.
 glm::vec2 referenceScreen(const Viewport& view);

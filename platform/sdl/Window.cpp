@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/Letterbox.h"
+
 namespace plat {
 
 Window::~Window() { close(); }
@@ -109,13 +111,8 @@ glm::ivec2 Window::size() const {
 }
 
 void Window::setPointerView(const Viewport& view, glm::ivec2 drawable) {
-  if (drawable.x <= 0 || drawable.y <= 0 || view.width <= 0 || view.height <= 0) {
-    pointer_.setView(kWholeWindow);
-    return;
-  }
-  const float w = float(drawable.x), h = float(drawable.y);
-  const float top = h - float(view.y + view.height);
-  pointer_.setView({float(view.x) / w, top / h, float(view.width) / w, float(view.height) / h});
+  pointer_.setView(viewShare(view, drawable));
+  pointer_.setScreen(referenceScreen(view));
 }
 
 void Window::swap() {

@@ -66,7 +66,7 @@ class Window {
   PointerState pointer() const { return pointer_.current(); }
   void setPointerScreen(glm::vec2 screen) { pointer_.setScreen(screen); }
   // The letterboxed view in drawable pixels (origin bottom-left): the pointer maps through it
-  // into the reference screen the game sees.
+  // into the reference screen the game sees (540 wide, as tall as the view's shape).
   void setPointerView(const Viewport& view, glm::ivec2 drawable);
 
  private:

@@ -184,6 +184,79 @@ TEST_F(RendererTest, TextAndCoinIcons) {
   expectNear(at(1, H - 2), {0, 0, 0});
 }
 
+TEST_F(RendererTest, ALetterboxedViewHasBlackBarsAndItsUiInsideIt) {
+  frame.sky = {true, {1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}};
+  UiItem panel;
+  panel.rect = {0, 0, 8, 8};  // the view's bottom-left corner
+  panel.color = {0, 1, 0, 1};
+  panel.clipped = true;
+  panel.clipRect = {0, 0, 4, 8};  // in view pixels too: the left half only
+  frame.ui.push_back(panel);
+  const Viewport view{16, 0, 32, H};
+  for (float scale : {1.0f, 0.5f}) {
+    ctx->renderer.setRenderScale(scale);
+    ctx->renderer.draw(frame, W, H, view);
+    ASSERT_TRUE(ctx->renderer.readPixels(W, H, pixels));
+    expectNear(at(4, H / 2), {0, 0, 0});
+    expectNear(at(W - 4, H / 2), {0, 0, 0});
+    expectNear(at(W / 2, H / 2), {255, 0, 0});
+    expectNear(at(17, H - 2), {0, 255, 0});
+    expectNear(at(22, H - 2), {255, 0, 0});
+  }
+  ctx->renderer.setRenderScale(1.0f);
+}
+
+TEST_F(RendererTest, ACoarser3dPassLooksTheSameAndTheUiStaysSharp) {
+  addBox({0, 0, -3}, {1, 1, 1, 1});
+  UiItem bar;
+  bar.rect = {0, 0, 1, H};  // one pixel wide: blurred if it went through the scaled pass
+  bar.color = {0, 0, 1, 1};
+  frame.ui.push_back(bar);
+  ctx->renderer.setRenderScale(0.5f);
+  expectNear(draw(W / 2, H / 2), {191, 191, 191});
+  expectNear(at(0, H / 2), {0, 0, 255});
+  expectNear(at(1, H / 2), {0, 0, 0});
+  EXPECT_EQ(ctx->renderer.renderScale(), 0.5f);
+  ctx->renderer.setRenderScale(0.01f);
+  EXPECT_EQ(ctx->renderer.renderScale(), 0.25f);
+  ctx->renderer.setRenderScale(1.0f);
+}
+
+TEST_F(RendererTest, MultisamplingIsAskedForOrLeftToTheRasteriser) {
+  addBox({0, 0, -3}, {1, 1, 1, 1});
+  RendererConfig many;
+  many.msaa = 4;
+  Renderer msaa;
+  std::string error;
+  ASSERT_TRUE(msaa.init(&Window::glProc, ctx->window.gles(), many, &error)) << error;
+  EXPECT_EQ(msaa.msaaSamples() > 0, true) << msaa.rendererName();
+  msaa.draw(frame, W, H);
+  ASSERT_TRUE(msaa.readPixels(W, H, pixels));
+  expectNear(at(W / 2, H / 2), {191, 191, 191});
+  // Left to itself the renderer multisamples only real GPUs.
+  EXPECT_EQ(ctx->renderer.msaaSamples(), ctx->renderer.software() ? 0 : 4);
+}
+
+TEST_F(RendererTest, TheFrameFenceIsPolledAndClears) {
+  addBox({0, 0, -3}, {1, 1, 1, 1});
+  ctx->renderer.draw(frame, W, H);
+  bool done = false;
+  for (int i = 0; i < 2000 && !done; ++i) {
+    done = !ctx->renderer.busy();
+    if (!done) SDL_Delay(1);
+  }
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(ctx->renderer.busy());
+}
+
+TEST(RendererNames, SoftwareRasterisersAreKnownByName) {
+  EXPECT_TRUE(isSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(isSoftwareRenderer("softpipe"));
+  EXPECT_TRUE(isSoftwareRenderer("ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)"));
+  EXPECT_FALSE(isSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23)"));
+  EXPECT_FALSE(isSoftwareRenderer(nullptr));
+}
+
 TEST(RendererEs, DrawsWithAnEsContext) {
   GlTestContext es;
   if (!es.open(W, H, true)) GTEST_SKIP() << "no GL context here: " << es.error;

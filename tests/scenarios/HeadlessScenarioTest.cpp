@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "app/GameSession.h"
 #include "app/HeadlessMain.h"
 #include "app/Runner.h"
@@ -20,7 +22,9 @@ namespace {
 
 struct TempDir {
   std::filesystem::path path;
-  explicit TempDir(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+  // Named per process: test runs of several builds at once must not share a save.
+  explicit TempDir(const char* name)
+      : path(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
     std::filesystem::remove_all(path);
   }
   ~TempDir() { std::filesystem::remove_all(path); }
@@ -92,6 +96,10 @@ TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
   ASSERT_EQ(app::OpenSession(o, 5, {}, s, err), 0) << err;
   eng::Engine& e = *s.engine;
   e.step(2);
+  // The first start's consent, as a replay gives it: both boxes, then accept.
+  for (const char* b : {app::ConsentBox1Path, app::ConsentBox2Path, app::ConsentAcceptPath}) e.input.pressButton(b);
+  e.step();
+  ASSERT_EQ(s.store->GetInt("GDPR"), 1);
   e.input.pressButton("Canvas/HomePanel/StartButton");
   e.step();
   GameManager* gm = GameManager::instance.get();
@@ -183,12 +191,8 @@ TEST(Scenario, PerfectBotNeverMissesAndFillsShipsForTheFever) {
   const app::RunStats st = playOneLevel(s, dir);
   EXPECT_EQ(st.levelsWon, 1);
   EXPECT_EQ(s.store->GetInt("level"), 20);
-  int splashes = 0, fever = 0, full = 0;
-  for (const auto& p : s.audio.record.plays) {
-    splashes += p.source == "Splash";
-    fever += p.source == "FeverShipPop";
-    full += p.source == "BoatFull";
-  }
+  const int splashes = s.audio.log.count("Splash"), fever = s.audio.log.count("FeverShipPop"),
+            full = s.audio.log.count("BoatFull");
   EXPECT_EQ(splashes, 0);
   EXPECT_GE(full, 3);
   EXPECT_GE(fever, 1);
@@ -296,7 +300,7 @@ TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
   std::filesystem::create_directories(dir.path);
   app::Options o = options(dir);
   o.bot = "idle";
-  o.frames = 60;
+  o.frames = 150;  // the bot accepts the consent, then starts
   o.width = 540;
   o.height = 1170;
   o.dumpState = (dir.path / "at.json").string();
@@ -307,7 +311,7 @@ TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
   app::Runner r(s, o, nullptr, 1);
   while (r.frame()) {
   }
-  EXPECT_EQ(r.stats().frames, 60);  // went on past the snapshot
+  EXPECT_EQ(r.stats().frames, 150);  // went on past the snapshot
   ASSERT_TRUE(r.dumped());
   std::ifstream in(o.dumpState);
   const nlohmann::json j = nlohmann::json::parse(in);
@@ -331,7 +335,9 @@ TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
     const std::string p = item["path"];
     hud |= p.rfind("Canvas/HudPanel/", 0) == 0;
     home |= p.rfind("Canvas/HomePanel/", 0) == 0;
-    if (item.contains("text")) EXPECT_TRUE(item["text"].is_string());
+    if (item.contains("text")) {
+      EXPECT_TRUE(item["text"].is_string());
+    }
   }
   EXPECT_TRUE(hud);
   EXPECT_FALSE(home);
@@ -424,4 +430,44 @@ TEST(Scenario, LevelThatNeverEndsStopsTheRunWithStatusThree) {
   EXPECT_EQ(rc, 3);
   EXPECT_EQ(said, "dockhop-headless: stopped: level 1 did not end within 600 frames (--max-frames)\n");
   EXPECT_NE(out.find("600 frames"), std::string::npos) << out;
+}
+
+// The snapshot's sounds and haptics: counts since the start and the last few events, so a long
+// run keeps a bounded log; a session that shows no snapshot keeps nothing.
+TEST(Scenario, SoundsAndHapticsAreLoggedBoundedAndOnlyWhenWanted) {
+  for (const bool wanted : {true, false}) {
+    TempDir dir("dockhop-scenario-log");
+    app::Options o = options(dir);
+    o.bot = "perfect";
+    o.levels = 6;
+    o.frames = 80000;
+    app::GameSession s;
+    s.logPlays = wanted;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 4, {}, s, err), 0) << err;
+    app::Runner r(s, o, nullptr, 4);
+    while (r.frame()) {
+    }
+    ASSERT_EQ(r.stats().levelsWon, 6);
+    const nlohmann::json st = app::GameState(s);
+    const size_t keep = app::PlayLog<int>::Keep;
+    if (!wanted) {
+      EXPECT_EQ(s.audio.log.total(), 0);
+      EXPECT_EQ(s.haptics.log.total(), 0);
+      EXPECT_TRUE(st["sounds"].empty());
+      continue;
+    }
+    EXPECT_GT(s.audio.log.total(), static_cast<long>(keep));  // more played than is kept
+    EXPECT_EQ(s.audio.log.recent().size(), keep);
+    EXPECT_EQ(st["sounds"].size(), keep);
+    EXPECT_LE(st["haptics"].size(), keep);
+    long sum = 0;
+    for (const auto& [name, n] : s.audio.log.counts()) sum += n;
+    EXPECT_EQ(sum, s.audio.log.total());
+    EXPECT_EQ(st["soundCounts"]["LevelCompleted"], 6);
+    EXPECT_EQ(st["soundCounts"]["Jump"], s.audio.log.count("Jump"));
+    EXPECT_GT(st["hapticCounts"]["MediumImpact"].get<int>(), 0);
+    // The last event kept is the last one played.
+    EXPECT_EQ(st["sounds"].back()["frame"].get<int>(), s.audio.log.recent().back().frame);
+  }
 }

@@ -58,6 +58,26 @@ TEST(BrowserTest, LocalBrowserHandsOnlyAcceptedAddressesToThePlatform) {
   EXPECT_EQ(logged.size(), 4u);
 }
 
+// The game's own pages: a bare file name, opened from the page folder the app gives.
+TEST(BrowserTest, LocalPagesOpenFromTheGamesOwnFolderOnly) {
+  const std::pair<const char*, bool> cases[] = {
+      {"privacy.html", true},   {"terms_2-b.html", true}, {".html", false},        {"privacy.htm", false},
+      {"../privacy.html", false}, {"a/privacy.html", false}, {"/etc/x.html", false}, {"pri vacy.html", false},
+      {"privacy.html.exe", false}, {"privacy.html\n", false}, {"C:x.html", false},
+  };
+  for (const auto& [name, ok] : cases) EXPECT_EQ(isLocalPage(name), ok) << name;
+  std::vector<std::string> handed, logged;
+  auto opener = [&](const std::string& u) { handed.push_back(u); return true; };
+  auto log = [&](const std::string& l) { logged.push_back(l); };
+  LocalBrowser rooted(opener, log, "/opt/dockhop/data");
+  EXPECT_TRUE(rooted.openURL("privacy.html"));
+  EXPECT_FALSE(rooted.openURL("../privacy.html"));
+  LocalBrowser web(opener, log);  // no folder: the page's name goes on, relative to the game's page
+  EXPECT_TRUE(web.openURL("privacy.html"));
+  EXPECT_EQ(handed, (std::vector<std::string>{"file:///opt/dockhop/data/privacy.html", "privacy.html"}));
+  EXPECT_EQ(logged.size(), 1u);
+}
+
 TEST(BrowserTest, RecordingBrowserKeepsOpenedAndRefused) {
   RecordingBrowser b([](const std::string&) {});
   EXPECT_TRUE(b.openURL("https://example.com"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -516,4 +517,86 @@ TEST(Tween, LoopsRestartYoyoAndForever) {
   EXPECT_TRUE(hf.running());
   hf.complete();
   EXPECT_EQ(f, 1.f);
+}
+
+// The in-place float path must behave as a float through a getter and a setter does, frame
+// for frame, whatever the options and whatever happens to the tween on the way.
+TEST(Tween, FieldTweensMatchGetterSetterTweens) {
+  enum class Event { None, Kill, Complete, Destroy, KillTarget };
+  struct Case {
+    const char* name;
+    float duration;
+    Ease ease;
+    float delay;
+    int loops;
+    LoopMode mode;
+    bool unscaled;
+    Event event;  // at frame 40
+  };
+  const Case cases[] = {
+      {"default ease", 0.5f, kDefaultEase, 0.f, 1, LoopMode::Restart, false, Event::None},
+      {"linear after a delay", 1.f, Ease::Linear, 0.2f, 1, LoopMode::Restart, false, Event::None},
+      {"three restarts", 0.3f, Ease::InOutSine, 0.f, 3, LoopMode::Restart, false, Event::None},
+      {"yoyo forever, unscaled", 0.25f, Ease::Linear, 0.f, -1, LoopMode::Yoyo, true, Event::None},
+      {"yoyo of two after a delay", 0.4f, Ease::OutBack, 0.1f, 2, LoopMode::Yoyo, false, Event::None},
+      {"zero length", 0.f, kDefaultEase, 0.f, 1, LoopMode::Restart, false, Event::None},
+      {"killed", 2.f, Ease::Linear, 0.f, 1, LoopMode::Restart, false, Event::Kill},
+      {"completed early", 2.f, Ease::InQuad, 0.f, -1, LoopMode::Yoyo, false, Event::Complete},
+      {"target destroyed", 2.f, Ease::Linear, 0.f, 1, LoopMode::Restart, false, Event::Destroy},
+      {"target's tweens completed", 2.f, Ease::Linear, 0.5f, 1, LoopMode::Restart, false, Event::KillTarget},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TweenWorld w;
+    w.time.timeScale = 0.5f;
+    auto key = w.object();
+    float byValue = 2.f, byField = 2.f;
+    int doneValue = 0, doneField = 0;
+    auto options = [&](TweenHandle h, int& done) {
+      h = h.ease(c.ease).delay(c.delay).loops(c.loops, c.mode).unscaled(c.unscaled);
+      return h.onComplete([&done] { ++done; });
+    };
+    TweenHandle hv = options(
+        w.tweens.value(key, [&] { return byValue; }, [&](float x) { byValue = x; }, -3.f, c.duration), doneValue);
+    TweenHandle hf = options(w.tweens.field(key, &byField, -3.f, c.duration), doneField);
+    for (int f = 0; f < 150; ++f) {
+      if (f == 40) {
+        switch (c.event) {
+          case Event::Kill: hv.kill(), hf.kill(); break;
+          case Event::Complete: hv.complete(), hf.complete(); break;
+          case Event::Destroy: w.scene.Destroy(*key); break;
+          case Event::KillTarget: EXPECT_EQ(w.tweens.complete(key), 2); break;
+          case Event::None: break;
+        }
+      }
+      w.frame();
+      ASSERT_FLOAT_EQ(byField, byValue) << "frame " << f;
+      ASSERT_EQ(hf.running(), hv.running()) << "frame " << f;
+      ASSERT_EQ(doneField, doneValue) << "frame " << f;
+    }
+    EXPECT_EQ(w.tweens.isTweening(key), hv.running());
+  }
+}
+
+TEST(Tween, FieldTweensRestartFromTheirCallbacksAndRunBeforeTheOthers) {
+  TweenWorld w;
+  float v = 0.f;
+  int restarts = 0;
+  std::function<void()> again = [&] {
+    ++restarts;
+    w.tweens.field(TweenTarget::none(), &v, v > 0.5f ? 0.f : 1.f, 0.1f).ease(Ease::Linear).onComplete([&] { again(); });
+  };
+  w.tweens.field(TweenTarget::none(), &v, 1.f, 0.1f).ease(Ease::Linear).onComplete([&] { again(); });
+  w.frames(60);
+  EXPECT_GE(restarts, 9);
+  EXPECT_EQ(w.tweens.activeCount(), 1u);
+  // A value tween started first on the same float still writes after the field tween.
+  float shared = 0.f;
+  w.tweens.value(TweenTarget::none(), [&] { return shared; }, [&](float x) { shared = x; }, 10.f, 1.f);
+  w.tweens.field(TweenTarget::none(), &shared, -10.f, 1.f);
+  w.frame();
+  EXPECT_GT(shared, 0.f);
+  EXPECT_EQ(w.tweens.killAll(), 3);
+  // An unkeyed field tween needs somewhere to write.
+  EXPECT_FALSE(w.tweens.field(TweenTarget::none(), nullptr, 1.f, 1.f).running());
 }

@@ -16,10 +16,17 @@ struct World {
   Input input;
   UISystem ui{scene};
 
-  // The front of a frame as the engine runs it: input edges, then the UI.
+  // The front of a frame as the engine runs it: the last frame's end lets the layout go, then
+  // input edges, then the UI.
   void frame() {
+    ui.invalidate();
     input.beginFrame();
     ui.beginFrame(input);
+  }
+  // The hit test after changes made outside a frame.
+  Graphic* hit(glm::vec2 p) {
+    ui.invalidate();
+    return ui.raycast(p);
   }
   GameObject& node(const std::string& name, GameObject& parent, glm::vec2 amin, glm::vec2 amax, glm::vec2 pos,
                    glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f)) {
@@ -124,16 +131,16 @@ TEST(UISystem, HitTestTopmostInactiveNotRaycastAndNothing) {
 
   const Image* A = a.GetComponent<Image>();
   const Image* B = b.GetComponent<Image>();
-  EXPECT_EQ(w.ui.raycast({250, 250}), B);  // overlap: the later sibling
-  EXPECT_EQ(w.ui.raycast({150, 150}), A);
-  EXPECT_EQ(w.ui.raycast({270, 480}), wide.GetComponent<Image>());
+  EXPECT_EQ(w.hit({250, 250}), B);  // overlap: the later sibling
+  EXPECT_EQ(w.hit({150, 150}), A);
+  EXPECT_EQ(w.hit({270, 480}), wide.GetComponent<Image>());
   b.SetActive(false);
-  EXPECT_EQ(w.ui.raycast({250, 250}), A);
+  EXPECT_EQ(w.hit({250, 250}), A);
   b.SetActive(true);
   b.GetComponent<Image>()->setEnabled(false);  // a disabled graphic is not hit
-  EXPECT_EQ(w.ui.raycast({250, 250}), A);
+  EXPECT_EQ(w.hit({250, 250}), A);
   a.GetComponent<Image>()->raycastTarget = false;
-  EXPECT_EQ(w.ui.raycast({150, 150}), nullptr);
+  EXPECT_EQ(w.hit({150, 150}), nullptr);
 
   w.input.setPointer(false, {150, 150});
   w.frame();
@@ -147,6 +154,7 @@ TEST(UISystem, HitTestTopmostInactiveNotRaycastAndNothing) {
 
   // Draw order: the lower canvas first, then each tree in hierarchy order.
   b.GetComponent<Image>()->setEnabled(true);
+  w.ui.invalidate();
   std::vector<std::string> order;
   for (const UIDrawItem& it : w.ui.drawList()) order.push_back(it.graphic->gameObject().name);
   EXPECT_EQ(order, (std::vector<std::string>{"Wide", "A", "B", "Label"}));

@@ -22,6 +22,7 @@ inline std::string MainScene() { return std::string(DOCKHOP_SOURCE_DIR) + "/data
 class GameFixture : public ::testing::Test {
  protected:
   eng::MemoryStore store;
+  GamePreferences::Scope prefs{store};
   eng::RecordingHaptics haptics;
   eng::RecordingAnalytics analytics;
   eng::NullAudioBackend audio;
@@ -30,9 +31,9 @@ class GameFixture : public ::testing::Test {
 
   // Stored values to put in place before the scene loads.
   virtual void Prepare() {}
+  virtual bool Consented() { return true; }
 
   void SetUp() override {
-    GamePreferences::Use(&store);
     Prepare();
     eng::RegisterEngineComponents(types);
     RegisterGameComponents(types);
@@ -49,11 +50,13 @@ class GameFixture : public ::testing::Test {
       return r.ok();
     });
     ASSERT_TRUE(engine->scene.LoadSceneNow("MainGame"));
+    // Past the first start's consent panel (after the load: a new save is emptied by it), unless
+    // the test is about the panel.
+    if (Consented()) store.SetInt("GDPR", 1);
   }
 
   void TearDown() override {
     engine.reset();
-    GamePreferences::Use(nullptr);
   }
 
   void frames(int n) { engine->step(n); }

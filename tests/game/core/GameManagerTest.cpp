@@ -170,3 +170,40 @@ TEST_F(StoredProgress, BonusLevelSwapsTheJumpClipUntilTheNextCheck) {
   EXPECT_FALSE(gm->isBonusLevel);
   EXPECT_EQ(SoundManager::instance->Find("Jump")->clip, gm->jump);
 }
+
+// A level ends once. On a bonus level a struck passenger ends the level a while after its jump,
+// so its loss can come after the win; and a missed coin passenger still counts after a loss.
+TEST_F(StoredProgress, ALevelEndsOnceWonOrLost) {
+  GameManager* gm = GameManager::instance.get();
+  UIController* ui = UIController::instance.get();
+  frames(1);
+  gm->bonusWon = true;
+  gm->CheckBonus();
+  gm->StartGame();
+  gm->SlowGame();
+  const int quota = gm->personToWinLevel;
+  for (int i = 0; i < quota; ++i) gm->SubtractPerson();
+  gm->EndGame();  // the struck passenger's fall ends after the win
+  EXPECT_FALSE(ui->endGamePanel->activeSelf());
+  frames(100);
+  EXPECT_TRUE(ui->winGamePanel->activeSelf());
+  EXPECT_FALSE(ui->endGamePanel->activeSelf());
+  EXPECT_EQ(store.GetInt("level"), 4);
+  ui->winGamePanel->SetActive(false);  // as the next-level button does
+  // The next level lost first: a count that reaches the quota afterwards wins nothing.
+  gm->ResetValues();
+  gm->StartGame();
+  gm->EndGame();
+  EXPECT_TRUE(ui->endGamePanel->activeSelf());
+  const int left = gm->personToWinLevel;
+  for (int i = 0; i < left; ++i) gm->SubtractPerson();
+  frames(100);
+  EXPECT_FALSE(ui->winGamePanel->activeSelf());
+  EXPECT_EQ(plays("LevelCompleted"), 1);
+  EXPECT_EQ(store.GetInt("level"), 4);
+  // A continue opens the level again: it can then be won.
+  gm->ContinueGame();
+  gm->personToWinLevel = 1;
+  gm->SubtractPerson();
+  EXPECT_EQ(plays("LevelCompleted"), 2);
+}

@@ -14,10 +14,9 @@ struct Catalogue : ::testing::Test {
   eng::Scene scene{slots, time};
   LevelProgression* lp = nullptr;
 
-  void SetUp() override { GamePreferences::Use(&store); }
+  GamePreferences::Scope prefs{store};
   void TearDown() override {
     scene.teardown();
-    GamePreferences::Use(nullptr);
   }
 
   Skins& skin(const std::string& name, int coin = 5) {
@@ -61,6 +60,8 @@ TEST_F(Catalogue, ComputedLevelsBeyondTheList) {
   const Row rows[] = {
       {20, 19, 29, 3.f},        {20, 20, 29 + 5, 3.05f}, {20, 28, 29 + 5, 3.45f}, {20, 29, 29 + 10, 3.5f},
       {20, 39, 29 + 15, 4.0f},  {20, 119, 29 + 55, 8.0f}, {19, 19, 28 + 5, 3.05f}, {19, 18, 28, 3.f},
+      // A stored level at the largest int is played as the one below it: L + 1 must fit.
+      {20, 2147483647, 29 + 5 + 5 * (214748364 - 2), 12.5f}, {20, 2147483646, 29 + 5 + 5 * (214748364 - 2), 12.5f},
   };
   for (const Row& r : rows) {
     build(r.n);
@@ -131,6 +132,7 @@ TEST_F(Catalogue, SkinsRestoredFromStoredValues) {
   store.SetInt("resetStore", 1);
   store.SetInt("char2", 1);
   store.SetInt("char3", 3);
+  store.SetInt("char1", 2147483647);  // past the last upgrade: prices and coin values would overflow
   store.SetInt("lighthouse", 2);
   store.SetInt("well", 1);
   build(1);
@@ -147,6 +149,7 @@ TEST_F(Catalogue, SkinsRestoredFromStoredValues) {
   EXPECT_EQ(chars[2]->upgradeLevel, 0);
   EXPECT_EQ(chars[3]->skinStatus, SkinSatus::active);
   EXPECT_EQ(chars[3]->upgradeLevel, 2);
+  EXPECT_EQ(chars[1]->upgradeLevel, LevelProgression::MaxUpgradeLevel);
   EXPECT_EQ(lighthouse.skinStatus, SkinSatus::locked);  // only exactly 1 is bought
   EXPECT_EQ(well.skinStatus, SkinSatus::active);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/Geometry.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelProgression.h"
 #include "game/dock/PassengerAnimation.h"
@@ -257,8 +260,8 @@ TEST_F(Dock, TutorialSlowsTimeWhileAShipIsInReach) {
   startPlay();
   Player* p = Player::instance.get();
   ASSERT_TRUE(p->tutorialOnForTest());
-  // A tap first: the first hold after load runs on the timed repeat and would not end the slow
-  // motion; later holds do.
+  // A tap first, so that this is a later hold, which sends at once (the very first hold of the
+  // game has its own test below).
   hold(true);
   frames(1);
   hold(false);
@@ -280,4 +283,137 @@ TEST_F(Later, NoTutorialAfterTheFirstLevel) {
   ASSERT_TRUE(until([&] { return static_cast<bool>(p->currentShipToJump); }, 4000));
   frames(8);
   EXPECT_FLOAT_EQ(engine->time.timeScale, 1.f);
+}
+
+TEST_F(Dock, PassengersLeavingShipsLandOnTheDock) {
+  startPlay();
+  WorldGenerator::instance->isEmptying = true;
+  GameManager* gm = GameManager::instance.get();
+  gm->personToWinLevel = 1000;  // no win while the ships empty
+  eng::GameObject* floorObj = engine->scene.Find("DockPlay/DockFloor");
+  ASSERT_NE(floorObj, nullptr);
+  auto* floor = floorObj->GetComponent<eng::BoxCollider>();
+  ASSERT_NE(floor, nullptr);
+  const eng::physics::Aabb deck = eng::physics::bounds(floor->worldShape());
+  // Enough passengers that every landing spot (five across, two deep) is drawn.
+  int sent = 0;
+  for (int ship = 0; ship < 8; ++ship) {
+    ShipMovement& s = dockedShip();
+    frames(1);
+    for (size_t k = 0; k < s.pessengerPositions.size(); ++k) {
+      s.UnFillPosition();
+      ++sent;
+      frames(2);
+    }
+    Player::instance->currentShipToJump.reset();
+    engine->scene.Destroy(s.gameObject());
+  }
+  frames(240);  // landed, pushed, and settled
+  eng::Transform& zone = gm->jumpGroundZone->transform;
+  ASSERT_EQ(zone.childCount(), sent);
+  for (eng::Transform* t : zone.children()) {
+    const glm::vec3 p = t->position();
+    EXPECT_TRUE(p.x >= deck.min.x && p.x <= deck.max.x && p.z >= deck.min.z && p.z <= deck.max.z &&
+                p.y >= deck.max.y - 0.05f)
+        << t->gameObject().name << " at " << p.x << ", " << p.y << ", " << p.z;
+  }
+}
+
+// The target is the latest ship still inside the jump area: a ship leaving hands it to the one
+// that stays, the fever ship included, instead of leaving the area without a target.
+TEST_F(Dock, TargetPassesToTheShipStillInTheArea) {
+  startPlay();
+  Player* p = Player::instance.get();
+  GameManager* gm = GameManager::instance.get();
+  auto make = [&](const char* tmpl) -> eng::GameObject& {
+    eng::GameObject* t = engine->scene.FindTemplate(tmpl);
+    return engine->scene.Instantiate(*t, glm::vec3(0, 0, -50), glm::quat(1, 0, 0, 0));
+  };
+  eng::GameObject& a = make("Ship_ship1_Big");
+  eng::GameObject& b = make("Ship_ship1_Big");
+  eng::GameObject& fever = make("FeverShip");
+  auto box = [](eng::GameObject& o) -> eng::Collider& { return *o.GetComponent<eng::BoxCollider>(); };
+  struct Step {
+    eng::GameObject* ship;
+    bool enters;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    eng::GameObject* target;
+  };
+  const Case cases[] = {
+      {"the older ship leaves first", {{&a, true}, {&b, true}, {&a, false}}, &b},
+      {"the target leaves first", {{&a, true}, {&b, true}, {&b, false}}, &a},
+      {"the fever ship stays", {{&a, true}, {&fever, true}, {&a, false}}, &fever},
+      {"the fever ship goes, the other stays", {{&a, true}, {&fever, true}, {&fever, false}}, &a},
+      {"both leave", {{&a, true}, {&b, true}, {&a, false}, {&b, false}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const Step& s : c.steps)
+      s.enters ? p->OnTriggerEnter(box(*s.ship)) : p->OnTriggerExit(box(*s.ship));
+    EXPECT_EQ(p->currentShipToJump.get(), c.target) << c.what;
+    EXPECT_EQ(gm->particle_ZipIndicator->activeSelf(), c.target != nullptr) << c.what;
+    if (c.target) {
+      EXPECT_EQ(c.target->GetComponent<ShipMovement>()->model->material(), p->canHoldMaterial) << c.what;
+      // A hold now boards the ship that stays.
+      const int filled = c.target->GetComponent<ShipMovement>()->filledPostion;
+      pg()->MovePerson();
+      EXPECT_TRUE(gm->gameRunning) << c.what;
+      EXPECT_EQ(c.target->GetComponent<ShipMovement>()->filledPostion, filled + 1) << c.what;
+    }
+    for (eng::GameObject* o : {&a, &b, &fever}) p->OnTriggerExit(box(*o));  // empty the area
+  }
+}
+
+TEST_F(Dock, TutorialVeryFirstHoldEndsTheSlowMotion) {
+  startPlay();
+  Player* p = Player::instance.get();
+  ASSERT_TRUE(p->tutorialOnForTest());
+  ASSERT_FALSE(p->firstPlayForTest());  // no release yet: this hold starts on the timed repeat
+  ASSERT_TRUE(until([&] { return static_cast<bool>(p->currentShipToJump); }, 4000));
+  frames(8);
+  ASSERT_NEAR(engine->time.timeScale, 0.3f, 1e-4);
+  hold(true);
+  frames(8);
+  EXPECT_NEAR(engine->time.timeScale, 1.f, 1e-4);
+  hold(false);
+}
+
+// A win or a loss stops play while the finger is still down; the release must still end the
+// hold, or the next level's first passenger leaves late and jumps at a raised pitch.
+TEST_F(Dock, ReleaseWhilePlayIsStoppedEndsTheHold) {
+  startPlay();
+  dockedShip();
+  Player* p = Player::instance.get();
+  GameManager* gm = GameManager::instance.get();
+  hold(true);
+  frames(1);
+  hold(false);
+  frames(1);
+  audio.plays.clear();
+  hold(true);
+  frames(30);  // three passengers jump, each higher
+  ASSERT_TRUE(p->buttonPressed);
+  const float basePitch = audio.plays.front().pitch;
+  ASSERT_GT(audio.plays.back().pitch, basePitch);
+  gm->gameRunning = false;  // as the win does
+  frames(5);
+  hold(false);
+  frames(1);
+  EXPECT_TRUE(p->firstPlayForTest());
+  EXPECT_FALSE(p->buttonPressed);
+  EXPECT_EQ(pg()->timerJumpReseter, 0.f);
+  // The next level: the first passenger of the next hold leaves at once, at the base pitch.
+  gm->StartGame();
+  audio.plays.clear();
+  const int before = pg()->transform().childCount() + pg()->personsInLevel;
+  hold(true);
+  frames(1);
+  EXPECT_EQ(pg()->transform().childCount() + pg()->personsInLevel, before - 1);
+  frames(1);
+  ASSERT_FALSE(audio.plays.empty());
+  EXPECT_EQ(audio.plays.front().source, "Jump");
+  EXPECT_FLOAT_EQ(audio.plays.front().pitch, basePitch);
+  hold(false);
 }

@@ -40,11 +40,13 @@ TEST_F(Screens, WinBanksCoinsAndNextGoesOnToTheNextLevel) {
   UIController* ui = UIController::instance.get();
   ui->AddInGameCoins(7);
   winNow();
+  EXPECT_EQ(ui->winCoinsText->text, "+0 <sprite=0>");  // the count of the level's coins starts
   EXPECT_EQ(store.GetInt("coinsInGame"), 7);
   EXPECT_EQ(ui->inGameCointInt, 0);
   EXPECT_FALSE(ui->inGamePnael->activeSelf());
   EXPECT_FALSE(store.HasKey("isreviewed"));  // level index 0
-  frames(2);
+  frames(90);  // about a second of counting
+  EXPECT_EQ(ui->winCoinsText->text, "+7 <sprite=0>");
   ASSERT_EQ(store.GetInt("level"), 1);
   analytics.clear();
   engine->input.pressButton("Canvas/WinPanel/ContinueGroup/ContinueButton");
@@ -140,4 +142,22 @@ TEST_F(EighteenWins, TravelIsOfferedAndCostsEveryCoin) {
   // The boat sails for a second, then the next level comes in the new world's scene.
   ASSERT_TRUE(until([&] { return !ui->winGamePanel->activeSelf(); }, 200));
   ASSERT_TRUE(until([&] { return WorldGenerator::instance->currentSceneType->gameObject().name == "Scene_World1(Clone)"; }, 10));
+}
+
+TEST_F(Screens, HudHomeButtonShowsTheHomeScreenWithResumeWhilePlayGoesOn) {
+  frames(2);
+  pressStart();
+  UIController* ui = UIController::instance.get();
+  engine->input.pressButton("Canvas/HudPanel/HomeButton");
+  frames(1);
+  EXPECT_TRUE(ui->MainGamePanel->activeSelf());
+  EXPECT_FALSE(ui->inGamePnael->activeSelf());
+  EXPECT_TRUE(ui->resumeGameBtn->activeSelf());
+  EXPECT_FALSE(ui->startGameBtn->activeSelf());
+  EXPECT_TRUE(GameManager::instance->gameRunning);
+  engine->input.pressButton("Canvas/HomePanel/ResumeButton");
+  frames(1);
+  EXPECT_TRUE(ui->inGamePnael->activeSelf());
+  // The home screen shows the level too.
+  EXPECT_EQ(engine->scene.Find("Canvas/HomePanel/LevelPill/Level")->GetComponent<eng::Text>()->text, "LEVEL 1");
 }

@@ -1,4 +1,4 @@
-#include "engine/data/OneLine.h"
+#include "engine/text/OneLine.h"
 
 #include <cstdio>
 

@@ -1,0 +1,42 @@
+// Replay files from anywhere: parsed without exceptions, refused in one line, and played into
+// the real game's scene (parsed once) for the frames they cover, up to a bound.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/Replay.h"
+#include "engine/data/SceneData.h"
+#include "fuzz/FuzzGame.h"
+
+namespace {
+
+const eng::SceneData& mainScene() {
+  static const eng::SceneData data = [] {
+    eng::SceneData d;
+    std::vector<std::string> errors;
+    if (!eng::parseSceneFile(std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json", d, errors)) std::abort();
+    return d;
+  }();
+  return data;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(bytes), size);
+  std::string error;
+  const std::optional<app::Replay> r = app::ParseReplay(text, "fuzz.txt", error);
+  if (!r) {
+    if (error.empty()) std::abort();
+    fuzz::CheckOneLine(error);
+    return 0;
+  }
+  // Frames past the bound are never reached; the events up to it are played.
+  constexpr long kFrames = 240;
+  app::ReplayPlayer player(*r);
+  std::vector<std::string> errors;
+  if (!fuzz::PlayScene(
+          mainScene(), kFrames, [&](long f, eng::Engine& e) { player.feed(f, e.input); }, errors))
+    std::abort();  // the game's own scene always loads
+  return 0;
+}

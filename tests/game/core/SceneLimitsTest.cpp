@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/store/MemoryStore.h"
+#include "game/core/GameComponents.h"
+#include "game/core/GamePreferences.h"
+#include "game/common/GameFixture.h"
+
+namespace {
+
+// Sets the first `key` found in the scene data to `value`; false when there is none.
+bool setFirst(nlohmann::json& j, const std::string& key, const nlohmann::json& value) {
+  if (j.is_object()) {
+    if (auto it = j.find(key); it != j.end() && (it->is_number() || it->is_array())) {
+      *it = value;
+      return true;
+    }
+    for (auto& [k, v] : j.items())
+      if (setFirst(v, key, value)) return true;
+  } else if (j.is_array()) {
+    for (auto& v : j)
+      if (setFirst(v, key, value)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Prices and speeds are multiplied and summed by the game: values past their maximum are refused
+// before play, with the field named.
+TEST(SceneLimits, PricesCoinValuesAndSpeedsHaveAMaximum) {
+  std::ifstream in(dh::test::MainScene());
+  std::stringstream text;
+  text << in.rdbuf();
+  struct Case {
+    const char* key;
+    nlohmann::json value;
+  };
+  const Case cases[] = {
+      {"skinPrice", 600000000},      {"coinValue", 2000000},         {"levelSpeed", 1000.0},
+      {"randomPrices", {1000, 2000000000}}, {"obstacleSpeed", 500.0}, {"personsInLevel", 2000000000},
+      {"showLogAfterLevel", 2147483647},
+  };
+  eng::ComponentRegistry types;
+  eng::RegisterEngineComponents(types);
+  RegisterGameComponents(types);
+  for (const Case& c : cases) {
+    nlohmann::json scene = nlohmann::json::parse(text.str());
+    ASSERT_TRUE(setFirst(scene, c.key, c.value)) << c.key;
+    eng::MemoryStore store;
+    GamePreferences::Scope use(store);
+    eng::Engine e(1);
+    e.store = &store;
+    const eng::LoadResult r = eng::loadSceneFromString(e.scene, types, scene.dump(), "MainGame.json");
+    std::string all;
+    for (const std::string& line : r.errors) all += line + "\n";
+    EXPECT_NE(all.find(std::string(c.key)), std::string::npos) << c.key << ":\n" << all;
+    EXPECT_NE(all.find("above the maximum"), std::string::npos) << c.key << ":\n" << all;
+  }
+}
