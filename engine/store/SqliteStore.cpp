@@ -388,6 +388,8 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
 
   if (usable(path)) {
     Inspection main;
+    const std::string keep = path + "-wal.keep";
+    bool keptLog = false;
     const WalReport wal = CheckWal(path + "-wal");
     if (::lstat(path.c_str(), &st) == 0 && st.st_size == 0) {
       // SQLite would delete the log of an empty file; both are moved aside instead.
@@ -404,6 +406,9 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
           note += "; copied the file and its log to " + baseName(to);
         notes.push_back(note);
       }
+      // SQLite deletes the log of a file it takes for a new, empty database (one cut short): a copy
+      // is kept until the file has proved sound.
+      if (writable && wal.bytes > 0 && !wal.damaged()) keptLog = copyFile(path + "-wal", keep);
       db = openDb(path, writable ? rw : ro, error, options.busyTimeoutMs);
       main = db ? inspect(db.get()) : Inspection{Verdict::Failed, error};
       if (main.verdict == Verdict::Failed && !writable) {
@@ -412,12 +417,21 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
         main = db ? inspect(db.get()) : Inspection{Verdict::Failed, error};
       }
     }
+    const auto putLogBack = [&](const std::string& to) {
+      if (keptLog && !exists(to) && ::rename(keep.c_str(), to.c_str()) == 0) return;
+      if (keptLog) ::unlink(keep.c_str());
+    };
+    if (main.verdict != Verdict::Damaged) putLogBack(path + "-wal");
     if (main.verdict == Verdict::Failed) return fail("cannot read " + path + ": " + main.why);
     if (main.verdict == Verdict::Damaged) {
       closeUntouched(db);
       std::string moved;
       if (writable) {
-        if (!moveAside(path, true, moved, error)) return fail(path + " is damaged (" + main.why + ") and " + error);
+        if (!moveAside(path, true, moved, error)) {
+          putLogBack(path + "-wal");
+          return fail(path + " is damaged (" + main.why + ") and " + error);
+        }
+        putLogBack(moved + "-wal");
         notes.push_back(path + " is damaged (" + main.why + "); moved it to " + baseName(moved));
       } else {
         notes.push_back(path + " is damaged (" + main.why + ")");

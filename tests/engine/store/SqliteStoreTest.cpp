@@ -670,3 +670,36 @@ TEST_F(SqliteStoreTest, ADamagedBackupBesideAGoodSaveIsFoundAtOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SqliteStoreTest, TheLogOfASaveCutToOneByteIsKeptBesideIt) {
+  TempDir crashed;
+  {
+    auto s = open();
+    for (int i = 1; i <= 5; ++i) {
+      s->SetInt("level", i);
+      s->commitFrame();
+      if (i == 1) s->flush();  // the file holds the schema; the log only the later pages
+    }
+    writeFile(crashed.file("prefs.sqlite3"), readFile(db()).substr(0, 1));
+    std::filesystem::copy_file(db() + "-wal", crashed.file("prefs.sqlite3-wal"));
+  }
+  const std::string log = readFile(crashed.file("prefs.sqlite3-wal"));
+  SqliteStoreOptions o;
+  o.log = [this](const std::string& line) { logged.push_back(line); };
+  logged.clear();
+  auto r = SqliteStore::open(crashed.path.string(), std::move(o));
+  ASSERT_TRUE(r) << r.error;
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("moved it to prefs.sqlite3.damaged-1"), std::string::npos) << logged[0];
+  EXPECT_EQ(readFile(crashed.file("prefs.sqlite3.damaged-1-wal")), log);
+  EXPECT_FALSE(std::filesystem::exists(crashed.file("prefs.sqlite3-wal.keep")));
+  r.store.reset();
+  // A sound file with a log: the spare copy goes once the log has been read.
+  auto again = open();
+  EXPECT_EQ(again->GetInt("level"), 5);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.sqlite3-wal.keep")));
+}
+
+}  // namespace
