@@ -1,7 +1,6 @@
 #include "app/GameSession.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/SceneStartup.h"
@@ -19,17 +18,6 @@ GameSession::~GameSession() {
   prefs.reset();
 }
 
-std::string DefaultSceneFile() {
-  const std::filesystem::path local = "data/scenes/MainGame.json";
-  if (std::filesystem::exists(local)) return local.string();
-  return std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
-}
-
-std::string DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/dockhop";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/dockhop";
-  return ".dockhop";
-}
 
 int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, GameSession& s, std::string& error) {
   eng::RegisterEngineComponents(s.types);
@@ -41,18 +29,26 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
   StagedScene staged;
   if (const int rc = staged.stage(opts, s.sceneFile, *s.engine, s.types, error)) return rc;
 
-  s.dataDir = !opts.dataDir.empty() ? opts.dataDir : (!dev.defaultDataDir.empty() ? dev.defaultDataDir : DefaultDataDir());
+  s.dataDir = !opts.dataDir.empty() ? opts.dataDir : dev.defaultDataDir;
+  if (s.dataDir.empty()) s.dataDir = DefaultDataDir(&error);
+  if (s.dataDir.empty()) {
+    error = "store: " + error + "\n";
+    return 1;
+  }
+  // Taken before anything else is read or written in the folder; a second instance stops here.
   auto opened = eng::SqliteStore::open(s.dataDir);
   if (!opened) {
     error = opened.error + "\n";
     return 1;
   }
+  // In a read-only folder the store has said that nothing is kept; the log cannot be either.
+  const bool readOnly = opened.store->readOnly();
   s.store = std::move(opened.store);
-  auto an = eng::LocalAnalytics::open(s.dataDir);
+  auto an = readOnly ? eng::LocalAnalytics::OpenResult{} : eng::LocalAnalytics::open(s.dataDir);
   if (an)
     s.analytics = std::move(an.analytics);
-  else
-    std::fprintf(stderr, "analytics: %s; events are not kept\n", an.error.c_str());
+  else if (!readOnly)
+    std::fprintf(stderr, "%s; events are not kept\n", an.error.c_str());
   // The game's own pages (the privacy policy) ship in the data folder, beside scenes/.
   std::string pages;
   if (!demo) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/Paths.h"
 #include "app/PlayLog.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
@@ -84,10 +85,5 @@ struct SessionDevices {
 // Checks the scene data, opens the save and the services and loads the scene. On failure, error
 // holds the lines to print and the result is the exit status (2 for bad arguments or scene data).
 int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, GameSession& s, std::string& error);
-
-// The main scene file: the option's, else data/scenes/MainGame.json beside the program's sources.
-std::string DefaultSceneFile();
-// $XDG_DATA_HOME/dockhop, else ~/.local/share/dockhop, else ./.dockhop.
-std::string DefaultDataDir();
 
 }  // namespace app

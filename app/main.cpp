@@ -115,7 +115,10 @@ int main(int argc, char** argv) {
     if (!ok) std::fprintf(stderr, "browser: %s\n", why.c_str());
     return ok;
   };
-  dev.defaultDataDir = plat::prefPath("DockHop", "dockhop");
+#ifndef __linux__
+  // On Linux the session computes the same folder without SDL, so the headless runner shares it.
+  dev.defaultDataDir = plat::prefPath(app::PrefOrganisation, app::PrefApplication);
+#endif
   app::GameSession session;
   session.logPlays = !opts->dumpState.empty();  // only a state snapshot shows them
   if (const int rc = app::OpenSession(*opts, seed, dev, session, error)) {

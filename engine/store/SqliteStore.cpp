@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -387,9 +388,12 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
 
   if (usable(path)) {
     Inspection main;
+    const std::string keep = path + "-wal.keep";
+    bool keptLog = false;
     const WalReport wal = CheckWal(path + "-wal");
-    if (::lstat(path.c_str(), &st) == 0 && st.st_size == 0 && !wal.present) {
-      main = {Verdict::Damaged, "the file is empty"};
+    if (::lstat(path.c_str(), &st) == 0 && st.st_size == 0) {
+      // SQLite would delete the log of an empty file; both are moved aside instead.
+      main = {Verdict::Damaged, wal.bytes > 0 ? "the file is empty but its log is not" : "the file is empty"};
     } else {
       if (wal.damaged()) {
         // Recovery keeps what comes before the damage; keep the whole log for inspection.
@@ -402,6 +406,9 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
           note += "; copied the file and its log to " + baseName(to);
         notes.push_back(note);
       }
+      // SQLite deletes the log of a file it takes for a new, empty database (one cut short): a copy
+      // is kept until the file has proved sound.
+      if (writable && wal.bytes > 0 && !wal.damaged()) keptLog = copyFile(path + "-wal", keep);
       db = openDb(path, writable ? rw : ro, error, options.busyTimeoutMs);
       main = db ? inspect(db.get()) : Inspection{Verdict::Failed, error};
       if (main.verdict == Verdict::Failed && !writable) {
@@ -410,12 +417,21 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
         main = db ? inspect(db.get()) : Inspection{Verdict::Failed, error};
       }
     }
+    const auto putLogBack = [&](const std::string& to) {
+      if (keptLog && !exists(to) && ::rename(keep.c_str(), to.c_str()) == 0) return;
+      if (keptLog) ::unlink(keep.c_str());
+    };
+    if (main.verdict != Verdict::Damaged) putLogBack(path + "-wal");
     if (main.verdict == Verdict::Failed) return fail("cannot read " + path + ": " + main.why);
     if (main.verdict == Verdict::Damaged) {
       closeUntouched(db);
       std::string moved;
       if (writable) {
-        if (!moveAside(path, true, moved, error)) return fail(path + " is damaged (" + main.why + ") and " + error);
+        if (!moveAside(path, true, moved, error)) {
+          putLogBack(path + "-wal");
+          return fail(path + " is damaged (" + main.why + ") and " + error);
+        }
+        putLogBack(moved + "-wal");
         notes.push_back(path + " is damaged (" + main.why + "); moved it to " + baseName(moved));
       } else {
         notes.push_back(path + " is damaged (" + main.why + ")");
@@ -429,6 +445,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     restore = true;
   }
 
+  std::vector<std::string> checked;  // backups inspected already
   std::map<std::string, int, std::less<>> restored;
   bool fromBackup = false;
   if (restore) {
@@ -436,6 +453,7 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     std::string note;
     for (const std::string& b : {bak, bak1}) {
       if (!usable(b)) continue;
+      checked.push_back(b);
       Db bdb = openDb(b, ro, error);
       Inspection backup = bdb ? inspect(bdb.get()) : Inspection{Verdict::Failed, error};
       if (backup.verdict == Verdict::Ok) {
@@ -463,6 +481,17 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     }
     notes.push_back(fromBackup ? note : std::string(hadBackup ? "no usable backup" : "no backup") +
                                             ", starting with an empty store");
+  }
+  // A damaged backup is found now, and said in the same line, rather than when it would be
+  // rotated during play.
+  for (const std::string& b : {bak, bak1}) {
+    if (!writable || !usable(b) || std::find(checked.begin(), checked.end(), b) != checked.end()) continue;
+    Db bdb = openDb(b, ro, error);
+    const Inspection backup = bdb ? inspect(bdb.get()) : Inspection{Verdict::Failed, error};
+    closeUntouched(bdb);
+    std::string moved;
+    if (backup.verdict == Verdict::Damaged && moveAside(b, false, moved, error))
+      notes.push_back("the backup " + baseName(b) + " is damaged (" + backup.why + "); moved it to " + baseName(moved));
   }
   if (!writable)
     notes.push_back(dirWritable ? "cannot write " + path + ": playing on, but progress will not be saved"
@@ -679,7 +708,15 @@ bool SqliteStore::writeBackup() {
     old.reset();
     std::string moved;
     if (was.verdict == Verdict::Ok) {
-      if (::rename(bak.c_str(), (bak + ".1").c_str()) != 0) log("store: cannot keep the older backup: " + errnoText());
+      // The generation before is replaced, unless it is damaged: then it is kept aside.
+      const std::string older = bak + ".1";
+      Db prev = notAFile(older).empty() && exists(older) ? openDb(older, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, error)
+                                                         : nullptr;
+      const Inspection prevWas = prev ? inspect(prev.get()) : Inspection{};
+      prev.reset();
+      if (prevWas.verdict != Verdict::Ok && moveAside(older, false, moved, error))
+        log("store: the backup " + older + " is damaged (" + prevWas.why + "); moved it to " + baseName(moved));
+      if (::rename(bak.c_str(), older.c_str()) != 0) log("store: cannot keep the older backup: " + errnoText());
     } else if (moveAside(bak, false, moved, error)) {
       log("store: the backup " + bak + " is damaged (" + was.why + "); moved it to " + baseName(moved));
     }

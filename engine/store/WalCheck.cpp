@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace eng {
@@ -38,27 +37,31 @@ Sum checksum(bool bigEndian, const unsigned char* data, size_t n, Sum sum) {
 
 WalReport CheckWal(const std::string& file) {
   WalReport r;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return r;
-  const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
-  r.bytes = static_cast<long>(b.size());
-  if (b.size() < HeaderSize) return r;  // too short to hold a commit
+  r.bytes = static_cast<long>(in.tellg());
+  in.seekg(0);
+  unsigned char h[HeaderSize];
+  if (r.bytes < static_cast<long>(HeaderSize) || !in.read(reinterpret_cast<char*>(h), HeaderSize))
+    return r;  // too short to hold a commit
   r.present = true;
-  const uint32_t magic = be32(b.data());
-  const uint32_t pageSize = be32(b.data() + 8);
+  const uint32_t magic = be32(h);
+  const uint32_t pageSize = be32(h + 8);
   const bool bigEndian = (magic & 1) != 0;
   const bool pageSizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-  const Sum headerSum{be32(b.data() + 24), be32(b.data() + 28)};
-  if ((magic & 0xfffffffe) != 0x377f0682 || !pageSizeOk || checksum(bigEndian, b.data(), 24, {}) != headerSum) {
-    r.badHeader = b.size() > HeaderSize;
+  const Sum headerSum{be32(h + 24), be32(h + 28)};
+  if ((magic & 0xfffffffe) != 0x377f0682 || !pageSizeOk || checksum(bigEndian, h, 24, {}) != headerSum) {
+    r.badHeader = r.bytes > static_cast<long>(HeaderSize);
     return r;
   }
   const size_t frameSize = FrameHeaderSize + pageSize;
-  const unsigned char* salts = b.data() + 16;
+  const unsigned char* salts = h + 16;
   Sum chain = headerSum;
   bool broken = false;
-  for (size_t off = HeaderSize; off + frameSize <= b.size(); off += frameSize) {
-    const unsigned char* f = b.data() + off;
+  // One frame at a time: the log may be large.
+  std::vector<unsigned char> frame(frameSize);
+  while (in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frameSize))) {
+    const unsigned char* f = frame.data();
     // Frames with other salts are left from an earlier use of the file, or damaged: recovery
     // stops at the first, and only later frames with this log's salts can be lost commits.
     const bool ours = be32(f + 8) == be32(salts) && be32(f + 12) == be32(salts + 4);

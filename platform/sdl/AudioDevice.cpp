@@ -1,16 +1,59 @@
 #include "platform/sdl/AudioDevice.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace plat {
+namespace {
+
+// ALSA's library prints its probing errors straight to stderr: a machine without a sound card
+// gets a dozen lines of them. While the device opens, stderr goes to a scratch file; what ALSA
+// wrote is dropped and every other line passes on. Our own one line follows.
+class HoldBackAlsaLines {
+ public:
+  HoldBackAlsaLines() {
+    std::fflush(stderr);
+    scratch_ = std::tmpfile();
+    saved_ = scratch_ ? ::dup(STDERR_FILENO) : -1;
+    if (saved_ < 0 || ::dup2(::fileno(scratch_), STDERR_FILENO) < 0) release();
+  }
+  ~HoldBackAlsaLines() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    std::rewind(scratch_);
+    char line[2048];
+    while (std::fgets(line, sizeof line, scratch_))
+      if (std::strncmp(line, "ALSA lib ", 9) != 0) std::fputs(line, stderr);
+    release();
+  }
+  HoldBackAlsaLines(const HoldBackAlsaLines&) = delete;
+  HoldBackAlsaLines& operator=(const HoldBackAlsaLines&) = delete;
+
+ private:
+  void release() {
+    if (saved_ >= 0) ::close(saved_);
+    if (scratch_) std::fclose(scratch_);
+    saved_ = -1;
+    scratch_ = nullptr;
+  }
+  std::FILE* scratch_ = nullptr;
+  int saved_ = -1;
+};
+
+}  // namespace
 
 AudioDevice::~AudioDevice() { close(); }
 
 bool AudioDevice::open(const AudioConfig& config) {
   close();
+  std::optional<HoldBackAlsaLines> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.reset();
     std::fprintf(stderr, "audio: no audio (%s); sound is off\n", SDL_GetError());
     return false;
   }
@@ -25,6 +68,7 @@ bool AudioDevice::open(const AudioConfig& config) {
   mixer_ = AudioMixer(config.sampleRate, config.maxVoices);
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  quiet.reset();
   if (device_ == 0) {
     std::fprintf(stderr, "audio: no output device (%s); sound is off\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,33 @@ TEST(AudioDevice, WithoutADeviceEverythingIsSilent) {
   audio.setMasterGain(0.5f);
   audio.stopAll();
   SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+}
+
+TEST(AudioDevice, WithoutASoundCardOnlyOurOneLineIsPrinted) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+  std::fflush(stderr);
+  std::FILE* caught = std::tmpfile();
+  ASSERT_NE(caught, nullptr);
+  const int saved = ::dup(STDERR_FILENO);
+  ::dup2(::fileno(caught), STDERR_FILENO);
+  bool opened;
+  {
+    AudioDevice audio;
+    opened = audio.open();
+  }
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+  std::rewind(caught);
+  std::vector<std::string> lines;
+  char buf[2048];
+  while (std::fgets(buf, sizeof buf, caught)) lines.emplace_back(buf);
+  std::fclose(caught);
+  if (opened) GTEST_SKIP() << "this machine has a sound card";
+  ASSERT_EQ(lines.size(), 1u) << lines[0] << (lines.size() > 1 ? lines[1] : "");
+  EXPECT_EQ(lines[0].rfind("audio: no ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("; sound is off"), std::string::npos) << lines[0];
 }
 
 TEST(AudioDevice, TheDeviceThreadPlaysVoicesToTheirEnd) {

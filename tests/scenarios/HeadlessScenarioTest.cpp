@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <unistd.h>
 
@@ -222,6 +223,77 @@ TEST(Scenario, BotsPlayLevelAfterLevelThroughTheScreens) {
       EXPECT_EQ(r.stats().levelsLost, 0);
     }
   }
+}
+
+namespace {
+
+// Sets an environment variable (null: unsets it) for one scope.
+struct EnvVar {
+  std::string name;
+  std::optional<std::string> old;
+  EnvVar(const char* n, const char* value) : name(n) {
+    if (const char* v = std::getenv(n)) old = v;
+    if (value)
+      ::setenv(n, value, 1);
+    else
+      ::unsetenv(n);
+  }
+  ~EnvVar() {
+    if (old)
+      ::setenv(name.c_str(), old->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+};
+
+}  // namespace
+
+TEST(Scenario, WithoutADataDirTheSaveGoesToThePrefPathMadeForTheOwnerOnly) {
+  TempDir home("dockhop-scenario-home");
+  std::filesystem::create_directory(home.path);
+  EnvVar h("HOME", home.path.c_str());
+  EnvVar x("XDG_DATA_HOME", nullptr);
+  app::Options o = options(home);
+  o.dataDir.clear();
+  {
+    app::GameSession s;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+    EXPECT_EQ(s.dataDir, (home.path / ".local/share/DockHop/dockhop").string());
+    s.store->SetInt("level", 4);
+  }
+  for (const char* d : {".local", ".local/share", ".local/share/DockHop", ".local/share/DockHop/dockhop"}) {
+    const auto p = home.path / d;
+    ASSERT_TRUE(std::filesystem::is_directory(p)) << p;
+    EXPECT_EQ(std::filesystem::status(p).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all)
+        << p;
+  }
+  app::GameSession again;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 1, {}, again, err), 0) << err;
+  EXPECT_EQ(again.store->GetInt("level"), 4);
+}
+
+TEST(Scenario, ASecondGameOnTheDataFolderStopsWithStatusOneBeforeTouchingIt) {
+  TempDir dir("dockhop-scenario-twice");
+  app::GameSession first;
+  playOneLevel(first, dir);
+  first.store->flush();
+  const auto listing = [&] {
+    std::vector<std::pair<std::string, std::uintmax_t>> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+      files.emplace_back(e.path().filename().string(), e.is_regular_file() ? e.file_size() : 0);
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = listing();
+  app::GameSession second;
+  std::string err;
+  EXPECT_EQ(app::OpenSession(options(dir), 1, {}, second, err), 1);
+  EXPECT_NE(err.find("another instance of the game is using"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(first.store->GetInt("level"), 1);
 }
 
 TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {

@@ -390,11 +390,12 @@ TEST_F(SqliteStoreTest, EmptyingKeepsACopyAndABackupIsReplacedOnlyByAStorePlayed
   // Played in: the new backup comes, and the one before it is kept.
   EXPECT_EQ(readTable(bak()), (std::map<std::string, long long>{{"Version5", 1}, {"level", 1}}));
   EXPECT_EQ(readTable(bak() + ".1").at("level"), 12);
-  // Emptying an empty store copies nothing.
+  // Emptying a store with nothing saved copies nothing: a fresh store's first frame.
   logged.clear();
   auto s = open();
   s->DeleteAll();
   s->commitFrame();
+  s->SetInt("resetStore", 1);
   s->DeleteAll();
   s->commitFrame();
   EXPECT_EQ(logged.size(), 1u);
@@ -641,6 +642,64 @@ TEST_F(SqliteStoreTest, AReadOnlyDirectoryWithAGoodSavePlaysWithoutSaving) {
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(readFile(db()), before);
   EXPECT_EQ(open()->GetInt("level"), 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SqliteStoreTest, ADamagedBackupBesideAGoodSaveIsFoundAtOpen) {
+  for (int level : {3, 4}) {
+    auto s = open();
+    s->SetInt("level", level);
+  }
+  writeFile(bak() + ".1", "garbage");
+  logged.clear();
+  auto s = open();
+  EXPECT_EQ(s->GetInt("level"), 4);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("the backup prefs.sqlite3.bak.1 is damaged (not a database); moved it to "
+                           "prefs.sqlite3.bak.1.damaged-1"),
+            std::string::npos)
+      << logged[0];
+  s->SetInt("level", 5);
+  s->flush();
+  EXPECT_EQ(logged.size(), 1u);  // nothing more to say when the backups rotate
+  EXPECT_EQ(readTable(bak() + ".1").at("level"), 4);
+  EXPECT_EQ(readFile(bak() + ".1.damaged-1"), "garbage");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SqliteStoreTest, TheLogOfASaveCutToOneByteIsKeptBesideIt) {
+  TempDir crashed;
+  {
+    auto s = open();
+    for (int i = 1; i <= 5; ++i) {
+      s->SetInt("level", i);
+      s->commitFrame();
+      if (i == 1) s->flush();  // the file holds the schema; the log only the later pages
+    }
+    writeFile(crashed.file("prefs.sqlite3"), readFile(db()).substr(0, 1));
+    std::filesystem::copy_file(db() + "-wal", crashed.file("prefs.sqlite3-wal"));
+  }
+  const std::string log = readFile(crashed.file("prefs.sqlite3-wal"));
+  SqliteStoreOptions o;
+  o.log = [this](const std::string& line) { logged.push_back(line); };
+  logged.clear();
+  auto r = SqliteStore::open(crashed.path.string(), std::move(o));
+  ASSERT_TRUE(r) << r.error;
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("moved it to prefs.sqlite3.damaged-1"), std::string::npos) << logged[0];
+  EXPECT_EQ(readFile(crashed.file("prefs.sqlite3.damaged-1-wal")), log);
+  EXPECT_FALSE(std::filesystem::exists(crashed.file("prefs.sqlite3-wal.keep")));
+  r.store.reset();
+  // A sound file with a log: the spare copy goes once the log has been read.
+  auto again = open();
+  EXPECT_EQ(again->GetInt("level"), 5);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.sqlite3-wal.keep")));
 }
 
 }  // namespace

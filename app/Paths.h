@@ -1,0 +1,24 @@
+#pragma once
+// Where the game finds its scene data and keeps its save when no option says so.
+#include <string>
+
+namespace app {
+
+// The names the desktop game gives the platform's pref path.
+constexpr const char* PrefOrganisation = "DockHop";
+constexpr const char* PrefApplication = "dockhop";
+
+// The per-user data folder, by the platform's pref-path rule on Linux: $XDG_DATA_HOME/DockHop/dockhop
+// (when set and absolute), else $HOME/.local/share/DockHop/dockhop, with the password database's
+// home when HOME is unset or empty. Empty, with error set, when there is no home at all.
+// Nothing is created here.
+std::string DefaultDataDir(std::string* error = nullptr);
+
+// The folder of the running program (from /proc/self/exe); empty where that is unknown.
+std::string ExecutableDir();
+
+// The main scene: share/dockhop/scenes/MainGame.json beside the program's bin folder (the
+// install, or the build tree's link to data/), else data/scenes/MainGame.json from here.
+std::string DefaultSceneFile();
+
+}  // namespace app
