@@ -1,10 +1,29 @@
 #include "app/Runner.h"
 
 #include "app/StateDump.h"
+#include <algorithm>
+#include <chrono>
+
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 
 namespace app {
+
+void StepTimes::add(long us) {
+  ++counts_[static_cast<size_t>(std::clamp(us, 0L, kMax))];
+  ++count_;
+}
+
+long StepTimes::percentile(double q) const {
+  if (count_ == 0) return 0;
+  const double need = std::max(1.0, q * static_cast<double>(count_));
+  double seen = 0;
+  for (size_t i = 0; i < counts_.size(); ++i) {
+    seen += counts_[i];
+    if (seen >= need) return static_cast<long>(i);
+  }
+  return kMax;
+}
 
 Runner::Runner(GameSession& s, const Options& opts, const Replay* replay, uint64_t seed) : s_(s), opts_(opts) {
   if (replay) player_ = std::make_unique<ReplayPlayer>(*replay);
@@ -39,7 +58,11 @@ bool Runner::frame() {
   const long f = stats_.frames + 1;
   if (player_) player_->feed(f, e.input);
   if (bot_) bot_->drive(e, f);
+  // The wall clock is read here only, for the report; the game never sees it.
+  const auto t0 = std::chrono::steady_clock::now();
   e.step();
+  const auto t1 = std::chrono::steady_clock::now();
+  stats_.steps.add(static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count()));
   stats_.frames = f;
   const bool down = e.input.GetMouseButton();
   if (down && !wasDown_) recorder_.down(f, e.input.mousePosition().x, e.input.mousePosition().y);
@@ -79,6 +102,8 @@ nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallS
   j["frames"] = st.frames;
   j["game_seconds"] = s.engine->time.time;
   j["wall_seconds"] = wallSeconds;
+  j["frame_us_p50"] = st.steps.percentile(0.50);
+  j["frame_us_p99"] = st.steps.percentile(0.99);
   return j;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Steps a session frame by frame with input from a replay or a bot, counts levels, records.
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/Bot.h"
 #include "app/GameSession.h"
@@ -10,11 +12,26 @@
 
 namespace app {
 
+// Engine step times, in whole microseconds, as a histogram: no allocation per frame.
+class StepTimes {
+ public:
+  static constexpr long kMax = 100000;  // longer steps count as this long
+  void add(long us);
+  long count() const { return count_; }
+  // The smallest time that at least q (0..1) of the steps took no longer than; 0 with no steps.
+  long percentile(double q) const;
+
+ private:
+  std::vector<uint32_t> counts_ = std::vector<uint32_t>(kMax + 1, 0);
+  long count_ = 0;
+};
+
 struct RunStats {
   long frames = 0;
   int levelsWon = 0;
   int levelsLost = 0;
   bool stalled = false;  // a level ran past --max-frames and the run gave up
+  StepTimes steps;  // measured by the runner's clock around each engine step
 };
 
 class Runner {

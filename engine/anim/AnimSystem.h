@@ -2,6 +2,7 @@
 // Steps every animator of the scene once a frame, in creation order, after tweens and before LateUpdate.
 #include <vector>
 
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Ref.h"
 
 namespace eng {
@@ -11,7 +12,7 @@ class Animator;
 
 class AnimSystem {
  public:
-  explicit AnimSystem(Scene& scene) : scene_(scene) {}
+  explicit AnimSystem(Scene& scene);
   AnimSystem(const AnimSystem&) = delete;
   AnimSystem& operator=(const AnimSystem&) = delete;
 
@@ -20,6 +21,7 @@ class AnimSystem {
 
  private:
   Scene& scene_;
+  const ComponentList& animators_;  // the registry's set of enabled animators, in scene order
   // This frame's animators, gathered before any plays, since event handlers may create or destroy
   // objects. Kept as a member so a steady frame reuses its storage.
   std::vector<Ref<Animator>> live_;

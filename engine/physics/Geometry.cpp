@@ -114,32 +114,88 @@ bool roundPointBox(const glm::vec3& p, float r, const Shape& box, Contact& c) {
   return true;
 }
 
-bool capsuleBox(const Shape& cap, const Shape& box, Contact& c) {
-  // The signed distance to a convex box is convex along the segment: golden-section search
-  // finds the segment point that reaches deepest into (or nearest to) the box.
-  float lo = 0.f, hi = 1.f;
-  const glm::vec3 ab = cap.b - cap.a;
-  if (dot(ab, ab) > 1e-12f) {
-    constexpr float g = 0.6180339887f;
-    float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-    float f1 = queryBox(box, cap.a + ab * x1).sd, f2 = queryBox(box, cap.a + ab * x2).sd;
-    for (int i = 0; i < 48 && hi - lo > 1e-6f; ++i) {
-      if (f1 <= f2) {
-        hi = x2;
-        x2 = x1;
-        f2 = f1;
-        x1 = hi - g * (hi - lo);
-        f1 = queryBox(box, cap.a + ab * x1).sd;
-      } else {
-        lo = x1;
-        x1 = x2;
-        f1 = f2;
-        x2 = lo + g * (hi - lo);
-        f2 = queryBox(box, cap.a + ab * x2).sd;
-      }
+// The point of segment ab (as a parameter in [0, 1]) nearest a box, or deepest inside it when the
+// segment reaches in. Worked in the box's frame, in closed form: outside, the squared distance is a
+// convex quadratic between the points where the segment crosses a face plane; inside, the depth
+// max(|q_i| - h_i) is convex and piecewise linear, so its least value lies where two of its six
+// lines meet or at an end.
+float segmentBoxParameter(const glm::vec3& a, const glm::vec3& b, const Shape& box) {
+  const glm::vec3 da = a - box.center, db = b - box.center;
+  const glm::vec3 qa(dot(da, box.axis[0]), dot(da, box.axis[1]), dot(da, box.axis[2]));
+  const glm::vec3 d = glm::vec3(dot(db, box.axis[0]), dot(db, box.axis[1]), dot(db, box.axis[2])) - qa;
+  const glm::vec3& h = box.half;
+  float cuts[8];
+  int n = 0;
+  cuts[n++] = 0.f;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0.f) continue;
+    for (float side : {-h[i], h[i]}) {
+      const float t = (side - qa[i]) / d[i];
+      if (t > 0.f && t < 1.f) cuts[n++] = t;
     }
   }
-  return roundPointBox(cap.a + ab * (0.5f * (lo + hi)), cap.radius, box, c);
+  cuts[n++] = 1.f;
+  // At most eight cuts: an insertion sort (std::sort's unrolled path trips gcc's bounds check).
+  for (int i = 1; i < n; ++i)
+    for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+  float bestT = 0.f, best = 1e30f;
+  for (int k = 0; k + 1 < n; ++k) {
+    const float t0 = cuts[k], t1 = cuts[k + 1];
+    const float tm = 0.5f * (t0 + t1);
+    float cd = 0.f, dd = 0.f;
+    glm::vec3 c(0.f), dk(0.f);  // the outside terms of this piece: (c_i + d_i t)^2
+    for (int i = 0; i < 3; ++i) {
+      const float q = qa[i] + d[i] * tm;
+      if (q > h[i]) c[i] = qa[i] - h[i];
+      else if (q < -h[i]) c[i] = qa[i] + h[i];
+      else continue;
+      dk[i] = d[i];
+      cd += c[i] * d[i];
+      dd += d[i] * d[i];
+    }
+    const float t = dd > 0.f ? std::clamp(-cd / dd, t0, t1) : tm;
+    const glm::vec3 r = c + dk * t;
+    const float f = dot(r, r);
+    if (f < best) {
+      best = f;
+      bestT = t;
+    }
+  }
+  if (best > 0.f) return bestT;
+  // Touching or inside: the deepest point. Candidates: the ends and where two lines s*q_i - h_i meet.
+  auto depth = [&](float t) {
+    const glm::vec3 q = qa + d * t;
+    return std::max({std::fabs(q.x) - h.x, std::fabs(q.y) - h.y, std::fabs(q.z) - h.z});
+  };
+  float ts[2 + 15];
+  int m = 0;
+  ts[m++] = 0.f;
+  ts[m++] = 1.f;
+  for (int l1 = 0; l1 < 6; ++l1)
+    for (int l2 = l1 + 1; l2 < 6; ++l2) {
+      const int i = l1 / 2, j = l2 / 2;
+      const float si = l1 % 2 ? -1.f : 1.f, sj = l2 % 2 ? -1.f : 1.f;
+      // si*(qa_i + d_i t) - h_i = sj*(qa_j + d_j t) - h_j
+      const float slope = si * d[i] - sj * d[j];
+      if (slope == 0.f) continue;
+      const float t = (sj * qa[j] - h[j] - si * qa[i] + h[i]) / slope;
+      if (t > 0.f && t < 1.f) ts[m++] = t;
+    }
+  float lo = 2.f, hi = -1.f, deepest = 1e30f;
+  for (int k = 0; k < m; ++k) deepest = std::min(deepest, depth(ts[k]));
+  // The least depth may hold along a stretch (a segment parallel to a face): take its middle.
+  for (int k = 0; k < m; ++k)
+    if (depth(ts[k]) <= deepest + 1e-6f) {
+      lo = std::min(lo, ts[k]);
+      hi = std::max(hi, ts[k]);
+    }
+  return 0.5f * (lo + hi);
+}
+
+bool capsuleBox(const Shape& cap, const Shape& box, Contact& c) {
+  const glm::vec3 ab = cap.b - cap.a;
+  const float t = dot(ab, ab) > 1e-12f ? segmentBoxParameter(cap.a, cap.b, box) : 0.f;
+  return roundPointBox(cap.a + ab * t, cap.radius, box, c);
 }
 
 // Separating-axis test of two oriented boxes, worked in A's frame (15 axes: 3 + 3 faces, 9 edge

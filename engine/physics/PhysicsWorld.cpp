@@ -27,7 +27,8 @@ bool isFree(const Rigidbody* rb) { return rb && !rb->isKinematic; }
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene), colliders_(scene.registry().track<Collider>()), bodySet_(scene.registry().track<Rigidbody>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : known_) c->world_ = nullptr;
@@ -77,64 +78,26 @@ void PhysicsWorld::collect() {
   entries_.clear();
   bodies_.clear();
   bodyOrder_.clear();
-  scene_.forEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    const auto& comps = o.components();
-    if (comps.empty()) return;
-    // Most objects carry no physics: remember that per object, and look at its components
-    // again only when they change (a change always alters the count or the last one).
-    const ObjectId id = o.id();
-    if (id.index >= objects_.size()) objects_.resize(id.index + 1);
-    ObjectMemo& memo = objects_[id.index];
-    const ObjectId last = comps.back()->id();
-    if (memo.gen != id.gen || memo.count != comps.size() || !(memo.last == last)) {
-      memo.gen = id.gen;
-      memo.count = static_cast<uint32_t>(comps.size());
-      memo.last = last;
-      memo.n = 0;
-      memo.overflow = false;
-      for (size_t k = 0; k < comps.size(); ++k) {
-        const bool col = dynamic_cast<Collider*>(comps[k].get()) != nullptr;
-        if (!col && !dynamic_cast<Rigidbody*>(comps[k].get())) continue;
-        if (memo.n == ObjectMemo::kSlots || k > 255) {
-          memo.overflow = true;
-          continue;
-        }
-        memo.index[memo.n] = static_cast<uint8_t>(k);
-        memo.isCollider[memo.n] = col;
-        ++memo.n;
-      }
+  // The registry's sets hold the enabled colliders and bodies on active objects, in scene order.
+  colliders_.forEach([&](Component* c) {
+    auto* col = static_cast<Collider*>(c);
+    if (!col->isActiveAndEnabled()) return;
+    if (col->world_ != this) {
+      assert(!col->world_ && "a collider belongs to one physics world");
+      col->world_ = this;
+      col->order_ = nextOrder_++;
+      known_.push_back(col);
     }
-    if (memo.n == 0 && !memo.overflow) return;
-    bool hasBody = false;
-    auto take = [&](Component* c, bool isCollider) {
-      if (!c->enabled() || !c->alive()) return;
-      if (isCollider) {
-        auto* col = static_cast<Collider*>(c);
-        if (col->world_ != this) {
-          assert(!col->world_ && "a collider belongs to one physics world");
-          col->world_ = this;
-          col->order_ = nextOrder_++;
-          known_.push_back(col);
-        }
-        entries_.push_back({col, nullptr, {}, {}});
-      } else if (!hasBody) {
-        hasBody = true;
-        auto* rb = static_cast<Rigidbody*>(c);
-        bodies_.emplace_back(&o, rb);
-        bodyOrder_.push_back(rb);
-      }
-    };
-    if (!memo.overflow) {
-      for (uint8_t k = 0; k < memo.n; ++k) take(comps[memo.index[k]].get(), memo.isCollider[k]);
-      return;
-    }
-    for (const auto& up : comps) {
-      if (dynamic_cast<Collider*>(up.get()))
-        take(up.get(), true);
-      else if (dynamic_cast<Rigidbody*>(up.get()))
-        take(up.get(), false);
-    }
+    entries_.push_back({col, nullptr, {}, {}});
+  });
+  const GameObject* last = nullptr;
+  bodySet_.forEach([&](Component* c) {
+    auto* rb = static_cast<Rigidbody*>(c);
+    // One body an object: the first (the set is in scene order, so an object's are adjacent).
+    if (!rb->isActiveAndEnabled() || &rb->gameObject() == last) return;
+    last = &rb->gameObject();
+    bodies_.emplace_back(last, rb);
+    bodyOrder_.push_back(rb);
   });
   std::sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
     return std::less<const GameObject*>()(x.first, y.first);
@@ -175,22 +138,47 @@ void PhysicsWorld::findPairs() {
     stays_.reserve(n);
   }
   for (Entry& e : entries_) {
-    e.shape = e.collider->worldShape();
-    e.box = physics::bounds(e.shape);
+    const Collider::ShapeCache& k = e.collider->cachedShape();
+    e.shape = k.shape;
+    e.box = k.box;
   }
   // Sweep along x over the bounds sorted by their lower edge.
-  sweep_.resize(entries_.size());
-  for (uint32_t i = 0; i < sweep_.size(); ++i) sweep_[i] = i;
-  std::sort(sweep_.begin(), sweep_.end(), [&](uint32_t x, uint32_t y) {
+  const auto before = [&](uint32_t x, uint32_t y) {
     const float ax = entries_[x].box.min.x, bx = entries_[y].box.min.x;
     return ax != bx ? ax < bx : entries_[x].collider->order_ < entries_[y].collider->order_;
-  });
+  };
+  // The order is total, so any sort gives the same result. Most colliders stand still from one
+  // step to the next: an insertion sort from the last step's order is then nearly linear, with a
+  // full sort when the count changed or the old order turns out far off.
+  const size_t n = entries_.size();
+  bool full = sweep_.size() != n;
+  if (!full) {
+    size_t moves = 0;
+    for (size_t i = 1; i < n && !full; ++i) {
+      const uint32_t v = sweep_[i];
+      size_t j = i;
+      for (; j > 0 && before(v, sweep_[j - 1]); --j) {
+        sweep_[j] = sweep_[j - 1];
+        if (++moves > 8 * n) {
+          full = true;
+          --j;
+          break;
+        }
+      }
+      sweep_[j] = v;
+    }
+  } else {
+    sweep_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) sweep_[i] = i;
+  }
+  if (full) std::sort(sweep_.begin(), sweep_.end(), before);
   const float slop = physics::kContactSlop;
   for (size_t i = 0; i < sweep_.size(); ++i) {
     const Entry& ei = entries_[sweep_[i]];
     for (size_t j = i + 1; j < sweep_.size(); ++j) {
       const Entry& ej = entries_[sweep_[j]];
       if (ej.box.min.x > ei.box.max.x + slop) break;
+      if (!ei.body && !ej.body) continue;  // two static colliders never meet
       if (ej.box.min.y > ei.box.max.y + slop || ei.box.min.y > ej.box.max.y + slop ||
           ej.box.min.z > ei.box.max.z + slop || ei.box.min.z > ej.box.max.z + slop)
         continue;

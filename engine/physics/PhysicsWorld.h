@@ -23,6 +23,7 @@
 #include "engine/physics/Geometry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Ref.h"
 
 namespace eng {
@@ -94,23 +95,12 @@ class PhysicsWorld {
   void colliderDisabled(Collider& c);
   void colliderDestroyed(Collider& c);
 
-  // Per object slot: where its colliders and body sit among its components, as last seen.
-  struct ObjectMemo {
-    static constexpr uint8_t kSlots = 6;
-    uint32_t gen = 0;
-    uint32_t count = 0;
-    ObjectId last{};
-    uint8_t n = 0;
-    bool overflow = false;  // more than kSlots: looked up every step
-    uint8_t index[kSlots] = {};
-    bool isCollider[kSlots] = {};
-  };
-
   Scene& scene_;
+  const ComponentList& colliders_;  // the registry's sets, in scene order
+  const ComponentList& bodySet_;
   uint64_t nextOrder_ = 1;
   bool delivering_ = false;
   std::vector<Collider*> known_;  // colliders that point at this world
-  std::vector<ObjectMemo> objects_;
   std::vector<Entry> entries_;
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodies_;  // sorted by object, for lookup
   std::vector<Rigidbody*> bodyOrder_;                             // in scene order, for integration

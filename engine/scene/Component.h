@@ -1,9 +1,13 @@
 #pragma once
 // The base of every behaviour on an object. The scene calls the lifecycle in the frame order
 // Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Methods.h"
 #include "engine/scene/Ref.h"
@@ -17,6 +21,14 @@ class Transform;
 class Scene;
 class Collider;
 struct Collision;
+struct ComponentType;
+
+// The frame phases a component type overrides, so phase loops visit only those that do.
+enum PhaseBits : uint8_t { kPhaseStart = 1, kPhaseFixedUpdate = 2, kPhaseUpdate = 4, kPhaseLateUpdate = 8, kAllPhases = 15 };
+struct PhaseMask {
+  const std::type_info* type = nullptr;  // the type the mask was worked out for
+  uint8_t bits = kAllPhases;
+};
 
 class Component {
  public:
@@ -44,6 +56,9 @@ class Component {
 
   virtual void fields(Fields&) {}
   virtual void methods(Methods&) {}
+  // Which of Start, FixedUpdate, Update and LateUpdate the type overrides; asked once per type.
+  // The default (all) is always safe; Behaviour<T> works it out at compile time.
+  virtual PhaseMask phases() const { return {}; }
 
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const;
@@ -52,8 +67,8 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);
-  bool isActiveAndEnabled() const;
-  bool alive() const;  // not destroyed (or marked for it)
+  inline bool isActiveAndEnabled() const;  // defined in GameObject.h
+  inline bool alive() const;               // not destroyed (or marked for it)
 
   template <class T>
   T* GetComponent() const;
@@ -76,17 +91,37 @@ class Component {
   void StopAllCoroutines();
 
   ObjectId id() const { return id_; }
+  // Scene order: the object's creation order, then the component's.
+  ListKey sceneKey() const;
+  // Registration order.
+  uint64_t serial() const { return serial_; }
 
  private:
   friend class Scene;
   friend class GameObject;
+  friend class Registry;
   GameObject* object_ = nullptr;
   ObjectId id_{};
+  uint64_t serial_ = 0;
+  ComponentType* type_ = nullptr;
+  uint32_t typeSlot_ = 0;  // index among its type's members
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
 };
+
+// The phases T overrides: a name found in Component itself has a pointer type of Component's.
+template <class T>
+constexpr uint8_t PhasesOf() {
+  using Plain = void (Component::*)();
+  uint8_t m = 0;
+  if (!std::is_same_v<decltype(&T::Start), Plain>) m |= kPhaseStart;
+  if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) m |= kPhaseFixedUpdate;
+  if (!std::is_same_v<decltype(&T::Update), Plain>) m |= kPhaseUpdate;
+  if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) m |= kPhaseLateUpdate;
+  return m;
+}
 
 // CRTP helper: gives a component its type name and copy. T declares `static constexpr const char* TypeName`.
 template <class T>
@@ -94,6 +129,7 @@ class Behaviour : public Component {
  public:
   const char* typeName() const override { return T::TypeName; }
   std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  PhaseMask phases() const override { return {&typeid(T), PhasesOf<T>()}; }
 };
 
 template <class T>
@@ -109,3 +145,6 @@ bool detail::CompRef<T>::set(Component* c) {
 }
 
 }  // namespace eng
+
+// Completes the inline members above that need the object.
+#include "engine/scene/GameObject.h"

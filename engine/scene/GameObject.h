@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
@@ -27,7 +28,7 @@ class GameObject {
   bool CompareTag(const std::string& t) const { return tag == t; }
 
   // False from the moment Destroy is called on it or an ancestor.
-  bool alive() const;
+  bool alive() const { return slots_->valid(id_); }
   bool isTemplate() const { return isTemplate_; }
   Ref<GameObject> ref();
   ObjectId id() const { return id_; }
@@ -43,9 +44,12 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = As<T>(c.get())) return t;
     return nullptr;
   }
+  // c as a T, or null. Registered components answer from their type's memo, others by a cast.
+  template <class T>
+  static T* As(Component* c);
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -57,11 +61,14 @@ class GameObject {
  private:
   friend class Scene;
   friend class Transform;
+  friend class Component;
   void refreshActiveInHierarchy();
 
   Scene* scene_;
   const SlotTable* slots_ = nullptr;
   ObjectId id_{};
+  uint64_t serial_ = 0;  // creation order
+  size_t index_ = 0;     // in the scene's object or template list
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -87,6 +94,23 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   for (Transform* c : transform.children()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
 }
+
+template <class T>
+T* GameObject::As(Component* c) {
+  ComponentType* k = c->type_;
+  if (!k) return dynamic_cast<T*>(c);
+  const std::type_info* want = &typeid(T);
+  for (const auto& v : k->verdicts)
+    if (v.type == want) return v.yes ? static_cast<T*>(c) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  k->verdicts[k->nextVerdict] = {want, t != nullptr};
+  k->nextVerdict = static_cast<uint8_t>((k->nextVerdict + 1) % 4);
+  return t;
+}
+
+inline bool Component::alive() const { return object_ && object_->slots().valid(id_); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && alive(); }
+inline ListKey Component::sceneKey() const { return {object_ ? object_->serial_ : 0, serial_}; }
 
 template <class T>
 Ref<T> Component::ref() {

@@ -45,6 +45,8 @@ class SlotTable {
   bool valid(ObjectId id) const {
     return id.index < slots_.size() && slots_[id.index].gen == id.gen && slots_[id.index].alive;
   }
+  // Not yet released, dead or alive: the object behind it still exists.
+  bool held(ObjectId id) const { return id.index < slots_.size() && slots_[id.index].gen == id.gen; }
   size_t size() const { return slots_.size() - free_.size(); }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 // Owns every object and template, runs the component lifecycle, calls by name and routines.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,8 +8,10 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+#include <type_traits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 namespace eng {
@@ -45,6 +48,7 @@ class Scene {
   void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) const;
   // By root name, or a path "Root/Child/Grandchild". Finds active and inactive objects.
   GameObject* Find(const std::string& path) const;
+  // Components on active objects, enabled or not, in scene order; answered from the registry.
   template <class T>
   T* FindObjectOfType() const;
   template <class T>
@@ -100,6 +104,11 @@ class Scene {
   SlotTable& slots() { return slots_; }
   const SlotTable& slots() const { return slots_; }
   Time& time() { return time_; }
+  // What is in play, by type, phase and system.
+  Registry& registry() { return registry_; }
+  const Registry& registry() const { return registry_; }
+  // Changes whenever an object is given a new parent (or none).
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // Lifecycle hooks the engine's systems use (physics drops contacts of disabled colliders).
   void wake(GameObject& obj);
@@ -127,17 +136,33 @@ class Scene {
     Ref<GameObject> obj;
     double due;
   };
+  // Queued for removal; the id tells whether it is still there (it may have gone with a parent).
+  struct QueuedObject {
+    GameObject* obj;
+    ObjectId id;
+  };
+  struct QueuedComponent {
+    Component* c;
+    ObjectId id;
+  };
 
   friend class GameObject;
+  friend class Transform;
   GameObject& newObject(const std::string& name, bool isTemplate);
   void registerComponent(GameObject& o, Component& c);
   void markDestroyed(GameObject& obj);
   void propagateActive(GameObject& obj, bool wasActive);
   void callEnable(Component& c);
   void callDisable(Component& c);
+  void parentChanged(GameObject& obj, bool wasActive);
   void finalizeDestroy(GameObject& obj);
-  void finalizeQueue(std::vector<GameObject*>& q);
+  void finalizeChildren(GameObject& obj);
+  void finalizeQueue(std::vector<QueuedObject>& q);
+  void destroyComponents();
   void drainDestroys();
+  void compactObjects();
+  void reindex(std::vector<std::unique_ptr<GameObject>>& list, size_t from);
+  void runPhase(Phase p, void (Component::*fn)());
   void clearTemplates();
   void copyTree(const GameObject& src, GameObject& dst, std::vector<std::pair<const GameObject*, GameObject*>>& map);
   void wakeTree(GameObject& obj);
@@ -148,9 +173,13 @@ class Scene {
   Time& time_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> templates_;
-  std::vector<Component*> behaviours_;  // creation order; nulls are removed at frame end
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  Registry registry_;
+  uint64_t nextObjectSerial_ = 1;
+  uint64_t hierarchyVersion_ = 0;
+  bool objectHoles_ = false;  // objects_ holds nulls left by destroyed objects
+  std::vector<QueuedObject> destroyQueue_;
+  std::vector<QueuedObject> drainScratch_;
+  std::vector<QueuedComponent> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<PendingInvoke> invokes_;
   std::vector<RoutineSlot> routines_;
@@ -169,19 +198,37 @@ class Scene {
 };
 
 template <class T>
+bool IsA(const Component& c) {
+  if constexpr (std::is_same_v<T, Component>)
+    return true;
+  else
+    return dynamic_cast<const T*>(&c) != nullptr;
+}
+
+template <class T>
 T* Scene::FindObjectOfType() const {
-  for (const auto& o : objects_)
-    if (o && o->alive() && o->activeInHierarchy())
-      if (T* t = o->GetComponent<T>()) return t;
-  return nullptr;
+  T* best = nullptr;
+  ListKey bestKey;
+  registry_.forEachOfType(typeid(T), &IsA<T>, [&](Component* c) {
+    if (!c->alive() || !c->gameObject().activeInHierarchy()) return;
+    const ListKey k = c->sceneKey();
+    if (!best || k < bestKey) {
+      best = dynamic_cast<T*>(c);
+      bestKey = k;
+    }
+  });
+  return best;
 }
 
 template <class T>
 void Scene::FindObjectsOfType(std::vector<T*>& out) const {
-  for (const auto& o : objects_)
-    if (o && o->alive() && o->activeInHierarchy())
-      for (const auto& c : o->components())
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  const size_t first = out.size();
+  registry_.forEachOfType(typeid(T), &IsA<T>, [&](Component* c) {
+    if (c->alive() && c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
+  });
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [](const T* a, const T* b) {
+    return static_cast<const Component*>(a)->sceneKey() < static_cast<const Component*>(b)->sceneKey();
+  });
 }
 
 }  // namespace eng

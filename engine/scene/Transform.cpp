@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace eng {
 
@@ -45,6 +46,7 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p == parent_ || p == this) return;
   if (p && p->IsChildOf(*this)) return;  // would make a cycle
+  const bool wasActive = owner_->activeInHierarchy();
   glm::vec3 wp{}, ws{};
   glm::quat wr{};
   if (worldPositionStays) {
@@ -61,13 +63,14 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     const glm::vec3 ps = p ? p->lossyScale() : glm::vec3(1);
     localScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
   }
-  owner_->refreshActiveInHierarchy();
+  owner_->scene().parentChanged(*owner_, wasActive);
 }
 
 void Transform::detach() {
   if (!parent_) return;
   auto& c = parent_->children_;
-  c.erase(std::find(c.begin(), c.end(), this));
+  // From the back: a parent being destroyed lets go of its children last first.
+  c.erase(std::prev(std::find(c.rbegin(), c.rend(), this).base()));
   parent_ = nullptr;
 }
 

@@ -494,9 +494,18 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
 
   std::string mode;
   int rc = SQLITE_OK;
-  if (!queryText(db.get(), "PRAGMA journal_mode=WAL", mode, rc))
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has no shared memory for a write-ahead log; the file lives in
+  // memory (copied to IndexedDB between frames), so a rollback journal costs nothing.
+  const char* journal = "PRAGMA journal_mode=DELETE";
+  const char* wanted = "delete";
+#else
+  const char* journal = "PRAGMA journal_mode=WAL";
+  const char* wanted = "wal";
+#endif
+  if (!queryText(db.get(), journal, mode, rc))
     return fail("cannot set up " + path + ": " + sqlite3_errmsg(db.get()));
-  if (mode != "wal") options.log("store: " + path + " cannot use a write-ahead log; using " + mode);
+  if (mode != wanted) options.log("store: " + path + " cannot use journal mode " + wanted + "; using " + mode);
   // WAL with NORMAL sync: a commit survives an app crash; flush checkpoints to make it durable.
   // The log is kept short, so that damage to it can cost little.
   const std::string limits = "PRAGMA journal_size_limit=" + std::to_string(JournalSizeLimit) +

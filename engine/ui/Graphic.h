@@ -31,6 +31,7 @@ class GraphicOf : public Graphic {
  public:
   const char* typeName() const override { return T::TypeName; }
   std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  PhaseMask phases() const override { return {&typeid(T), PhasesOf<T>()}; }
 };
 
 }  // namespace eng

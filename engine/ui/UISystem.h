@@ -31,19 +31,26 @@ struct UIDrawItem {
 
 class UISystem {
  public:
-  explicit UISystem(Scene& scene) : scene_(scene) {}
+  explicit UISystem(Scene& scene);
 
   // The screen in points (the units of Input). Default 540 x 960.
-  void setScreenSize(glm::vec2 points) { screen_ = points; }
+  void setScreenSize(glm::vec2 points) {
+    if (points != screen_) fresh_ = false;
+    screen_ = points;
+  }
   glm::vec2 screenSize() const { return screen_; }
 
   // Sets input.pointerOverUI, delivers the pointer's click and the replay's presses. Returns this
   // frame's notes: presses that were skipped and bindings that could not be called.
   const std::vector<std::string>& beginFrame(Input& input);
 
-  // Every drawn graphic of every active canvas, back to front. Rebuilt on each call.
+  // Every drawn graphic of every active canvas, back to front. Laid out once a frame: on the first
+  // call after invalidate() (or a change of screen size), then shared by the renderer, which
+  // draws it after the step, and the next step's hit test, which sees what was drawn.
   const std::vector<UIDrawItem>& drawList();
-  // The topmost raycast target under a screen point, or null.
+  // The scene has moved on; the engine calls it at the end of each step.
+  void invalidate() { fresh_ = false; }
+  // The topmost raycast target under a screen point in drawList(), or null.
   Graphic* raycast(glm::vec2 screenPoint);
   // Clicks the Button or Toggle at an object path. False, with the reason, when it is skipped;
   // true with a reason when some of its bindings could not be called.
@@ -56,9 +63,14 @@ class UISystem {
   Component* handlerOf(Graphic* g) const;
 
   Scene& scene_;
+  const ComponentList& canvasSet_;  // the registry's enabled canvases, in scene order
   glm::vec2 screen_{540.f, 960.f};
+  bool fresh_ = false;
   std::vector<UIDrawItem> items_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> roots_;  // enabled root canvases in scene order, as last found
+  std::vector<const GameObject*> holders_;  // objects with a canvas, sorted
+  uint64_t seenMembers_ = ~uint64_t(0), seenCanvases_ = ~uint64_t(0), seenHierarchy_ = ~uint64_t(0);
   Ref<Component> pressed_;
   std::vector<std::string> notes_;
 };

@@ -119,3 +119,54 @@ TEST(Shapes, SweepFindsTheSamePairsAsTestingEveryPair) {
   EXPECT_GT(brute, 10u);
   EXPECT_EQ(w.physics.contactCount(), brute);
 }
+
+// The capsule-box test against a dense walk along the capsule's core: the same answer, and the
+// same depth, for capsules clear of, grazing, crossing and lying inside rotated boxes.
+TEST(Shapes, CapsuleBoxMatchesADenseWalkAlongTheCore) {
+  Random rnd(11);
+  int hits = 0, misses = 0;
+  for (int n = 0; n < 3000; ++n) {
+    physics::Shape box;
+    box.type = physics::ShapeType::Box;
+    box.center = {rnd.Range(-1.f, 1.f), rnd.Range(-1.f, 1.f), rnd.Range(-1.f, 1.f)};
+    const glm::quat q = glm::normalize(glm::quat(rnd.Range(-1.f, 1.f), rnd.Range(-1.f, 1.f), rnd.Range(-1.f, 1.f),
+                                                 rnd.Range(-1.f, 1.f)));
+    for (int i = 0; i < 3; ++i) box.axis[i] = q * glm::vec3(i == 0, i == 1, i == 2);
+    box.half = {rnd.Range(0.05f, 1.5f), rnd.Range(0.05f, 1.5f), rnd.Range(0.05f, 1.5f)};
+    physics::Shape cap;
+    cap.type = physics::ShapeType::Capsule;
+    cap.a = {rnd.Range(-3.f, 3.f), rnd.Range(-3.f, 3.f), rnd.Range(-3.f, 3.f)};
+    // Some cores short, some along a box axis (flat stretches of least distance).
+    const glm::vec3 dir = n % 4 == 0 ? box.axis[n % 3] * rnd.Range(-3.f, 3.f)
+                                     : glm::vec3(rnd.Range(-3.f, 3.f), rnd.Range(-3.f, 3.f), rnd.Range(-3.f, 3.f));
+    cap.b = cap.a + (n % 7 == 0 ? dir * 0.01f : dir);
+    cap.radius = rnd.Range(0.05f, 1.f);
+
+    physics::Shape ball;
+    ball.type = physics::ShapeType::Sphere;
+    ball.radius = cap.radius;
+    float deepest = -1e30f;
+    bool walkHit = false;
+    for (int k = 0; k <= 4000; ++k) {
+      ball.center = glm::mix(cap.a, cap.b, k / 4000.f);
+      physics::Contact c;
+      if (physics::intersect(ball, box, c)) {
+        walkHit = true;
+        deepest = std::max(deepest, c.depth);
+      }
+    }
+    physics::Contact c;
+    const bool hit = physics::intersect(cap, box, c);
+    if (walkHit != hit) {
+      // Only a graze the walk's spacing can miss may differ.
+      EXPECT_TRUE(hit) << n;
+      continue;
+    }
+    (hit ? hits : misses)++;
+    if (hit) {
+      EXPECT_NEAR(c.depth, deepest, 2e-3f) << n;
+    }
+  }
+  EXPECT_GT(hits, 300);
+  EXPECT_GT(misses, 500);
+}

@@ -16,10 +16,17 @@ struct World {
   Input input;
   UISystem ui{scene};
 
-  // The front of a frame as the engine runs it: input edges, then the UI.
+  // The front of a frame as the engine runs it: the last frame's end lets the layout go, then
+  // input edges, then the UI.
   void frame() {
+    ui.invalidate();
     input.beginFrame();
     ui.beginFrame(input);
+  }
+  // The hit test after changes made outside a frame.
+  Graphic* hit(glm::vec2 p) {
+    ui.invalidate();
+    return ui.raycast(p);
   }
   GameObject& node(const std::string& name, GameObject& parent, glm::vec2 amin, glm::vec2 amax, glm::vec2 pos,
                    glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f)) {
@@ -124,16 +131,16 @@ TEST(UISystem, HitTestTopmostInactiveNotRaycastAndNothing) {
 
   const Image* A = a.GetComponent<Image>();
   const Image* B = b.GetComponent<Image>();
-  EXPECT_EQ(w.ui.raycast({250, 250}), B);  // overlap: the later sibling
-  EXPECT_EQ(w.ui.raycast({150, 150}), A);
-  EXPECT_EQ(w.ui.raycast({270, 480}), wide.GetComponent<Image>());
+  EXPECT_EQ(w.hit({250, 250}), B);  // overlap: the later sibling
+  EXPECT_EQ(w.hit({150, 150}), A);
+  EXPECT_EQ(w.hit({270, 480}), wide.GetComponent<Image>());
   b.SetActive(false);
-  EXPECT_EQ(w.ui.raycast({250, 250}), A);
+  EXPECT_EQ(w.hit({250, 250}), A);
   b.SetActive(true);
   b.GetComponent<Image>()->setEnabled(false);  // a disabled graphic is not hit
-  EXPECT_EQ(w.ui.raycast({250, 250}), A);
+  EXPECT_EQ(w.hit({250, 250}), A);
   a.GetComponent<Image>()->raycastTarget = false;
-  EXPECT_EQ(w.ui.raycast({150, 150}), nullptr);
+  EXPECT_EQ(w.hit({150, 150}), nullptr);
 
   w.input.setPointer(false, {150, 150});
   w.frame();
@@ -147,6 +154,7 @@ TEST(UISystem, HitTestTopmostInactiveNotRaycastAndNothing) {
 
   // Draw order: the lower canvas first, then each tree in hierarchy order.
   b.GetComponent<Image>()->setEnabled(true);
+  w.ui.invalidate();
   std::vector<std::string> order;
   for (const UIDrawItem& it : w.ui.drawList()) order.push_back(it.graphic->gameObject().name);
   EXPECT_EQ(order, (std::vector<std::string>{"Wide", "A", "B", "Label"}));
@@ -299,4 +307,29 @@ TEST(Text, SplitsInlineIconTags) {
       {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitTextRuns(c.in), c.out) << c.in;
+}
+
+// A canvas inside another canvas's tree is drawn with that tree, by hierarchy order; moved out,
+// it is a root of its own, drawn by its sort order.
+TEST(UISystem, NestedCanvasDrawsWithItsTreeUntilMovedOut) {
+  World w;
+  GameObject& outer = w.scene.CreateObject("Outer");
+  outer.AddComponent<Canvas>();
+  GameObject& inner = w.node("Inner", outer, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  inner.AddComponent<Canvas>().sortOrder = 1;
+  w.box("Pic", inner, {100, 100}, {50, 50});
+  w.box("Back", outer, {100, 100}, {50, 50});
+  auto names = [&] {
+    w.ui.invalidate();
+    std::vector<std::string> n;
+    for (const UIDrawItem& it : w.ui.drawList()) n.push_back(it.graphic->gameObject().name);
+    return n;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Pic", "Back"}));
+  inner.transform.SetParent(nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Back", "Pic"}));
+  inner.transform.SetParent(&outer.transform);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Back", "Pic"}));  // now the last child
+  outer.GetComponent<Canvas>()->setEnabled(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{}));  // a disabled root canvas hides its tree
 }

@@ -1,0 +1,308 @@
+// The web build in Debian's chromium, in a phone's context (390x844 points, touch): it loads and
+// draws, plays by touch, keeps its save in IndexedDB across a reload, pauses and saves when hidden.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { decodePng } from './png.mjs';
+import { openGame, phone, start, state } from './browser.mjs';
+
+const VIEW = { width: 390, height: 844 };
+
+let site;
+before(async () => {
+  site = await start();
+});
+after(async () => {
+  if (site) await site.close();
+});
+
+// A point of the reference screen (origin bottom-left) in page points; the 390x844 page has no
+// bars, so the screen's shape is the page's.
+function toPage(s, x, y) {
+  const [sw, sh] = s.screen;
+  assert.ok(Math.abs(sh / sw - VIEW.height / VIEW.width) < 0.01, `the UI is laid out on the page's shape (${sw}x${sh})`);
+  return { x: (x / sw) * VIEW.width, y: (1 - y / sh) * VIEW.height };
+}
+
+function uiElement(s, path) {
+  return (s.ui || []).find((u) => u.path === path);
+}
+
+async function tapUi(page, path) {
+  const s = await state(page);
+  const el = uiElement(s, path);
+  assert.ok(el, `${path} is on screen; shown: ${(s.ui || []).filter((u) => u.pressable).map((u) => u.path).join(', ')}`);
+  const [x, y, w, h] = el.rect;
+  const p = toPage(s, x + w / 2, y + h / 2);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// The first-start consent panel, where the scene has one: tick its boxes and accept, as a
+// player would.
+async function acceptConsent(page) {
+  const s = await state(page);
+  const panel = (s.ui || []).filter((u) => u.pressable && u.path.startsWith('Canvas/ConsentPanel/'));
+  if (panel.length === 0) return;
+  for (const box of panel.filter((u) => /\/Box\d+$/.test(u.path))) await tapUi(page, box.path);
+  const accept = panel.find((u) => /Accept/.test(u.path));
+  assert.ok(accept, 'the consent panel has an accept button');
+  await tapUi(page, accept.path);
+  await waitState(page, (s) => !(s.ui || []).some((u) => u.path.startsWith('Canvas/ConsentPanel/')), null, 10000);
+}
+
+async function waitState(page, predicate, arg, timeout = 30000) {
+  const handle = await page.waitForFunction(
+    ([src, a]) => {
+      const s = JSON.parse(window.dockhop.state());
+      return new Function('s', 'a', `return (${src})(s, a);`)(s, a) ? s : null;
+    },
+    [predicate.toString(), arg],
+    { timeout, polling: 50 });
+  return handle.jsonValue();
+}
+
+// The page as the browser sees it when the tab goes to the background. Headless chromium keeps
+// every tab visible, so the change is made the way the browser reports it: the two properties
+// and the event.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The save file as IndexedDB holds it (the folder the page mounts at /save).
+function storedSave(page) {
+  return page.evaluate(() => new Promise((ok, fail) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/prefs.sqlite3');
+      get.onerror = () => fail(get.error);
+      get.onsuccess = () => ok(get.result ? Array.from(get.result.contents) : null);
+    };
+  }));
+}
+
+describe('web build', () => {
+  test('the page loads full screen and draws the game at the device pixel ratio', async () => {
+    for (const dpr of [1, 3]) {
+      const context = await phone(site.browser, dpr);
+      try {
+        const { page, errors } = await openGame(context, site.url);
+        const page_ = await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          const meta = document.querySelector('meta[name=viewport]').content;
+          return {
+            canvas: [c.width, c.height],
+            touchAction: getComputedStyle(document.body).touchAction,
+            select: getComputedStyle(document.body).userSelect,
+            overflow: getComputedStyle(document.body).overflow,
+            meta,
+            manifest: document.querySelector('link[rel=manifest]').href,
+            loadingHidden: document.getElementById('loading').hidden,
+          };
+        });
+        assert.deepEqual(page_.canvas, [VIEW.width * dpr, VIEW.height * dpr], 'the canvas has a pixel per device pixel');
+        assert.equal(page_.touchAction, 'none');
+        assert.equal(page_.select, 'none');
+        assert.equal(page_.overflow, 'hidden');
+        assert.match(page_.meta, /user-scalable=no/);
+        assert.ok(page_.loadingHidden, 'the progress cover is gone once the game draws');
+
+        const manifest = await (await fetch(page_.manifest)).json();
+        assert.equal(manifest.orientation, 'portrait');
+        for (const icon of manifest.icons) {
+          const r = await fetch(new URL(icon.src, page_.manifest));
+          assert.equal(r.headers.get('content-type'), 'image/png', icon.src);
+        }
+
+        // The home screen: sky at the top, the green PLAY button where the UI says it is.
+        await acceptConsent(page);
+        const s = await state(page);
+        const play = uiElement(s, 'Canvas/HomePanel/StartButton');
+        assert.ok(play, 'the PLAY button is on screen');
+        const [x, y, w, h] = play.rect;
+        const centre = toPage(s, x + w / 2, y + h * 0.15);  // below the label
+        // Panels fade: look again for a few seconds before judging.
+        let seen = '';
+        for (let i = 0; i < 20; i++) {
+          const shot = decodePng(await page.screenshot());
+          assert.equal(shot.width, VIEW.width * dpr);
+          const [r, g, b] = shot.pixel(centre.x * dpr, centre.y * dpr);
+          const [sr, sg, sb] = shot.pixel(VIEW.width * dpr / 2, VIEW.height * dpr * 0.14);
+          const green = g > 150 && g > r + 40 && g > b + 40;
+          const sky = sb > 150 && sb > sr + 40;
+          seen = `PLAY rgb(${r},${g},${b}), sky rgb(${sr},${sg},${sb})`;
+          if (green && sky) break;
+          seen += ' (not green PLAY on blue sky)';
+          await page.waitForTimeout(250);
+        }
+        assert.doesNotMatch(seen, /not green/, seen);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+
+  test('a tap on PLAY starts the level and a touch hold boards passengers', async () => {
+    const context = await phone(site.browser, 2);
+    try {
+      const { page, errors } = await openGame(context, site.url, '--seed 2');
+      await waitState(page, (s) => (s.ui || []).some((u) => u.path === 'Canvas/HomePanel/StartButton'));
+      await acceptConsent(page);
+      await tapUi(page, 'Canvas/HomePanel/StartButton');
+      await waitState(page, (s) => s.GameManager.gameRunning);
+
+      // Hold on the water while a ship waits at the jump area, and let go before it leaves.
+      const waiting = await waitState(page, (s) => s.Player.currentShipToJump && !s.Player.activeObstacle, null, 60000);
+      const hold = toPage(waiting, 270, 560);
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      await touch('touchStart', [{ x: hold.x, y: hold.y, id: 1 }]);
+      let boarded = null;
+      try {
+        boarded = await waitState(page, (s) => s.ships.some((sh) => sh.filledPostion > 0) || !s.Player.currentShipToJump,
+                                  null, 4000);
+      } finally {
+        await touch('touchEnd', []);
+      }
+      const after = await waitState(page, (s) => s.ships.some((sh) => sh.filledPostion > 0), null, 5000);
+      assert.ok(boarded && after.GameManager.gameNotFinished, 'passengers boarded and the level goes on');
+
+      // Sound starts with the first touch and rests while the page is hidden.
+      const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+      await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
+                                 null, { timeout: 5000 });
+      await setHidden(page, true);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
+      await setHidden(page, false);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+      assert.equal(await audio(), 'running');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the perfect bot wins a level, and the stored level survives a reload', async () => {
+    const context = await phone(site.browser, 1);
+    // The page's vibrations, as the phone would get them.
+    await context.addInitScript(() => {
+      window.__vibrations = [];
+      navigator.vibrate = (pattern) => {
+        window.__vibrations.push(pattern);
+        return true;
+      };
+    });
+    try {
+      const { page, errors } = await openGame(context, site.url, '--bot perfect --levels 1 --seed 3');
+      await page.waitForFunction(() => window.dockhop.ended(), null, { timeout: 120000, polling: 250 });
+      const won = await state(page);
+      assert.equal(won.prefs.level, 1, 'the win advanced the stored level');
+      const vibrations = await page.evaluate(() => window.__vibrations);
+      assert.ok(won.haptics.length > 0, 'the level played haptics');
+      assert.equal(vibrations.length, won.haptics.length, 'each haptic vibrates the phone');
+      await page.waitForFunction(() => window.dockhop.saves().done > 0 && !window.dockhop.saves().running);
+      assert.deepEqual(await storedSave(page), await page.evaluate(() => window.dockhop.saveBytes()),
+                       'IndexedDB holds the save as the game left it');
+
+      await page.goto(site.url);
+      await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout: 60000 });
+      const again = await state(page);
+      assert.equal(again.prefs.level, 1, 'the reloaded game starts from the stored level');
+      assert.equal(again.prefs.coinsInGame, won.prefs.coinsInGame);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the consent panel\'s privacy link opens the privacy page served beside the game', async () => {
+    const context = await phone(site.browser, 1);
+    try {
+      const { page } = await openGame(context, site.url);
+      const s = await waitState(page, (s) => (s.ui || []).some((u) => /ConsentPanel\/.*PrivacyLink/.test(u.path) && u.pressable));
+      const link = s.ui.find((u) => /ConsentPanel\/.*PrivacyLink/.test(u.path) && u.pressable);
+      const [opened] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), tapUi(page, link.path)]);
+      await opened.waitForLoadState();
+      assert.equal(new URL(opened.url()).pathname, '/privacy.html');
+      assert.match(await opened.content(), /privacy/i);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the service worker starts the game offline once it has been loaded', async () => {
+    const context = await phone(site.browser, 1);
+    try {
+      const { page } = await openGame(context, site.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('dockhop-')), null, { timeout: 20000 });
+      await context.setOffline(true);
+      await page.goto(site.url + '?args=' + encodeURIComponent('--seed 5'));
+      await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout: 60000 });
+      const s = await state(page);
+      assert.ok(uiElement(s, 'Canvas/HomePanel/StartButton'), 'the home screen is up without a network');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('without WebGL 2 the page says so instead of starting', async () => {
+    // Both ways a browser lacks it: no such interface, or one that makes no context.
+    const cases = {
+      'no interface': () => { delete window.WebGL2RenderingContext; },
+      'no context': () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+        };
+      },
+    };
+    for (const [name, lacking] of Object.entries(cases)) {
+      const context = await phone(site.browser, 1);
+      await context.addInitScript(lacking);
+      try {
+        const page = await context.newPage();
+        await page.goto(site.url);
+        const message = page.locator('#message');
+        await message.waitFor({ state: 'visible', timeout: 30000 });
+        assert.match(await message.textContent(), /needs WebGL 2/, name);
+        assert.equal(await page.evaluate(() => (window.dockhop ? window.dockhop.drawn() : 0)), 0, `${name}: nothing drawn`);
+      } finally {
+        await context.close();
+      }
+    }
+  });
+
+  test('hiding the page pauses the game and writes the save; showing it resumes', async () => {
+    const context = await phone(site.browser, 1);
+    try {
+      const { page, errors } = await openGame(context, site.url, '--bot perfect --seed 4');
+      await page.waitForFunction(() => window.dockhop.frames() > 120, null, { timeout: 30000 });
+      const savesBefore = await page.evaluate(() => window.dockhop.saves().done);
+
+      await setHidden(page, true);
+      assert.ok(await page.evaluate(() => window.dockhop.paused()));
+      const f1 = await page.evaluate(() => window.dockhop.frames());
+      await page.waitForTimeout(600);
+      const f2 = await page.evaluate(() => window.dockhop.frames());
+      assert.equal(f2, f1, 'no game frame runs while hidden');
+      await page.waitForFunction((n) => window.dockhop.saves().done > n && !window.dockhop.saves().running, savesBefore,
+                                 { timeout: 5000 });
+      const live = await page.evaluate(() => window.dockhop.saveBytes());
+      assert.ok(live && live.length > 0);
+      assert.deepEqual(await storedSave(page), live, 'the save in IndexedDB is the one the game has');
+
+      await setHidden(page, false);
+      await page.waitForFunction((f) => window.dockhop.frames() > f + 30, f2, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => window.dockhop.paused()), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
