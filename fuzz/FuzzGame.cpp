@@ -23,7 +23,7 @@ const eng::ComponentRegistry& SceneTypes() {
 }
 
 bool PlayScene(const eng::SceneData& data, long frames, const std::function<void(long, eng::Engine&)>& feed,
-               std::vector<std::string>& errors) {
+               std::vector<std::string>& errors, bool reload) {
   eng::MemoryStore store;
   GamePreferences::Scope prefs(store);
   bool ok;
@@ -39,6 +39,10 @@ bool PlayScene(const eng::SceneData& data, long frames, const std::function<void
     for (long f = 1; ok && f <= frames; ++f) {
       if (feed) feed(f, e);
       e.step();
+    }
+    if (ok && reload) {
+      e.scene.LoadScene("MainGame");
+      e.step(2);
     }
   }
   return ok;

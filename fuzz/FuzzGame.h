@@ -15,9 +15,10 @@ namespace fuzz {
 const eng::ComponentRegistry& SceneTypes();
 
 // Builds data as the game's "MainGame" scene in a new engine, then steps `frames` frames with
-// feed(frame, engine) before each. False (with the problem lines) when the data is refused.
+// feed(frame, engine) before each; reload: then loads the scene again (as a lost level does) and
+// steps two frames more. False (with the problem lines) when the data is refused.
 bool PlayScene(const eng::SceneData& data, long frames, const std::function<void(long, eng::Engine&)>& feed,
-               std::vector<std::string>& errors);
+               std::vector<std::string>& errors, bool reload = false);
 
 // Aborts when a message line is not one line of printable text.
 void CheckOneLine(std::string_view line);

@@ -1,5 +1,5 @@
 // Scene data from anywhere: parsed, checked, built as the game's scene and played for a few
-// frames with the pointer going down and up. Every refusal is one line per problem; the loader's
+// frames with the pointer going down and up, then loaded again from the same parse. Every refusal is one line per problem; the loader's
 // JSON reader builds the same tree as nlohmann's parser.
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (f == 5) e.input.setPointer(true, {270, 560});
         if (f == 9) e.input.setPointer(false, {270, 560});
       },
-      errors);
+      errors, true);
   for (const auto& l : errors) fuzz::CheckOneLine(l);
   return 0;
 }

@@ -12,7 +12,10 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit TreeBuilder(JsonTree& t) : t_(t) {}
 
-  bool null() override { return add(JsonTree::Kind::Null); }
+  bool null() override {
+    add(JsonTree::Kind::Null);
+    return true;
+  }
   bool boolean(bool v) override {
     JsonTree::Node& n = node(add(JsonTree::Kind::Bool));
     n.boolean = v;

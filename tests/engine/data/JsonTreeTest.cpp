@@ -41,6 +41,7 @@ TEST(JsonTree, ReaderAndReferenceAgree) {
       {"{}", true},
       {"[]", true},
       {"7", true},
+      {"null ", true},  // the first node, at index 0, once stopped the reference parser
       // refused
       {"{\"a\": 1,}", false},
       {"[01]", false},
