@@ -323,7 +323,7 @@ bool Renderer::prepareTarget(int width, int height, int samples) {
   if (!ok) {
     std::fprintf(stderr, "gl: no %dx%d offscreen target (%d samples); drawing straight to the window\n",
                  width, height, samples);
-    while (gl_.GetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 16 && gl_.GetError() != GL_NO_ERROR; ++i) {
     }
   }
   target_.ok = ok;
@@ -381,7 +381,7 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
   drawUi(frame, view);
   gl_.BindVertexArray(0);
 #ifndef __EMSCRIPTEN__
-  if (inFlight_) gl_.DeleteSync(inFlight_);  // a caller that did not ask busy() waits for nothing
+  if (inFlight_) gl_.DeleteSync(inFlight_);  // only the newest frame is tracked
   inFlight_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   gl_.Flush();  // a fence that is never flushed never signals
 #endif
