@@ -1,6 +1,8 @@
 #pragma once
 // Owns the HUD and every screen of the level flow: home screen, counters, fever meter, win,
-// lose and continue screens, store strip, tutorial hand and consent panel.
+// lose and continue screens, store strip, tutorial hand and consent panel. One class; its
+// operations live in a file per screen (UIControllerHud, ...Fever, ...EndScreens, ...Travel,
+// ...Store, ...Tutorial for the hand and the consent panel), its fields and set-up in UIController.cpp.
 #include <string>
 #include <vector>
 

@@ -411,3 +411,40 @@ TEST(Scenario, SoundsAndHapticsAreLoggedBoundedAndOnlyWhenWanted) {
     EXPECT_EQ(st["sounds"].back()["frame"].get<int>(), s.audio.log.recent().back().frame);
   }
 }
+
+// A balance near the largest int plus a won level's coins stays at the largest int: banked
+// coins saturate instead of wrapping negative.
+TEST(Scenario, AFullCoinBalanceStaysFullAfterAWin) {
+  TempDir dir("dockhop-scenario-full-coins");
+  {
+    auto opened = eng::SqliteStore::open(dir.path.string());
+    ASSERT_TRUE(opened) << opened.error;
+    opened.store->SetInt("Version5", 1);
+    opened.store->SetInt("ship1", 2);
+    opened.store->SetInt("level", 3);
+    opened.store->SetInt("coinsInGame", 2147483640);
+    opened.store->flush();
+  }
+  app::GameSession s;
+  const app::RunStats st = playOneLevel(s, dir);
+  ASSERT_EQ(st.levelsWon, 1);
+  EXPECT_EQ(s.store->GetInt("level"), 4);
+  EXPECT_EQ(s.store->GetInt("coinsInGame"), 2147483647);
+}
+
+// Found by the scene fuzzer: scenes that hold only part of the game still play.
+TEST(Scenario, PartialGameScenesPlay) {
+  for (const char* name : {"game", "ships", "obstacles", "sound", "world"}) {
+    TempDir dir("dockhop-scenario-partial");
+    app::Options o = options(dir);
+    o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/fuzz/corpus/scene/" + name + ".json";
+    app::GameSession s;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << name << ": " << err;
+    s.engine->step(3);
+    s.engine->input.pressButton("Canvas/HomePanel/StartButton");
+    s.engine->input.setPointer(true, {270, 560});
+    s.engine->step(120);
+    EXPECT_EQ(s.engine->time.frameCount, 123) << name;
+  }
+}

@@ -91,7 +91,10 @@ class Layout {
       const eng::GameObject* o = find(list[i]);
       const std::string owner = buttonOf(o);
       const bool isText = list[i].contains("text");
-      if (!isText && (owner.empty() || owner != list[i]["path"])) continue;  // pictures other than buttons
+      // Pictures count where they move over the others: the travel boat and the tutorial hand.
+      const std::string path = list[i]["path"];
+      const bool mover = path == "Canvas/WinPanel/TravelGroup/Lane/Boat" || path == "Canvas/Hand";
+      if (!isText && !mover && (owner.empty() || owner != path)) continue;
       els.push_back({list[i]["path"], owner, boxOf(list[i])});
     }
     std::vector<std::string> out;
@@ -102,6 +105,7 @@ class Layout {
         out.push_back(els[i].path + " is within " + std::to_string(kEdge) + " of an edge");
       for (size_t j = i + 1; j < els.size(); ++j) {
         if (!els[i].owner.empty() && els[i].owner == els[j].owner) continue;
+        if (els[j].path.rfind(els[i].path + "/", 0) == 0) continue;  // inside it (drawn after it)
         if (overlap(b, els[j].box)) out.push_back(els[i].path + " overlaps " + els[j].path);
       }
     }

@@ -43,11 +43,14 @@ TEST_F(ScreenFaults, TweenEndsAfterTheControllerIsGoneDoNothing) {
   eng::GameObject* scroll = u._scrollSkins.get();
   u.StartFever(1);      // the slide's end fills the meter
   u.ToggleSkinsSlide();  // the growth's end shows a list
+  u.Travel();            // the boat's arrival moves on to the next level
+  analytics.clear();
   engine->scene.Destroy(engine->scene.Find("UI")->transform.gameObject());
-  frames(60);
+  frames(90);
   EXPECT_FALSE(UIController::instance);
   EXPECT_FLOAT_EQ(fill->fillAmount(), 0.f);
   EXPECT_FALSE(scroll->activeSelf());
+  for (const auto& ev : analytics.events()) EXPECT_NE(ev.name, "level_start");
 }
 
 TEST_F(RichSave, CoinTotalsStopAtTheLargestInt) {
