@@ -84,4 +84,30 @@ TEST(Picture, SignedDistances) {
   for (const Case& c : cases) EXPECT_NEAR(pictureDistance(c.l, c.p), c.d, 0.01f) << c.what;
 }
 
+// Collects what a layer's own checks report, as the scene loader does.
+struct Checks final : Fields {
+  std::vector<std::string> problems;
+  void check(bool ok, const char* name, const std::string& msg) override {
+    if (!ok) problems.push_back(std::string(name) + ": " + msg);
+  }
+};
+
+TEST(Picture, ALayerWithTooFewPointsIsReported) {
+  struct Case {
+    PictureShape shape;
+    size_t points;
+    bool ok;
+  } cases[] = {{PictureShape::Circle, 1, true},  {PictureShape::Box, 0, false},    {PictureShape::Polygon, 2, false},
+               {PictureShape::Polygon, 3, true}, {PictureShape::Line, 1, false},   {PictureShape::Ring, 1, true}};
+  for (const Case& c : cases) {
+    PictureLayer l = layer(c.shape, {1, 1, 1, 1}, std::vector<glm::vec2>(c.points, glm::vec2(1, 1)), {1, 1});
+    Checks checks;
+    l.fields(checks);
+    EXPECT_EQ(checks.problems.empty(), c.ok) << int(c.shape) << " with " << c.points;
+    // Bad data never reaches the rasteriser as a crash: with no points a layer paints nothing.
+    std::vector<uint8_t> px(4 * 4 * 4, 0);
+    rasterisePicture({l}, {4, 4}, 4, 4, px.data());
+  }
+}
+
 }  // namespace
