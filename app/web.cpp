@@ -68,7 +68,10 @@ struct WebGame final : plat::WindowEvents {
 
   bool paused() const { return hidden || focusPaused; }
 
-  void onPause() override { focusPaused = true; }
+  void onPause() override {
+    focusPaused = true;
+    persist();
+  }
   void onResume() override { focusPaused = false; }
 
   // The store commits each frame's writes to the file; this copies the file to IndexedDB.

@@ -278,7 +278,7 @@ describe('web build', () => {
     }
   });
 
-  test('hiding the page pauses the game and writes the save; showing it resumes', async () => {
+  test('hiding the page pauses the game and writes the save; showing it resumes; closing it saves', async () => {
     const context = await phone(site.browser, 1);
     try {
       const { page, errors } = await openGame(context, site.url, '--bot perfect --seed 4');
@@ -300,6 +300,11 @@ describe('web build', () => {
       await setHidden(page, false);
       await page.waitForFunction((f) => window.dockhop.frames() > f + 30, f2, { timeout: 10000 });
       assert.equal(await page.evaluate(() => window.dockhop.paused()), false);
+
+      // Closing the tab (pagehide) writes it too, well before the next copy every few seconds.
+      const savesShown = await page.evaluate(() => window.dockhop.saves().done);
+      await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+      await page.waitForFunction((n) => window.dockhop.saves().done > n, savesShown, { timeout: 1500 });
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
