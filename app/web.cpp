@@ -61,14 +61,16 @@ struct WebGame final : plat::WindowEvents {
   bool focusPaused = false;
   bool ended = false;
   bool firstShown = false;
-  bool sizeGiven = false;
   double startedAt = 0, loadedAt = 0;  // ms: main() entered, scene loaded
   long drawn = 0;
   std::string stateText;
 
   bool paused() const { return hidden || focusPaused; }
 
-  void onPause() override { focusPaused = true; }
+  void onPause() override {
+    focusPaused = true;
+    persist();
+  }
   void onResume() override { focusPaused = false; }
 
   // The store commits each frame's writes to the file; this copies the file to IndexedDB.
@@ -105,14 +107,10 @@ struct WebGame final : plat::WindowEvents {
     const glm::ivec2 size = window.drawableSize();
     const plat::Viewport view = plat::portraitView(size);
     eng::Engine& e = *session.engine;
-    // The UI is laid out on the page's own shape (a turned phone, a resized window) unless
-    // --size fixed it.
-    if (!sizeGiven) {
-      const glm::vec2 screen = plat::referenceScreen(view);
-      if (screen != e.ui.screenSize()) e.ui.setScreenSize(screen);
-    }
+    // The game sees the portrait view of the canvas, as on the desktop (a turned phone, a resized
+    // window; the page sizes the canvas to --size).
     window.setPointerView(view, size);
-    window.setPointerScreen(e.ui.screenSize());
+    window.setPointerScreen(plat::referenceScreen(view));
     const int due = ended ? 0 : clock.advance(static_cast<int64_t>(elapsedMs * 1e6));
     for (int i = 0; i < due && !ended; ++i) {
       const plat::PointerState p = window.takePointer();
@@ -209,14 +207,12 @@ int main(int argc, char** argv) {
   if (rc.msaa < 0 && plat::isSoftwareRenderer(gpu.c_str())) rc.msaa = 0;
   if (!g->renderer.init(&plat::Window::glProc, g->window.gles(), rc, &error)) return fail("no renderer: " + error);
 
-  // Without --size the UI is laid out on the page's size in points.
-  for (int i = 1; i < argc; ++i) g->sizeGiven = g->sizeGiven || std::string(argv[i]) == "--size";
-  if (!g->sizeGiven) {
-    const glm::ivec2 points = g->window.size();
-    if (points.x > 0 && points.y > 0) {
-      g->opts.width = points.x;
-      g->opts.height = points.y;
-    }
+  // The canvas fills the page, or has the --size the page gave it: the UI starts on its shape.
+  const glm::ivec2 drawable = g->window.drawableSize();
+  if (drawable.x > 0 && drawable.y > 0) {
+    const plat::Viewport view = plat::portraitView(drawable);
+    g->opts.width = view.width;
+    g->opts.height = view.height;
   }
 
   g->audio = std::make_unique<app::DeviceAudio>(g->audioDevice);

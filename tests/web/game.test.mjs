@@ -235,6 +235,26 @@ describe('web build', () => {
     }
   });
 
+  test('?args= passes the command line\'s options, and a bad one is reported on the page', async () => {
+    const context = await phone(site.browser, 1);
+    try {
+      // A 9:16 screen on the 390x844 page: a 390x693 canvas, the UI laid out 540x960.
+      const { page } = await openGame(context, site.url, '--frames 90 --size 540x960 --seed 7');
+      await page.waitForFunction(() => window.dockhop.ended(), null, { timeout: 30000 });
+      const s = await state(page);
+      assert.equal(await page.evaluate(() => window.dockhop.frames()), 90);
+      assert.deepEqual(s.screen.map(Math.round), [540, 960]);
+      assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [390, 693]);
+
+      await page.goto(site.url + '?args=' + encodeURIComponent('--levels many'));
+      const message = page.locator('#message');
+      await message.waitFor({ state: 'visible', timeout: 30000 });
+      assert.match(await message.textContent(), /could not start: option --levels needs a whole number/);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the service worker starts the game offline once it has been loaded', async () => {
     const context = await phone(site.browser, 1);
     try {
@@ -278,7 +298,7 @@ describe('web build', () => {
     }
   });
 
-  test('hiding the page pauses the game and writes the save; showing it resumes', async () => {
+  test('hiding the page pauses the game and writes the save; showing it resumes; closing it saves', async () => {
     const context = await phone(site.browser, 1);
     try {
       const { page, errors } = await openGame(context, site.url, '--bot perfect --seed 4');
@@ -300,6 +320,11 @@ describe('web build', () => {
       await setHidden(page, false);
       await page.waitForFunction((f) => window.dockhop.frames() > f + 30, f2, { timeout: 10000 });
       assert.equal(await page.evaluate(() => window.dockhop.paused()), false);
+
+      // Closing the tab (pagehide) writes it too, well before the next copy every few seconds.
+      const savesShown = await page.evaluate(() => window.dockhop.saves().done);
+      await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+      await page.waitForFunction((n) => window.dockhop.saves().done > n, savesShown, { timeout: 1500 });
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
