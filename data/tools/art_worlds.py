@@ -193,7 +193,8 @@ def boat_wreck(name, pos):
 
 def tunnel(rock):
     """A bridge over the lane just past the jump area, where the camera sees it: its span crosses
-    the lane, and the ships sail under it. Shown on tunnel levels."""
+    the lane, and the ships sail under it. Shown on tunnel levels. Turned so that its near pillar
+    stands beyond the view's right edge instead of filling it, and the far one in view."""
     parts = [P("PillarNear", BOX, [0, 2.3, 2.7], [0.9, 4.6, 0.9], rock), P("PillarFar", BOX, [0, 2.3, -2.7], [0.9, 4.6, 0.9], rock),
              P("Span", BOX, [0, 4.85, 0], [1.8, 0.5, 7.2], rock),
              P("Arch", TORUS, [0, 4.3, 0], [5.4, 5.4, 1.2], rock, rot=[0, 0, 90]),
@@ -201,7 +202,7 @@ def tunnel(rock):
              P("RailR", BOX, [-0.85, 5.35, 0], [0.12, 0.5, 7.2], "#5b3a1e")]
     for s in (-1, 1):
         parts.append(P("Lamp%s" % ("A" if s < 0 else "B"), SPHERE, [0, 5.8, 3.4 * s], [0.4, 0.4, 0.4], "#ffe45c"))
-    return group("Tunnel", parts, pos=[-4.4, 0, -6.2]) | {"active": False}
+    return group("Tunnel", parts, pos=[-4.4, 0, -6.2], rot=[0, -40, 0]) | {"active": False}
 
 
 # ---------------------------------------------------------------- the worlds

@@ -540,7 +540,8 @@ def world_scene(name, water, sand, grass, top, bottom, fog, rock, world=None, ex
         part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc(rock)),
         part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc(rock)),
         # The ticket booth, with the sign that counts the passengers still to go.
-        obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[-4.2, 0.95, 3.6], children=[
+        obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[1.05, 0.95, 1.0], rot=[0, 180, 0],
+            scale=[0.8, 0.8, 0.8], children=[
             part("Hut", BOX, [0, 0.6, 0], [1.6, 1.2, 1.4], color=hexc("#f4f1e8")),
             part("Window", BOX, [0, 0.75, -0.71], [1.0, 0.5, 0.04], color=hexc("#6fc3e8")),
             part("Roof", WEDGE, [0, 1.5, 0], [2.0, 0.6, 1.8], color=hexc("#d35454")),

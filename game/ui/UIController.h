@@ -198,6 +198,7 @@ class UIController : public eng::Behaviour<UIController> {
     if (o) o->SetActive(on);
   }
   void refreshPassengers();
+  void writeSigns(int count);
   void countUpWinCoins(int coins);
   void hidePraise();
   void punch(eng::GameObject& o);

@@ -11,6 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 #include "game/util/AbbrevationUtility.h"
+#include "game/world/SceneType.h"
+#include "game/world/WorldGenerator.h"
 
 void UIController::StartGame() {
   UpdateInGameCoinGUI();
@@ -72,6 +74,16 @@ void UIController::refreshPassengers() {
   levelProgress = share;
 }
 
+// The current world scene's 3D signs (booth and zip line), where it has them.
+void UIController::writeSigns(int count) {
+  const WorldGenerator* wg = WorldGenerator::instance.get();
+  SceneType* type = wg ? wg->currentSceneType.get() : nullptr;
+  if (!type) return;
+  const std::string t = std::to_string(count);
+  for (eng::Text* sign : {type->sign.get(), type->sign_zip.get()})
+    if (sign) sign->SetText(t);
+}
+
 void UIController::SetPassengersLeft(int passengersNumber) {
   inGamePassengers = passengersNumber;
   inGamePassengersLeft = 0;
@@ -79,12 +91,14 @@ void UIController::SetPassengersLeft(int passengersNumber) {
   const std::string label = "LEVEL " + std::to_string(GamePreferences::Store().GetInt("level", 0) + 1);
   for (auto& t : currentLevel)
     if (t) t->SetText(label);
+  writeSigns(inGamePassengers);
   UpdateInGamePassengersLeftGUI();
 }
 
 void UIController::RemovePassengersLeft(int passengerCount) {
   inGamePassengersLeft += passengerCount;
   refreshPassengers();
+  writeSigns(inGamePassengers - inGamePassengersLeft);
   UpdateInGamePassengersLeftGUI();
 }
 
