@@ -507,7 +507,7 @@ dock_model = [
 
 
 # On the back of the dock, in view and clear of the queue and the landing spot.
-ELEMENT_SPOTS = [[1.0, 0.95, 2.4], [-0.6, 0.95, 2.7], [-2.1, 0.95, 2.4]]
+ELEMENT_SPOTS = [[1.0, 0.95, 2.4], [-0.1, 0.95, 2.75], [-2.1, 0.95, 2.5]]
 
 
 def element(name, colour, spot, path):
@@ -540,8 +540,8 @@ def world_scene(name, water, sand, grass, top, bottom, fog, rock, world=None, ex
         part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc(rock)),
         part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc(rock)),
         # The ticket booth, with the sign that counts the passengers still to go.
-        obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[1.05, 0.95, 1.0], rot=[0, 180, 0],
-            scale=[0.8, 0.8, 0.8], children=[
+        obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[-1.2, 0.95, 0.9], rot=[0, 180, 0],
+            scale=[0.7, 0.7, 0.7], children=[
             part("Hut", BOX, [0, 0.6, 0], [1.6, 1.2, 1.4], color=hexc("#f4f1e8")),
             part("Window", BOX, [0, 0.75, -0.71], [1.0, 0.5, 0.04], color=hexc("#6fc3e8")),
             part("Roof", WEDGE, [0, 1.5, 0], [2.0, 0.6, 1.8], color=hexc("#d35454")),
@@ -780,7 +780,8 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
         label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [140, 50], 32)]),
     obj("Score", [rect(TOP, TOP, [-270 + SAFE_X + 65, ROW1 - 62], [130, 44]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("Icon", [rect([0, 0.5], [0, 0.5], [22, 0], [28, 28]), image("Coin", hexc("#ffd23f"))]),
-        label("Total", "0", MID, [12, 0], [100, 44], 28)]),
+        # Right of the icon (which ends 36 in): a long total shrinks to fit rather than run into it.
+        label("Total", "0", MID, [17, 0], [86, 44], 28)]),
     obj("ProgressBack", [rect(TOP, TOP, [0, ROW1 - 62], [200, 34]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("ProgressFill", [rect([0, 0], [1, 1]), image("Bar", hexc("#39d06b"), fillMethod=1, fillAmount=0)]),
         label("Passengers", "0/10", MID, [0, 0], [200, 34], 26),
@@ -794,7 +795,7 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
     obj("FeverBanner", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 200], [320, 70]), image("Bar", hexc("#ff3d6e"))], children=[
         label("Text", "FEVER!", MID, [0, 0], [320, 70], 46),
     ]),
-] + [dict(label("Praise%d" % i, word, TOP, [0, ROW1 - 270], [400, 60], 44, hexc(colour)), active=False)
+] + [dict(label("Praise%d" % i, word, TOP, [0, ROW1 - 300], [400, 60], 44, hexc(colour)), active=False)
      for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
 # The win screen: what was won hangs from the top, the buttons stand on the bottom.
