@@ -504,6 +504,32 @@ TEST(Scenario, AFullCoinBalanceStaysFullAfterAWin) {
   EXPECT_EQ(s.store->GetInt("coinsInGame"), 2147483647);
 }
 
+// A stored level at the largest int: the screens show the last level there is, and nothing wraps.
+TEST(Scenario, TheLargestStoredLevelStartsAndShowsOnScreen) {
+  TempDir dir("dockhop-scenario-last-level");
+  {
+    auto opened = eng::SqliteStore::open(dir.path.string());
+    ASSERT_TRUE(opened) << opened.error;
+    opened.store->SetInt("Version5", 1);
+    opened.store->SetInt("ship1", 2);
+    opened.store->SetInt("GDPR", 1);
+    opened.store->SetInt("level", 2147483647);
+    opened.store->flush();
+  }
+  app::Options o = options(dir);
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  s.engine->step(30);
+  s.engine->input.pressButton("Canvas/HomePanel/StartButton");
+  s.engine->step(30);
+  const nlohmann::json ui = app::GameState(s)["ui"];
+  bool shown = false;
+  for (const auto& item : ui)
+    if (item.contains("text") && item["text"] == "LEVEL 2147483647") shown = true;
+  EXPECT_TRUE(shown) << ui.dump();
+}
+
 // Found by the scene fuzzer: scenes that hold only part of the game still play.
 TEST(Scenario, PartialGameScenesPlay) {
   for (const char* name : {"game", "ships", "obstacles", "sound", "world"}) {
