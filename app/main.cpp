@@ -155,7 +155,6 @@ int main(int argc, char** argv) {
   plat::FrameAccumulator clock;
   plat::RenderScale scale;
   plat::FpsMeter fps;
-  plat::DurationHistogram stepTimes;
   auto last = std::chrono::steady_clock::now();
   auto lastShown = last;
   bool firstShown = false;
@@ -182,10 +181,7 @@ int main(int argc, char** argv) {
         const plat::PointerState p = window.takePointer();
         e.input.setPointer(p.held, p.position);
       }
-      const auto stepStart = std::chrono::steady_clock::now();
-      const bool more = runner.frame();
-      stepTimes.add(nanosSince(stepStart));
-      if (!more) {
+      if (!runner.frame()) {
         events.quit = true;
         break;
       }
@@ -224,10 +220,7 @@ int main(int argc, char** argv) {
   }
   if (opts->report == "json") {
     nlohmann::json j = app::ReportJson(session, runner.stats(), double(nanosSince(start)) / 1e9);
-    j["fps"] = fps.meanFps();
-    // The engine step as the desktop loop timed it (runner frame: input, bot and step).
-    if (!j.contains("frame_us_p50")) j["frame_us_p50"] = stepTimes.percentileMicros(0.50);
-    if (!j.contains("frame_us_p99")) j["frame_us_p99"] = stepTimes.percentileMicros(0.99);
+    j["fps"] = fps.meanFps();  // the engine step's frame_us_p50 and _p99 come with the report
     std::printf("%s\n", j.dump().c_str());
   }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());

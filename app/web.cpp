@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
+#include "engine/services/Browser.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/RenderScale.h"
@@ -61,6 +62,7 @@ struct WebGame final : plat::WindowEvents {
   bool ended = false;
   bool firstShown = false;
   bool sizeGiven = false;
+  double startedAt = 0, loadedAt = 0;  // ms: main() entered, scene loaded
   long drawn = 0;
   std::string stateText;
 
@@ -132,8 +134,9 @@ struct WebGame final : plat::WindowEvents {
       firstShown = true;
       scale.restart();  // the start-up is not a frame's cost
       plat::web::markFirstFrame();
-      std::printf("dockhop: first frame after %.0f ms (%s, %dx%d, msaa %d)\n", now, window.contextInfo().c_str(),
-                  size.x, size.y, renderer.msaaSamples());
+      std::printf("dockhop: first frame after %.0f ms (the game's code ran from %.0f ms, its scene was loaded at %.0f ms; "
+                  "%s, %dx%d, msaa %d)\n",
+                  now, startedAt, loadedAt, window.contextInfo().c_str(), size.x, size.y, renderer.msaaSamples());
     }
     if (!ended && now - lastSave >= kSaveEveryMs) persist();
   }
@@ -178,6 +181,7 @@ EMSCRIPTEN_KEEPALIVE void dockhop_pagehide() {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+  const double mainAt = plat::web::nowMs();
   std::string error;
   auto opts = app::ParseOptions(argc, argv, false, error);
   if (!opts) return fail(error);
@@ -220,6 +224,11 @@ int main(int argc, char** argv) {
   dev.audio = g->audio.get();
   dev.haptics = &g->haptics;
   dev.openUrl = [](const std::string& url) {
+    // The game's own pages come as file:///data/NAME.html; the site serves them beside the game.
+    if (url.rfind("file://", 0) == 0) {
+      const std::string name = url.substr(url.find_last_of('/') + 1);
+      return eng::isLocalPage(name) && plat::web::openBesideGame(name.c_str());
+    }
     std::string why;
     const bool ok = plat::openURL(url, &why);
     if (!ok) std::fprintf(stderr, "browser: %s\n", why.c_str());
@@ -231,6 +240,8 @@ int main(int argc, char** argv) {
     return fail("the game could not start (status " + std::to_string(rc2) + ")");
   }
   g->runner = std::make_unique<app::Runner>(g->session, g->opts, nullptr, g->opts.seed);
+  g->startedAt = mainAt;
+  g->loadedAt = plat::web::nowMs();
   g->last = g->lastSave = plat::web::nowMs();
   game = g;
   // The browser calls the tick once a display frame; main returns into the page.

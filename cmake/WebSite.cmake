@@ -31,8 +31,10 @@ target_link_options(dockhop-web PRIVATE
   --shell-file ${web_src}/shell.html -sMINIFY_HTML=0
   --preload-file ${web_assets}@/)
 
-# Icons, manifest, privacy page and the service worker that lists what it caches.
-add_custom_command(TARGET dockhop-web POST_BUILD
+# Icons, manifest, privacy page and the service worker that lists what it caches: on every build,
+# since the worker's cache is named after the files (cheap; icons are drawn only when missing).
+add_custom_target(web_site ALL
   COMMAND ${DOCKHOP_WEB_PYTHON} ${web_src}/site.py finish ${web_site} ${CMAKE_SOURCE_DIR}
   COMMENT "web: icons, manifest and service worker"
   VERBATIM)
+add_dependencies(web_site dockhop-web)

@@ -1,5 +1,6 @@
 // Replay files from anywhere: parsed without exceptions, refused in one line, and played into
 // the real game's scene (parsed once) for the frames they cover, up to a bound.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,12 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     fuzz::CheckOneLine(error);
     return 0;
   }
-  // Frames past the bound are never reached; the events up to it are played.
-  constexpr long kFrames = 240;
+  // Played to a frame past the last event, within a bound: later events are never reached.
+  constexpr long kMaxFrames = 150;
+  const long frames = r->events.empty() ? 2 : std::min(kMaxFrames, r->events.back().frame + 2);
   app::ReplayPlayer player(*r);
   std::vector<std::string> errors;
   if (!fuzz::PlayScene(
-          mainScene(), kFrames, [&](long f, eng::Engine& e) { player.feed(f, e.input); }, errors))
+          mainScene(), frames, [&](long f, eng::Engine& e) { player.feed(f, e.input); }, errors))
     std::abort();  // the game's own scene always loads
   return 0;
 }

@@ -8,7 +8,14 @@ shape. Run it after changing the tuning and commit both files:
     python3 data/tools/make_main_scene.py
 """
 import json
+import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art_models as models  # noqa: E402
+import art_pictures as pic  # noqa: E402
+import art_worlds as worlds  # noqa: E402
 
 # ---------------------------------------------------------------- small builders
 
@@ -40,7 +47,7 @@ def comp(type_, **fields):
     return c
 
 
-BOX, CAPSULE, CYLINDER, SPHERE, PLANE, COMPOSITE = range(6)
+BOX, CAPSULE, CYLINDER, SPHERE, PLANE, COMPOSITE, CONE, WEDGE, TORUS = range(9)
 
 
 def mesh(shape, material=None, color=None):
@@ -111,7 +118,8 @@ ELEMENTS = [
     ("Observatory", 2, 18000, 45, 5.0, "#5b6ee1"),
 ]
 
-# Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour)
+# Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour); each skin
+# has its own kind of boat (BOAT_STYLES), in its models and its picture.
 BOAT_SKINS = [
     ("ship1", 0, 0, "#8b5a2b", "#c89b6d", "#f4f1e8"),
     ("ship2", 0, 800, "#c0392b", "#f4f1e8", "#f1c40f"),
@@ -129,7 +137,13 @@ SOUNDS = [
     ("BoatFull", 2, 330, 660, 0.0, 0.01, 0.1, 0.5, 0.2, 0.45, 0.6),
     ("FeverShipPop", 3, 200, 1200, 0.1, 0.005, 0.1, 0.5, 0.2, 0.5, 0.5),
     ("TransitionWoosh", 4, 300, 1500, 0.9, 0.05, 0.2, 0.4, 0.3, 0.7, 0.4),
+    # Feedback of the economy: a bright chirp for a purchase, a creak rising to a sparkle for a
+    # chest, a short ting for each prize coin that lands on the counter.
+    ("Purchase", 1, 660, 1320, 0.0, 0.005, 0.08, 0.5, 0.15, 0.3, 0.45),
+    ("ChestOpen", 3, 160, 980, 0.25, 0.02, 0.15, 0.5, 0.25, 0.55, 0.5),
+    ("CoinLand", 0, 1500, 1900, 0.0, 0.002, 0.04, 0.3, 0.06, 0.12, 0.45),
 ]
+BOAT_STYLES = ["sail", "tug", "steamer", "catamaran", "speed"]
 BAG_SOUND = ("JumpBag", 0, 300, 500, 0.3, 0.005, 0.08, 0.3, 0.1, 0.2, 0.6)
 
 # The step from one level's world to the next: the travelling objects jump by minus this, and
@@ -147,8 +161,9 @@ templates += [
     material("Mat_DockDark", hexc("#6e4a2b")),
     material("Mat_Sand", hexc("#e8d39a")),
     material("Mat_Grass", hexc("#6cbf4a")),
-    material("Mat_ShipRegular", hexc("#ffffff")),
-    material("Mat_ShipCanHold", hexc("#7dff7a")),
+    # The ships' waterline ring: foam, then bright green while the ship can be boarded.
+    material("Mat_ShipRegular", hexc("#ffffff", 0.55)),
+    material("Mat_ShipCanHold", hexc("#5dff5a", 0.9)),
     material("Mat_Gold", hexc("#f5c242")),
     material("Mat_Sky", hexc("#9fd8f0"), _Color1=hexc("#d9f3ff"), _Color2=hexc("#4aa3df")),
 ]
@@ -189,7 +204,11 @@ templates += [
     obj("Anim_ChestOpen", [comp("AnimationClip", length=0.7, loop=False, tracks=[
         track("Picture", "localScale", [(0, [1, 1, 1]), (0.15, [1.15, 0.85, 1]), (0.3, [0.9, 1.12, 1]),
                                         (0.45, [1.12, 0.9, 1]), (0.7, [1.2, 1.2, 1])]),
-        {"path": "Glow", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]}],
+        track("PictureOpen", "localScale", [(0.45, [1.25, 0.8, 1]), (0.58, [0.95, 1.1, 1]), (0.7, [1.1, 1.1, 1])]),
+        # The lid flies open: the closed picture gives way to the open one.
+        {"path": "Glow", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]},
+        {"path": "Picture", "property": "active", "keys": [{"time": 0, "active": True}, {"time": 0.45, "active": False}]},
+        {"path": "PictureOpen", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]}],
         events=[{"time": 0.7, "method": "EndedOpenAnimation"}])]),
     obj("Anim_HandTap", [comp("AnimationClip", length=1.0, loop=True, tracks=[
         track("", "localScale", [(0, [1, 1, 1]), (0.5, [0.8, 0.8, 1]), (1.0, [1, 1, 1])])])]),
@@ -228,18 +247,13 @@ def puff(name="SmokePuff", color=None, burst=8):
                            endColor=[1, 1, 1, 0], gravity=-0.5, shapeRadius=0.2, seed=3)], pos=[0, 0.3, 0])
 
 
-def passenger_template(name, shirt, skin, hat=None, coin=False):
-    body = [
-        part("Torso", CAPSULE, [0, 0.55, 0], [0.5, 0.55, 0.36], color=hexc(shirt)),
-        part("Legs", CYLINDER, [0, 0.2, 0], [0.38, 0.2, 0.3], color=hexc("#2d3e50")),
-        part("Head", SPHERE, [0, 1.08, 0], [0.38, 0.38, 0.38], color=hexc(skin)),
-        obj("ArmL", [mesh(CAPSULE, color=hexc(shirt))], pos=[-0.3, 0.62, 0], scale=[0.14, 0.3, 0.14]),
-        obj("ArmR", [mesh(CAPSULE, color=hexc(shirt))], pos=[0.3, 0.62, 0], scale=[0.14, 0.3, 0.14]),
-    ]
-    if hat:
-        body.append(part("Hat", CYLINDER, [0, 1.3, 0], [0.4, 0.08, 0.4], color=hexc(hat)))
+def passenger_template(name, shirt, skin, coin=False):
     if coin:
-        body.append(part("Bag", SPHERE, [0, 0.6, -0.3], [0.45, 0.45, 0.45], material="#Mat_Gold"))
+        body = models.passenger_parts("CoinBag", shirt, skin) + [
+            part("Bag", SPHERE, [0, 0.6, -0.3], [0.5, 0.5, 0.5], material="#Mat_Gold"),
+            part("Knot", CONE, [0, 0.95, -0.3], [0.2, 0.1, 0.2], color=hexc("#c98a12"))]
+    else:
+        body = models.passenger_parts(name.replace("Passenger_", ""), shirt, skin)
     return obj(name, [
         comp("PassengerAnimation", speedToJump=0.2, particle_SmokePuff="#%s/SmokePuff" % name,
              particle_Water_Fall="#FX_Splash", particle_Hit_Obstacle="#FX_Hit", coinValue=1),
@@ -249,9 +263,8 @@ def passenger_template(name, shirt, skin, hat=None, coin=False):
     ], children=[obj("Body", [mesh(COMPOSITE)], children=body), puff()], pos=[0, 0.0, 0])
 
 
-HATS = {"Pirate": "#1b1b1b", "Chef": "#ffffff", "Captain": "#1b2a6b", "Fisher": "#e8d39a", "Wizard": "#3b1c5a"}
 for name, world, price, coin, shirt, skinc in CHARACTERS:
-    templates.append(passenger_template("Passenger_" + name, shirt, skinc, HATS.get(name)))
+    templates.append(passenger_template("Passenger_" + name, shirt, skinc))
 templates.append(passenger_template("Passenger_CoinBag", "#f5c242", "#f1c8a0", coin=True))
 templates.append(passenger_template("Passenger_CoinBagBlue", "#3f7fd9", "#d9a47c", coin=True))
 
@@ -265,6 +278,8 @@ templates += [
                         maxParticles=16, startSpeedMin=1.5, startSpeedMax=3.0, lifetime=0.5, startSize=0.25,
                         endSize=0.05, startColor=[1, 0.9, 0.2, 1], endColor=[1, 0.3, 0.1, 0], gravity=0, seed=5)]),
 ]
+
+templates += worlds.clips()
 
 # Obstacles: logs drift, fish leap at the leap points.
 templates += [
@@ -280,11 +295,7 @@ templates += [
         comp("BoxCollider", isTrigger=False, center=[0, 0.2, 0], size=[0.7, 0.6, 2.4]),
         comp("Animator", states=[{"name": "Float", "clip": "#Anim_FishSwim"}]),
     ], tag="Obstacle", children=[
-        obj("Model", [mesh(COMPOSITE, color=hexc("#7a4b25"))], children=[
-            part("Trunk", CYLINDER, [0, 0.15, 0], [0.55, 1.2, 0.55], color=hexc("#7a4b25"), rot=[90, 0, 0]),
-            part("EndA", CYLINDER, [0, 0.15, 1.2], [0.45, 0.02, 0.45], color=hexc("#c89b6d"), rot=[90, 0, 0]),
-            part("Branch", CYLINDER, [0.3, 0.35, 0.3], [0.12, 0.35, 0.12], color=hexc("#6b3f1d"), rot=[0, 0, -50]),
-        ])]),
+        obj("Model", [mesh(COMPOSITE, color=hexc("#7a4b25"))], children=models.log_parts())]),
     obj("Obstacle_Fish", [
         comp("ObstacleMovement", obstacleSpeed=2.5, obstacleEmptyingSpeed=1.8, isFishObstacle=True),
         comp("PathFollower", speed=0, endOfPath=0, faceAlongPath=True, playOnStart=False),
@@ -294,20 +305,13 @@ templates += [
              entryState="Swim", triggers=["Jump"],
              transitions=[{"to": "Leap", "trigger": "Jump"}, {"from": ["Leap"], "to": "Swim", "exitTime": True}]),
     ], tag="Obstacle", children=[
-        obj("Model", [mesh(COMPOSITE, color=hexc("#ff8c3a"))], children=[
-            part("Body", CAPSULE, [0, 0, 0], [0.5, 0.6, 0.5], color=hexc("#ff8c3a"), rot=[90, 0, 0]),
-            part("Tail", BOX, [0, 0, -0.7], [0.08, 0.45, 0.35], color=hexc("#ff6a1a")),
-            part("Eye", SPHERE, [0.2, 0.1, 0.4], [0.1, 0.1, 0.1], color=hexc("#1b1b1b")),
-        ])]),
+        obj("Model", [mesh(COMPOSITE, color=hexc("#ff8c3a"))], children=models.fish_parts())]),
 ]
 
 # The key a ship may carry.
 templates.append(obj("Key", children=[
-    obj("Model", [mesh(COMPOSITE, "#Mat_Gold")], children=[
-        part("Ring", CYLINDER, [0, 0.35, 0], [0.45, 0.08, 0.45], rot=[90, 0, 0]),
-        part("Shaft", BOX, [0, -0.1, 0], [0.12, 0.7, 0.12]),
-        part("Bit", BOX, [0.12, -0.35, 0], [0.2, 0.12, 0.12]),
-    ])], scale=[1.2, 1.2, 1.2]))
+    obj("Model", [mesh(COMPOSITE, "#Mat_Gold"), comp("Rotate", speed=120, worldSpace=True, Rotate_Y=True)],
+        children=models.key_parts())], scale=[1.2, 1.2, 1.2]))
 
 
 def foam():
@@ -317,9 +321,23 @@ def foam():
                              gravity=4, spreadAngle=60, seed=7)], pos=[0, 0.4, 0])
 
 
-def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False, small=False):
+# Riders sit at 0.3 of their size on the dock, under seats scaled up so that they stay readable.
+SEAT_SCALE = 2.4
+
+
+def wake(length):
+    """Spray behind a ship that rushes in; gone once it reaches the destination line."""
+    return obj("Wake", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=18,
+                             burstCount=0, maxParticles=30, startSpeedMin=0.3, startSpeedMax=0.8, lifetime=0.8,
+                             startSize=0.5, endSize=0.9, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0],
+                             gravity=0, shapeRadius=0.4, seed=13),
+                        comp("ParticleDestroyer")], pos=[0, 0.15, -length * 0.55])
+
+
+def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False, small=False, style="sail"):
     """A ship template: hull model along +z (the way it sails), seats on the deck, collider and
-    body, foam."""
+    body, foam. Its waterline ring takes the model's material, so it shows when the ship can be
+    boarded."""
     seat_objs = []
     rows = 2 if seats > 4 else 1
     per_row = (seats + rows - 1) // rows
@@ -327,30 +345,33 @@ def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False,
         r, c = divmod(i, per_row)
         z = length * 0.35 - (length * 0.7) * (c + 0.5) / per_row
         x = 0 if rows == 1 else (-0.3 if r == 0 else 0.3) * width
-        seat_objs.append(obj("Seat%d" % i, pos=[x, 0.75 if not plane else 0.6, z]))
+        seat_objs.append(obj("Seat%d" % i, pos=[x, 0.6 if not plane else 0.9, z], scale=[SEAT_SCALE] * 3))
+    ring = obj("Glow", [mesh(TORUS)], pos=[0, 0.05, 0], scale=[max(width, length * 0.55) * 1.9, 0.6,
+                                                                   max(width, length * 0.55) * 1.9 * 1.1])
     if plane:
-        parts = [
-            part("Fuselage", CAPSULE, [0, 0.4, 0], [0.8, length * 0.5, 0.8], color=hexc(hull), rot=[90, 0, 0]),
-            part("Wing", BOX, [0, 0.45, 0], [width * 2.2, 0.1, 0.9], color=hexc(sail)),
-            part("Tail", BOX, [0, 0.8, -length * 0.45], [0.1, 0.7, 0.5], color=hexc(sail)),
-            part("Pontoon", BOX, [0, -0.15, 0], [0.3, 0.15, length * 0.8], color=hexc(deck)),
-        ]
-        extra = [obj("Propeller", [comp("Rotate", speed=0, Rotate_Z=True), mesh(BOX, color=hexc("#333333"))],
-                     pos=[0, 0.4, length * 0.52], scale=[1.2, 0.15, 0.05])]
+        parts = [models.plane_parts(hull, deck, sail, length, width), [ring]]
+        parts = parts[0] + parts[1]
+        extra = [obj("Propeller", [comp("Rotate", speed=0, Rotate_Z=True)], pos=[0, 0.5, length * 0.52], children=[
+            part("BladeA", BOX, [0, 0, 0], [1.4, 0.14, 0.05], color=hexc("#333333")),
+            part("Hub", SPHERE, [0, 0, 0.05], [0.25, 0.25, 0.25], color=hexc(sail))])]
     else:
-        parts = [
-            part("Hull", BOX, [0, 0.25, 0], [width, 0.5, length], color=hexc(hull)),
-            part("Bow", CYLINDER, [0, 0.25, length * 0.5], [width, 0.25, width], color=hexc(hull)),
-            part("Deck", BOX, [0, 0.52, 0], [width * 0.85, 0.06, length * 0.92], color=hexc(deck)),
-        ]
-        if not small:
-            parts += [
-                part("Mast", CYLINDER, [0, 1.5, length * 0.05], [0.1, 1.0, 0.1], color=hexc("#5b3a1e")),
-                part("Sail", BOX, [0.05, 1.6, length * 0.05], [0.04, 1.3, length * 0.45], color=hexc(sail)),
-            ]
+        kind = "Small" if small else ("Big" if seats > 4 else "Boat")
+        parts = models.ship_parts(style, hull, deck, sail, length, width, kind) + [ring]
         if fever:
-            parts.append(part("Crown", SPHERE, [0, 2.9, 0], [0.6, 0.6, 0.6], material="#Mat_Gold"))
+            parts = models.ship_parts("steamer", hull, deck, sail, length, width, "Big") + [ring]
+            # Marked from afar: a golden crown that turns, and a banner over it.
+            parts.append(obj("Crown", [comp("Rotate", speed=90, worldSpace=True, Rotate_Y=True)], pos=[0, 3.3, 0],
+                             children=[part("Band", CYLINDER, [0, 0, 0], [1.0, 0.18, 1.0], material="#Mat_Gold")] +
+                             [part("Point%d" % k, CONE, [0.42 * math.cos(k * 1.2566), 0.35, 0.42 * math.sin(k * 1.2566)],
+                                   [0.26, 0.2, 0.26], material="#Mat_Gold") for k in range(5)]))
         extra = []
+        if fever:
+            # Gold sparkles stream off it all the way in.
+            extra.append(obj("Sparkle", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=24,
+                                              burstCount=0, maxParticles=48, startSpeedMin=0.5, startSpeedMax=1.5,
+                                              lifetime=1.0, startSize=0.45, endSize=0.05, startColor=[1, 0.9, 0.3, 1],
+                                              endColor=[1, 1, 0.8, 0], gravity=-1.0, shapeRadius=1.6, seed=37)],
+                             pos=[0, 2.6, 0]))
     model = obj("Model", [mesh(COMPOSITE, "#Mat_ShipRegular")], children=parts)
     comps = [
         comp("ShipMovement", pessengerPositions=["#%s/Seats/%s" % (name, s["name"]) for s in seat_objs],
@@ -361,7 +382,7 @@ def ship(name, hull, deck, sail, length, width, seats, plane=False, fever=False,
         comp("BoxCollider", isTrigger=False, center=[0, 0.5, 0], size=[width, 1.2, length]),
         comp("Rigidbody", isKinematic=False, useGravity=False, freezePosition=True, mass=50),
     ]
-    return obj(name, comps, children=[model, obj("Seats", children=seat_objs), foam()] + extra, tag="Ship")
+    return obj(name, comps, children=[model, obj("Seats", children=seat_objs), foam(), wake(length)] + extra, tag="Ship")
 
 
 boat_sets = []
@@ -371,14 +392,17 @@ for i, (skin, _pt, _price, hull, deck, sail) in enumerate(BOAT_SKINS):
             [(3.2, 1.5, 4, False, False), (3.8, 1.7, 6, False, False), (2.2, 1.1, 2, True, False),
              (3.0, 1.0, 3, False, True)]):
         tname = "Ship_%s_%s" % (skin, ["Boat", "Big", "Small", "Plane"][kind])
-        templates.append(ship(tname, hull, deck, sail, length, width, seats, plane=plane, small=small))
+        templates.append(ship(tname, hull, deck, sail, length, width, seats, plane=plane, small=small,
+                              style=BOAT_STYLES[i]))
         names.append("#" + tname)
     boat_sets.append({"boatTemplates": names})
 templates.append(ship("FeverShip", "#f5c242", "#fff4c2", "#e74c3c", 5.0, 2.2, 10, fever=True))
 
-def sprite(name, shape, color, size=(100, 100), radius=0.2):
-    return obj("Sprite_" + name, [comp("Sprite", name=name, shape=shape, color=color, nativeSize=list(size),
-                                       cornerRadius=radius)])
+def sprite(name, shape, color, size=(100, 100), radius=0.2, layers=None):
+    c = comp("Sprite", name=name, shape=shape, color=color, nativeSize=list(size), cornerRadius=radius)
+    if layers:
+        c["layers"] = layers
+    return obj("Sprite_" + name, [c])
 
 
 SP = dict(Rect=0, RoundedRect=1, Circle=2, Ring=3, Coin=4, Key=5, Hand=6, Star=7, Check=8, Cross=9, Arrow=10,
@@ -395,21 +419,25 @@ def skin(name, **fields):
     return obj("Skin_" + name, [comp("Skins", skinName=name, displayName=SKIN_NAMES.get(name, name), **fields)])
 
 
-for i, (name, world, price, coin, shirt, _skinc) in enumerate(CHARACTERS):
-    templates.append(sprite("Skin_" + name, SP["Person"], hexc(shirt), radius=0.3))
+WORLD_COLOURS = ["#3e8e41", "#00b4c8", "#5b2c83"]
+for i, (name, world, price, coin, shirt, skinc) in enumerate(CHARACTERS):
+    templates.append(sprite("Skin_" + name, SP["Person"], [1, 1, 1, 1], radius=0.3,
+                            layers=pic.portrait(name, shirt, skinc, WORLD_COLOURS[world])))
     templates.append(skin(name, purchaseType=0, skinImage=["#Sprite_Skin_" + name], skinID=i, skinPrice=price, coinValue=coin,
-                          worldColor=hexc(["#3e8e41", "#00b4c8", "#5b2c83"][world]), world=world,
+                          worldColor=hexc(WORLD_COLOURS[world]), world=world,
                           skinTemplate="#Passenger_" + name))
 for i, (name, world, price, coin, every, colour) in enumerate(ELEMENTS):
-    templates.append(sprite("Skin_" + name, SP["Star"], hexc(colour), radius=0.3))
+    templates.append(sprite("Skin_" + name, SP["Star"], [1, 1, 1, 1], radius=0.3,
+                            layers=pic.element_picture(name, colour)))
     templates.append(skin(name, purchaseType=0, skinImage=["#Sprite_Skin_" + name], skinID=i, skinPrice=price,
                           coinValue=coin, worldColor=hexc(colour), world=world, generateRepeat=every))
-for i, (name, ptype, price, hull, _d, _s) in enumerate(BOAT_SKINS):
-    templates.append(sprite("Skin_" + name, SP["Boat"], hexc(hull), radius=0.3))
+for i, (name, ptype, price, hull, deck, sail) in enumerate(BOAT_SKINS):
+    templates.append(sprite("Skin_" + name, SP["Boat"], [1, 1, 1, 1], size=(120, 80), radius=0.3,
+                            layers=pic.boat_picture(BOAT_STYLES[i], hull, deck, sail)))
     templates.append(skin(name, purchaseType=ptype, skinImage=["#Sprite_Mystery", "#Sprite_Skin_" + name], skinID=i,
                           skinPrice=price, worldColor=hexc(hull),
                           skinStatus=2 if i == 0 else 0))  # the first set sails until another is chosen
-templates.append(sprite("Mystery", SP["Lock"], hexc("#9aa6b2"), radius=0.3))
+templates.append(sprite("Mystery", SP["Lock"], [1, 1, 1, 1], radius=0.3, layers=pic.lock()))
 
 # UI pictures.
 templates += [
@@ -418,18 +446,20 @@ templates += [
     sprite("Button", SP["RoundedRect"], [1, 1, 1, 1], radius=0.45),
     sprite("Bar", SP["RoundedRect"], [1, 1, 1, 1], radius=0.5),
     sprite("Coin", SP["Coin"], [1, 1, 1, 1]),
-    sprite("Key", SP["Key"], [1, 1, 1, 1]),
+    sprite("Key", SP["Key"], [1, 1, 1, 1], layers=pic.key()),
     sprite("Hand", SP["Hand"], [1, 1, 1, 1]),
-    sprite("Star", SP["Star"], [1, 1, 1, 1]),
-    sprite("Boat", SP["Boat"], [1, 1, 1, 1]),
-    sprite("Chest", SP["Chest"], [1, 1, 1, 1]),
-    sprite("Gear", SP["Gear"], [1, 1, 1, 1]),
-    # The switches: a green tile when on, a grey one when off (a front end without the shape draws
-    # the tile as a rounded square).
-    sprite("SoundOn", SP["Speaker"], hexc("#39b54a"), radius=0.3),
-    sprite("SoundOff", SP["Speaker"], hexc("#7a8288", 0.8), radius=0.3),
-    sprite("VibrationOn", SP["Vibration"], hexc("#39b54a"), radius=0.3),
-    sprite("VibrationOff", SP["Vibration"], hexc("#7a8288", 0.8), radius=0.3),
+    sprite("Star", SP["Star"], [1, 1, 1, 1], layers=pic.star()),
+    sprite("Boat", SP["Boat"], [1, 1, 1, 1], layers=pic.boat_icon()),
+    sprite("Chest", SP["Chest"], [1, 1, 1, 1], layers=pic.chest(False)),
+    sprite("ChestOpen", SP["Chest"], [1, 1, 1, 1], layers=pic.chest(True)),
+    sprite("Gear", SP["Gear"], [1, 1, 1, 1], layers=pic.gear()),
+    sprite("Home", SP["RoundedRect"], [1, 1, 1, 1], layers=pic.home()),
+    # The switches: a bright picture when on, a grey one struck through when off (a front end
+    # without pictures draws a green or grey tile).
+    sprite("SoundOn", SP["Speaker"], hexc("#39b54a"), radius=0.3, layers=pic.speaker(True)),
+    sprite("SoundOff", SP["Speaker"], hexc("#7a8288", 0.8), radius=0.3, layers=pic.speaker(False)),
+    sprite("VibrationOn", SP["Vibration"], hexc("#39b54a"), radius=0.3, layers=pic.vibration(True)),
+    sprite("VibrationOff", SP["Vibration"], hexc("#7a8288", 0.8), radius=0.3, layers=pic.vibration(False)),
 ]
 
 
@@ -464,6 +494,12 @@ dock_model = [
         part("Post1", CYLINDER, [1.5, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         part("Post2", CYLINDER, [-1.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         part("Post3", CYLINDER, [-4.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+        # Plank seams, and a rope along the front between the posts.
+    ] + [part("Seam%d" % i, BOX, [-1.6, 0.955, -3.0 + 0.8 * i], [6.4, 0.012, 0.05], material="#Mat_DockDark")
+         for i in range(8)] + [
+        part("SeamWalk%d" % i, BOX, [-3.6, 0.955, 3.4 + 0.8 * i], [2.0, 0.012, 0.05], material="#Mat_DockDark")
+        for i in range(4)] + [
+        part("Rope", CYLINDER, [-3.1, 1.3, -3.2], [0.06, 1.5, 0.06], color=hexc("#d9c39a"), rot=[0, 0, 90]),
     ]),
     obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[6.4, 0.3, 6.4])],
         pos=[-1.6, 0.8, -0.2]),
@@ -477,12 +513,10 @@ ELEMENT_SPOTS = [[1.0, 0.95, 2.4], [-0.6, 0.95, 2.7], [-2.1, 0.95, 2.4]]
 def element(name, colour, spot, path):
     """A bought element stands where its grey placeholder was; each payment floats up from it."""
     model = obj(name, [comp("ElementMoneyGenerator", _moneyTextObject="%s/Elements/%s/Money" % (path, name)),
-                       mesh(COMPOSITE, color=hexc(colour))], pos=spot, scale=[0.7, 0.7, 0.7], active=False, children=[
-        part("Base", CYLINDER, [0, 0.1, 0], [1.0, 0.1, 1.0], color=hexc("#f4f1e8")),
-        part("Body", CYLINDER, [0, 1.0, 0], [0.6, 0.8, 0.6], color=hexc(colour)),
-        part("Top", SPHERE, [0, 2.0, 0], [0.8, 0.8, 0.8], color=hexc(colour)),
+                       mesh(COMPOSITE, color=hexc(colour))], pos=spot, scale=[0.7, 0.7, 0.7], active=False,
+                children=models.element_parts(name, colour) + [
         obj("Money", [comp("Text", text="+$0", fontSize=34, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
-            pos=[0, 2.8, 0], active=False),
+            pos=[0, 3.4, 0], active=False),
     ])
     shadow = part(name + "Spot", CYLINDER, [spot[0], spot[1] + 0.02, spot[2]], [0.7, 0.02, 0.7], color=[0.3, 0.3, 0.3, 0.5])
     return model, shadow
@@ -498,28 +532,32 @@ def world_scene(name, water, sand, grass, top, bottom, fog, rock, world=None, ex
               "elementName": e[0]} for e in elements]
     return obj(name, [comp("SceneType", particle_Scene=name, skybox_TopColor=hexc(top), skybox_BottomColor=hexc(bottom),
                            fog_Color=hexc(fog), booth=path + "/Booth", zipLine=path + "/ZipLine",
-                           tunnel=path + "/Tunnel", _elementUnlocker=path + "/Elements")], children=[
+                           tunnel=path + "/Tunnel", _elementUnlocker=path + "/Elements",
+                           sign=path + "/Booth/Sign", sign_zip=path + "/ZipLine/Sign")], children=[
         part("Water", PLANE, [0, -0.05, -12], [120, 1, 60], color=hexc(water)),
         part("Beach", BOX, [-8, -0.2, 11], [50, 0.6, 16], color=hexc(sand)),
         part("Grass", BOX, [-8, 0.15, 17], [50, 0.4, 8], color=hexc(grass)),
         part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc(rock)),
         part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc(rock)),
-        part("Buoy1", SPHERE, [4.5, 0.2, -10], [0.6, 0.6, 0.6], color=hexc("#e94b3c")),
-        part("Buoy2", SPHERE, [-3.5, 0.2, -9], [0.6, 0.6, 0.6], color=hexc("#ffffff")),
+        # The ticket booth, with the sign that counts the passengers still to go.
         obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[-4.2, 0.95, 3.6], children=[
             part("Hut", BOX, [0, 0.6, 0], [1.6, 1.2, 1.4], color=hexc("#f4f1e8")),
-            part("Roof", BOX, [0, 1.35, 0], [1.9, 0.25, 1.7], color=hexc("#d35454")),
+            part("Window", BOX, [0, 0.75, -0.71], [1.0, 0.5, 0.04], color=hexc("#6fc3e8")),
+            part("Roof", WEDGE, [0, 1.5, 0], [2.0, 0.6, 1.8], color=hexc("#d35454")),
+            part("Board", BOX, [0, 2.35, 0], [1.3, 0.6, 0.1], color=hexc("#2d3e50")),
+            obj("Sign", [comp("Text", text="", fontSize=30, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
+                pos=[0, 2.35, 0]),
         ]),
         obj("ZipLine", [mesh(COMPOSITE, color=hexc("#5b3a1e"))], active=False, children=[
             part("PoleDock", CYLINDER, [0.4, 2.2, -2.8], [0.2, 2.2, 0.2], color=hexc("#5b3a1e")),
             part("PoleWater", CYLINDER, [1.4, 1.6, -7.6], [0.2, 1.6, 0.2], color=hexc("#5b3a1e")),
             part("Cable", BOX, [0.9, 3.6, -5.2], [0.05, 0.05, 4.9], color=hexc("#333333"), rot=[-14, 11, 0]),
+            part("Board", BOX, [0.4, 4.7, -2.8], [1.2, 0.55, 0.1], color=hexc("#2d3e50")),
+            obj("Sign", [comp("Text", text="", fontSize=30, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
+                pos=[0.4, 4.7, -2.8]),
         ]),
-        obj("Tunnel", [mesh(COMPOSITE, color=hexc("#8a8f94"))], active=False, children=[
-            part("PillarNear", BOX, [-9, 1.5, -2.0], [1.0, 3.0, 1.0], color=hexc("#8a8f94")),
-            part("PillarFar", BOX, [-9, 1.5, -10.0], [1.0, 3.0, 1.0], color=hexc("#8a8f94")),
-            part("Span", BOX, [-9, 3.2, -6.0], [1.4, 0.5, 9.0], color=hexc("#9aa0a6")),
-        ]),
+        # The tunnel: an arch over the lane just past the jump area, where the camera sees it.
+        worlds.tunnel(rock),
         obj("Elements", [comp("ElementsUnlocks", _elemntItem=items)],
             children=[m for m, _ in built] + [sh for _, sh in built]),
     ] + list(extra))
@@ -580,6 +618,9 @@ ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]
 # the level is still on.
 fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
+# One ambient effect per scene, named after it: the world generator shows the one that matches.
+AMBIENT_SCENES = ["Scene_World0", "Scene_World1", "Scene_World2", "Scene_Bonus"]
+CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [-2.0, 8.0, 10.0], [26.0, 170.0, 0], 64
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
         "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
@@ -587,12 +628,18 @@ camera_rig = obj("CameraRig", [
     comp("Animator", enabled=False, states=[{"name": "CameraNextLevel", "clip": "#Anim_CameraNextLevel"}],
          entryState="CameraNextLevel"),
 ], children=[
-    obj("Main Camera", [comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"))],
+    # Framed so that the lane's far stretch (where ships come in), the jump area with the whole
+    # arc of a jump, and the queue's row and turn are all in view on a 9:16 screen; taller screens
+    # keep that width (fitAspect).
+    obj("Main Camera", [comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"),
+                             fitAspect=9 / 16)],
         # The camera carries the view's rotation; the rig stays square to the world, so that its
         # clip's offset is a world offset.
-        tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=[28.1, 180.0, 0], children=[
-            obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])])]),
-], pos=[-0.7, 8.0, 9.5])
+        tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[
+            obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
+            obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False)
+                                     for w, n in enumerate(AMBIENT_SCENES)])]),
+], pos=CAMERA_POS)
 
 celebration = obj("EndGameParticles", [comp("ParticleSystem", duration=1.5, loop=False, playOnAwake=False,
                                             rateOverTime=40, burstCount=60, maxParticles=200, startSpeedMin=3,
@@ -668,12 +715,16 @@ ROW1 = -(SAFE_TOP + 30)  # the top row's centre, from the top edge
 templates.append(sprite("Check", SP["Check"], [1, 1, 1, 1]))
 
 
-def icon_button(name, glyph, anchor, pos, size, method, color, path, target="@UI", component="UIController", font=40):
+def icon_button(name, glyph, anchor, pos, size, method, color, path, target="@UI", component="UIController", font=40,
+                picture=None):
+    # A picture, when the button has one, in place of the glyph.
+    face = (obj("Icon", [rect([0.18, 0.18], [0.82, 0.82]), image(picture, [1, 1, 1, 1])]) if picture
+            else label("Glyph", glyph, MID, [0, 2], size, font))
     return obj(name, [rect(anchor, anchor, pos, size), image("Button", color, raycast=True),
                       comp("Button", interactable=True, targetGraphic="@" + path,
                            onClick=[{"target": target, "component": component, "method": method}]),
                       comp("WiggleButtons")],
-               children=[label("Glyph", glyph, MID, [0, 2], size, font)])
+               children=[face])
 
 
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
@@ -703,8 +754,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
                                 vibrationBtnImage="@Canvas/HomePanel/SettingsButton/Holder/Vibration/Icon",
                                 soundBtnImage="@Canvas/HomePanel/SettingsButton/Holder/Sound/Icon")],
         children=[
-            obj("Icon", [rect([0.15, 0.15], [0.85, 0.85]), image("Gear", [1, 1, 1, 0])],
-                children=[label("Glyph", "\u2699", MID, [0, 2], [60, 60], 44)]),
+            obj("Icon", [rect([0.18, 0.18], [0.82, 0.82]), image("Gear", [1, 1, 1, 1])]),
             # Folded: its height scaled to 0 about its top edge.
             obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [64, 150], pivot=(0.5, 1)), image("Bar", [0, 0, 0, 0.3])],
                 scale=[1, 0, 1], children=[
@@ -712,9 +762,8 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
                             comp("Button", interactable=True, onClick=[
                                 {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                  "method": m}])],
-                        # The switch's picture tints its glyph: bright on, faint off.
-                        children=[obj("Icon", [rect([0.12, 0.12], [0.88, 0.88]), image(pic, [1, 1, 1, 1])],
-                                      children=[label("Glyph", glyph, MID, [0, 0], [50, 50], 34)])])
+                        # The switch's picture: bright on, grey and struck through off.
+                        children=[obj("Icon", [rect([0.12, 0.12], [0.88, 0.88]), image(pic, [1, 1, 1, 1])])])
                     for n, y, m, pic, glyph in [("Sound", -40, "ToggleSound", "SoundOn", "\u266a"),
                                                 ("Vibration", -108, "ToggleVibration", "VibrationOn", "\u2248")]]),
         ]),
@@ -724,7 +773,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
 # bar, the keys; then the fever meter, its banner and the praise words.
 hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
     icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", [0, 0, 0, 0.35],
-                "Canvas/HudPanel/HomeButton"),
+                "Canvas/HudPanel/HomeButton", picture="Home"),
     obj("LevelBox", [rect(TOP, TOP, [0, ROW1], [200, 60])], children=[label("Level", "LEVEL 1", MID, [0, 0], [200, 60], 38)]),
     obj("CoinBox", [rect(TOP, TOP, [270 - SAFE_X - 70, ROW1], [140, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
         label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [140, 50], 32)]),
@@ -946,7 +995,8 @@ objects = [
         {"obstacleTemplates": ["#Obstacle_Log"]}, {"obstacleTemplates": ["#Obstacle_Fish"]}],
         repeatTime_Min=2.5, repeatTime_Max=4.5)], pos=OBSTACLE_SPAWN),
     obj("WorldGenerator", [comp("WorldGenerator", scenes=["#Scene_World%d" % i for i in range(3)],
-                                bonusScenes=["#Scene_Bonus"], mat_Skybox="#Mat_Sky")]),
+                                bonusScenes=["#Scene_Bonus"], mat_Skybox="#Mat_Sky",
+                                scenesParticles=["@CameraRig/Main Camera/Ambient/" + n for n in AMBIENT_SCENES])]),
     camera_rig,
     celebration,
     ui,
@@ -1012,7 +1062,9 @@ templates += [
                               comp("EndedChestAnimation")],
                 children=[
                     obj("Glow", [rect([-0.1, -0.1], [1.1, 1.1]), image("Star", hexc("#fff3a0", 0.8))], active=False),
-                    obj("Picture", [rect([0.08, 0.08], [0.92, 0.92]), image("Chest", hexc("#c9822b"))]),
+                    obj("Picture", [rect([0.08, 0.08], [0.92, 0.92]), image("Chest", [1, 1, 1, 1])]),
+                    obj("PictureOpen", [rect([0.08, 0.08], [0.92, 0.92]), image("ChestOpen", [1, 1, 1, 1])],
+                        active=False),
                 ]),
             obj("Prize", [rect([0, 0], [1, 1]), text("", 34, hexc("#ffe45c"))], active=False),
         ]),
@@ -1021,10 +1073,14 @@ templates += [
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.
 templates += [
-    world_scene("Scene_World0", "#2aa7c9", "#e8d39a", "#6cbf4a", "#4aa3df", "#d9f3ff", "#bfe6f5", "#8a8f94", world=0),
-    world_scene("Scene_World1", "#3b8fd6", "#f1f4f7", "#cfe3ea", "#6d8fc9", "#eef6ff", "#dde8f2", "#a9b4bd", world=1),
-    world_scene("Scene_World2", "#1f6f8b", "#d9a066", "#b86b3a", "#ff8c5a", "#ffe2b8", "#f6c99c", "#7a5230", world=2),
-    world_scene("Scene_Bonus", "#31c2c0", "#ffe08a", "#8fd14f", "#ffbf3f", "#fff3c4", "#ffe7a8", "#c9a227"),
+    world_scene("Scene_World0", "#2aa7c9", "#e8d39a", "#6cbf4a", "#4aa3df", "#d9f3ff", "#bfe6f5", "#8a8f94", world=0,
+                extra=worlds.dressing(0, "Scene_World0")),
+    world_scene("Scene_World1", "#3b8fd6", "#f1f4f7", "#cfe3ea", "#6d8fc9", "#eef6ff", "#dde8f2", "#a9b4bd", world=1,
+                extra=worlds.dressing(1, "Scene_World1")),
+    world_scene("Scene_World2", "#1f6f8b", "#d9a066", "#b86b3a", "#ff8c5a", "#ffe2b8", "#f6c99c", "#7a5230", world=2,
+                extra=worlds.dressing(2, "Scene_World2")),
+    world_scene("Scene_Bonus", "#31c2c0", "#ffe08a", "#8fd14f", "#ffbf3f", "#fff3c4", "#ffe7a8", "#c9a227",
+                extra=worlds.dressing(3, "Scene_Bonus")),
 ]
 
 scene = {"templates": templates, "objects": objects}

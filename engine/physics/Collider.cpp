@@ -30,6 +30,22 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 physics::Shape Collider::worldShape() const { return shapeAt(WorldPose(transform())); }
 
+const Collider::ShapeCache& Collider::cachedShape() {
+  const physics::Pose pose = WorldPose(transform());
+  const glm::vec4 params = shapeParams();
+  ShapeCache& k = cache_;
+  if (!k.valid || pose.position != k.pose.position || pose.rotation != k.pose.rotation || pose.scale != k.pose.scale ||
+      center != k.center || params != k.params) {
+    k.pose = pose;
+    k.center = center;
+    k.params = params;
+    k.shape = shapeAt(pose);
+    k.box = physics::bounds(k.shape);
+    k.valid = true;
+  }
+  return k;
+}
+
 void Collider::OnDisable() {
   if (world_) world_->colliderDisabled(*this);
 }

@@ -27,6 +27,8 @@ class Collider : public Component {
   // The shape in world space, as the physics step sees it.
   physics::Shape worldShape() const;
   virtual physics::Shape shapeAt(const physics::Pose& pose) const = 0;
+  // What the shape is made of besides the pose and the centre (size, radius, height, axis).
+  virtual glm::vec4 shapeParams() const = 0;
 
   void OnDisable() override;
   void OnDestroy() override;
@@ -41,6 +43,18 @@ class Collider : public Component {
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;  // set when a world first sees it
   uint64_t order_ = 0;             // discovery order in that world: the order of events
+  // The last step's world shape and bounds with what they were made from, so a collider that
+  // has not moved or changed is not worked out again.
+  struct ShapeCache {
+    physics::Pose pose;
+    glm::vec3 center{0.f};
+    glm::vec4 params{0.f};
+    physics::Shape shape;
+    physics::Aabb box;
+    bool valid = false;
+  };
+  const ShapeCache& cachedShape();
+  ShapeCache cache_;
 };
 
 // What OnCollisionEnter receives, seen from the object it is delivered to.

@@ -138,22 +138,47 @@ void PhysicsWorld::findPairs() {
     stays_.reserve(n);
   }
   for (Entry& e : entries_) {
-    e.shape = e.collider->worldShape();
-    e.box = physics::bounds(e.shape);
+    const Collider::ShapeCache& k = e.collider->cachedShape();
+    e.shape = k.shape;
+    e.box = k.box;
   }
   // Sweep along x over the bounds sorted by their lower edge.
-  sweep_.resize(entries_.size());
-  for (uint32_t i = 0; i < sweep_.size(); ++i) sweep_[i] = i;
-  std::sort(sweep_.begin(), sweep_.end(), [&](uint32_t x, uint32_t y) {
+  const auto before = [&](uint32_t x, uint32_t y) {
     const float ax = entries_[x].box.min.x, bx = entries_[y].box.min.x;
     return ax != bx ? ax < bx : entries_[x].collider->order_ < entries_[y].collider->order_;
-  });
+  };
+  // The order is total, so any sort gives the same result. Most colliders stand still from one
+  // step to the next: an insertion sort from the last step's order is then nearly linear, with a
+  // full sort when the count changed or the old order turns out far off.
+  const size_t n = entries_.size();
+  bool full = sweep_.size() != n;
+  if (!full) {
+    size_t moves = 0;
+    for (size_t i = 1; i < n && !full; ++i) {
+      const uint32_t v = sweep_[i];
+      size_t j = i;
+      for (; j > 0 && before(v, sweep_[j - 1]); --j) {
+        sweep_[j] = sweep_[j - 1];
+        if (++moves > 8 * n) {
+          full = true;
+          --j;
+          break;
+        }
+      }
+      sweep_[j] = v;
+    }
+  } else {
+    sweep_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) sweep_[i] = i;
+  }
+  if (full) std::sort(sweep_.begin(), sweep_.end(), before);
   const float slop = physics::kContactSlop;
   for (size_t i = 0; i < sweep_.size(); ++i) {
     const Entry& ei = entries_[sweep_[i]];
     for (size_t j = i + 1; j < sweep_.size(); ++j) {
       const Entry& ej = entries_[sweep_[j]];
       if (ej.box.min.x > ei.box.max.x + slop) break;
+      if (!ei.body && !ej.body) continue;  // two static colliders never meet
       if (ej.box.min.y > ei.box.max.y + slop || ei.box.min.y > ej.box.max.y + slop ||
           ej.box.min.z > ei.box.max.z + slop || ei.box.min.z > ej.box.max.z + slop)
         continue;

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/Scene.h"
@@ -13,11 +14,18 @@ glm::mat4 Camera::viewMatrix() const {
   return glm::scale(glm::mat4(1.f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
 }
 
+float Camera::verticalFov(float aspect) const {
+  const float fov = std::clamp(fieldOfView, 1.f, 179.f);
+  if (fitAspect <= 0.f || aspect <= 0.f || aspect >= fitAspect) return fov;
+  const float halfWidth = std::tan(glm::radians(fov) * 0.5f) * fitAspect;
+  return std::clamp(glm::degrees(2.f * std::atan(halfWidth / aspect)), 1.f, 179.f);
+}
+
 glm::mat4 Camera::projection(float aspect) const {
   const float a = aspect > 1e-6f ? aspect : 1.f;
   const float n = std::max(nearClip, 1e-4f);
   const float fr = std::max(farClip, n * 1.001f);
-  return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)), a, n, fr);
+  return glm::perspective(glm::radians(verticalFov(a)), a, n, fr);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
@@ -49,6 +57,7 @@ void Camera::fields(Fields& f) {
   f("nearClip", nearClip, {.min = 0.0001});
   f("farClip", farClip, {.min = 0.001});
   f("clearColor", clearColor);
+  f("fitAspect", fitAspect, {.min = 0});
   f.check(farClip > nearClip, "farClip", "farClip must be greater than nearClip");
 }
 

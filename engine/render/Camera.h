@@ -21,6 +21,13 @@ class Camera : public Behaviour<Camera> {
   float nearClip = 0.3f;
   float farClip = 1000.f;
   Color clearColor{0.2f, 0.3f, 0.45f, 1.f};  // under the sky, seen only where no sky is drawn
+  // When above 0, a screen narrower than this aspect (width / height) widens the vertical field
+  // of view so that the view keeps the width it has at this aspect: taller phones see more sky
+  // and foreground, never less of the sides.
+  float fitAspect = 0.f;
+
+  // The vertical field of view used on a screen of this aspect, degrees.
+  float verticalFov(float aspect) const;
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projection(float aspect) const;  // aspect = width / height

@@ -33,7 +33,7 @@ bool MeshRenderer::isDrawn() const {
 }
 
 void MeshRenderer::fields(Fields& f) {
-  f("shape", shape, {.min = 0, .max = static_cast<int>(MeshShape::Composite)});
+  f("shape", shape, {.min = 0, .max = static_cast<int>(MeshShape::Torus)});
   f("material", material_);
   f("visible", visible);
   f("overrideColor", overrideColor);

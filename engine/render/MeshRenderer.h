@@ -7,6 +7,9 @@
 //   Cylinder   diameter 1, height 2 along local Y, centred
 //   Capsule    diameter 1, height 2 along local Y (caps included), centred
 //   Plane      1 x 1 in local XZ, facing +Y
+//   Cone       base diameter 1 at y -1, apex at y 1 (a cylinder's frame)
+//   Wedge      1 x 1 x 1 triangular prism: base across X at y -0.5, ridge at y 0.5, along Z
+//   Torus      ring about Y, outer diameter 1, tube diameter 0.25
 //   Composite  draws nothing itself; its children are its parts. A child renderer without a
 //              material of its own uses the nearest Composite ancestor's material, so swapping
 //              the composite's material restyles the whole model, and hiding it hides the parts.
@@ -15,7 +18,7 @@
 
 namespace eng {
 
-enum class MeshShape { Box, Capsule, Cylinder, Sphere, Plane, Composite };
+enum class MeshShape { Box, Capsule, Cylinder, Sphere, Plane, Composite, Cone, Wedge, Torus };
 
 class MeshRenderer : public Behaviour<MeshRenderer> {
  public:

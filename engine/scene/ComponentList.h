@@ -31,11 +31,13 @@ class ComponentList {
       if (!it->c) {
         it->c = c;
         --holes_;
+        ++version_;
       }
       return;
     }
     const size_t at = static_cast<size_t>(it - entries_.begin());
     entries_.insert(it, {k, c});
+    ++version_;
     if (walking_ && at < cursor_) ++cursor_;
   }
 
@@ -44,6 +46,7 @@ class ComponentList {
     if (it == entries_.end() || !(it->key == k) || !it->c) return;
     it->c = nullptr;
     ++holes_;
+    ++version_;
     sweep();
   }
 
@@ -54,6 +57,8 @@ class ComponentList {
   }
 
   size_t count() const { return entries_.size() - holes_; }
+  // Changes whenever a component joins or leaves.
+  uint64_t version() const { return version_; }
   bool empty() const { return count() == 0; }
   // In key order, holes skipped. Only for readers that change nothing meanwhile.
   template <class F>
@@ -109,6 +114,7 @@ class ComponentList {
 
   std::vector<Entry> entries_;
   size_t holes_ = 0;
+  uint64_t version_ = 0;
   bool walking_ = false;
   size_t cursor_ = 0;  // the walk's next index
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
 
 namespace eng {
@@ -43,9 +44,12 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = As<T>(c.get())) return t;
     return nullptr;
   }
+  // c as a T, or null. Registered components answer from their type's memo, others by a cast.
+  template <class T>
+  static T* As(Component* c);
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -89,6 +93,19 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
   for (const auto& c : components_)
     if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   for (Transform* c : transform.children()) c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::As(Component* c) {
+  ComponentType* k = c->type_;
+  if (!k) return dynamic_cast<T*>(c);
+  const std::type_info* want = &typeid(T);
+  for (const auto& v : k->verdicts)
+    if (v.type == want) return v.yes ? static_cast<T*>(c) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  k->verdicts[k->nextVerdict] = {want, t != nullptr};
+  k->nextVerdict = static_cast<uint8_t>((k->nextVerdict + 1) % 4);
+  return t;
 }
 
 inline bool Component::alive() const { return object_ && object_->slots().valid(id_); }

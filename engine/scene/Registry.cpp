@@ -78,6 +78,7 @@ void Registry::added(Component& c) {
   refreshFeeds(t, c);
   c.typeSlot_ = static_cast<uint32_t>(t.members.size());
   t.members.push_back(&c);
+  ++membersVersion_;
 }
 
 void Registry::enabled(Component& c) {
@@ -115,6 +116,7 @@ void Registry::removed(Component& c) {
   m[c.typeSlot_]->typeSlot_ = c.typeSlot_;
   m.pop_back();
   c.type_ = nullptr;
+  ++membersVersion_;
 }
 
 }  // namespace eng

@@ -25,6 +25,13 @@ struct ComponentType {
   std::vector<Component*> members;
   std::vector<ComponentList*> feeds;  // the tracked sets this type belongs to
   size_t setsSeen = 0;
+  // Whether this type is a T, for the last few T asked: GetComponent<T> without a dynamic_cast.
+  struct Verdict {
+    const std::type_info* type = nullptr;
+    bool yes = false;
+  };
+  Verdict verdicts[4];
+  uint8_t nextVerdict = 0;
 };
 
 enum class Phase : uint8_t { FixedUpdate, Update, LateUpdate, Count };
@@ -65,6 +72,8 @@ class Registry {
   }
 
   size_t typeCount() const { return types_.size(); }
+  // Changes whenever a component is added to or removed from a live object.
+  uint64_t membersVersion() const { return membersVersion_; }
 
  private:
   struct Query {
@@ -86,6 +95,7 @@ class Registry {
   std::vector<Query*> tracked_;  // queries with a set, in creation order
   std::vector<std::unique_ptr<ComponentList>> sets_;
   uint64_t nextSerial_ = 1;
+  uint64_t membersVersion_ = 0;
 };
 
 }  // namespace eng

@@ -107,6 +107,8 @@ class Scene {
   // What is in play, by type, phase and system.
   Registry& registry() { return registry_; }
   const Registry& registry() const { return registry_; }
+  // Changes whenever an object is given a new parent (or none).
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // Lifecycle hooks the engine's systems use (physics drops contacts of disabled colliders).
   void wake(GameObject& obj);
@@ -173,6 +175,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> templates_;
   Registry registry_;
   uint64_t nextObjectSerial_ = 1;
+  uint64_t hierarchyVersion_ = 0;
   bool objectHoles_ = false;  // objects_ holds nulls left by destroyed objects
   std::vector<QueuedObject> destroyQueue_;
   std::vector<QueuedObject> drainScratch_;

@@ -62,6 +62,7 @@ void Scene::setActive(GameObject& o, bool active) {
 }
 
 void Scene::parentChanged(GameObject& o, bool wasActive) {
+  ++hierarchyVersion_;
   o.refreshActiveInHierarchy();
   if (o.isTemplate_) return;
   // Under an object that is being destroyed: destroyed with it, so nothing outlives its parent.

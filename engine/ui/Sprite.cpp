@@ -15,6 +15,7 @@ void Sprite::fields(Fields& f) {
   f("shape", shape, {.min = 0, .max = static_cast<int>(SpriteShape::Chest)});
   f("color", color);
   f("cornerRadius", cornerRadius, {.min = 0, .max = 0.5});
+  f("layers", layers);
   f.check(nativeSize.x >= 0 && nativeSize.y >= 0, "nativeSize", "nativeSize must not be negative");
 }
 

@@ -11,8 +11,13 @@
 //   Key, Hand (tutorial pointer), Star, Check, Cross, Arrow (points right), Lock, Gear,
 //   Speaker (sound), Vibration (phone), Boat, Person, Chest
 // A front end that lacks a shape draws a RoundedRect.
+// A sprite with layers is a picture instead (engine/render/Picture.h): its layers, painted on a
+// canvas of its native size, are what is drawn, in their own colours (tinted by the image); the
+// shape and colour are what a front end without pictures falls back to.
 #include <string>
+#include <vector>
 
+#include "engine/render/Picture.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -31,6 +36,7 @@ class Sprite : public Behaviour<Sprite> {
   SpriteShape shape = SpriteShape::Rect;
   Color color{1.f};
   float cornerRadius = 0.2f;
+  std::vector<PictureLayer> layers;
 
   std::string displayName() const;
   void fields(Fields& f) override;

@@ -19,7 +19,7 @@ bool clickComponent(Component& c, std::string* why) {
 
 void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas) {
   for (const auto& c : obj.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+    if (auto* g = GameObject::As<Graphic>(c.get()); g && g->enabled())
       items_.push_back({g, map.apply(rect), map.scale, &canvas});
   for (Transform* t : obj.transform.children()) {
     GameObject& child = t->gameObject();
@@ -38,13 +38,37 @@ const std::vector<UIDrawItem>& UISystem::drawList() {
   fresh_ = true;
   items_.clear();
   canvases_.clear();
-  // Roots only: a canvas inside another canvas's tree is drawn with that tree.
-  canvasSet_.forEach([&](Component* c) {
-    auto* cv = static_cast<Canvas*>(c);
-    if (cv->isActiveAndEnabled() && Canvas::rootOf(cv->gameObject()) == cv) canvases_.push_back(cv);
-  });
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // Roots only: a canvas inside another canvas's tree is drawn with that tree. Found again only
+  // when components or parents changed; the objects that hold a canvas come from the registry,
+  // so the test needs no look at other components.
+  if (scene_.registry().membersVersion() != seenMembers_ || canvasSet_.version() != seenCanvases_ ||
+      scene_.hierarchyVersion() != seenHierarchy_) {
+    seenMembers_ = scene_.registry().membersVersion();
+    seenCanvases_ = canvasSet_.version();
+    seenHierarchy_ = scene_.hierarchyVersion();
+    roots_.clear();
+    holders_.clear();
+    scene_.registry().forEachOfType(typeid(Canvas), &IsA<Canvas>,
+                                    [&](Component* c) { holders_.push_back(&c->gameObject()); });
+    std::sort(holders_.begin(), holders_.end());
+    const GameObject* last = nullptr;
+    canvasSet_.forEach([&](Component* c) {
+      auto* cv = static_cast<Canvas*>(c);
+      if (&cv->gameObject() == last) return;
+      last = &cv->gameObject();
+      for (const Transform* t = cv->transform().parent(); t; t = t->parent())
+        if (std::binary_search(holders_.begin(), holders_.end(), &t->gameObject())) return;
+      roots_.push_back(cv);
+    });
+  }
+  for (Canvas* c : roots_)
+    if (c->isActiveAndEnabled()) canvases_.push_back(c);
+  // Ties in creation order: a total order, so a sort that needs no buffer does.
+  const auto before = [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->sceneKey() < b->sceneKey();
+  };
+  if (!std::is_sorted(canvases_.begin(), canvases_.end(), before))
+    std::sort(canvases_.begin(), canvases_.end(), before);
   for (Canvas* c : canvases_) {
     c->screenSize = screen_;
     visit(c->gameObject(), c->rootRect(), UIMap{glm::vec2(0.f), glm::vec2(c->scaleFactor())}, *c);

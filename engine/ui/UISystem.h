@@ -68,6 +68,9 @@ class UISystem {
   bool fresh_ = false;
   std::vector<UIDrawItem> items_;
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> roots_;  // enabled root canvases in scene order, as last found
+  std::vector<const GameObject*> holders_;  // objects with a canvas, sorted
+  uint64_t seenMembers_ = ~uint64_t(0), seenCanvases_ = ~uint64_t(0), seenHierarchy_ = ~uint64_t(0);
   Ref<Component> pressed_;
   std::vector<std::string> notes_;
 };

@@ -74,7 +74,7 @@ void GameManager::Awake() {
     store.SetInt("ship1", 2);
   }
   CalculateProgressionLevel();
-  personToWinLevel = CurrentLevelProgression->personsInLevel;
+  personToWinLevel = CurrentLevelProgression ? CurrentLevelProgression->personsInLevel : 0;
   CheckBonus();
   SpeedUpShips = true;
   e.time.timeScale = 6;

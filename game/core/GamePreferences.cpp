@@ -1,10 +1,9 @@
 #include "game/core/GamePreferences.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <limits>
-
-#include "engine/store/MemoryStore.h"
 
 eng::KeyValueStore* GamePreferences::store_ = nullptr;
 
@@ -28,9 +27,8 @@ int readCounter(const std::string& key, int hi) {
 }  // namespace
 
 eng::KeyValueStore& GamePreferences::Store() {
-  if (store_) return *store_;
-  static eng::MemoryStore scratch;
-  return scratch;
+  assert(store_ && "GamePreferences used outside a store's scope");
+  return *store_;
 }
 
 int GamePreferences::SaturatingAdd(int a, int b) {

@@ -27,8 +27,7 @@ class GamePreferences {
   // Prefer Scope, which cannot outlive the store.
   static void Use(eng::KeyValueStore* store) { store_ = store; }
   static bool HasStore() { return store_ != nullptr; }
-  // With no store installed (a programmer error) reads and writes go to a scratch store, never
-  // through a null or stale pointer.
+  // The installed store; using the wrappers outside every scope is a programmer error.
   static eng::KeyValueStore& Store();
 
   // Stored counters are outside input: the largest value a level counter is read as, so that

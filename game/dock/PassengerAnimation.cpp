@@ -58,6 +58,29 @@ void PassengerAnimation::Start() {
 
 void PassengerAnimation::OnDestroy() { CancelInvoke("AnimatePassenger"); }
 
+namespace {
+
+// Stretched while it flies, squashed as it lands. The body takes it, not the passenger, so the
+// jump's own tweens on the passenger are left alone.
+void Stretch(eng::Engine& e, eng::Transform& root, float flight) {
+  eng::Transform* body = root.Find("Body");
+  if (!body || flight <= 0.f) return;
+  const eng::Ref<eng::GameObject> b = body->gameObject().ref();
+  e.tweens.complete(eng::TweenTarget(b));
+  // Out to the stretch and back, landing on its own shape.
+  e.tweens.scale(b, {0.8f, 1.3f, 0.8f}, 0.5f * flight).ease(eng::Ease::OutQuad).loops(2, eng::LoopMode::Yoyo);
+}
+
+void Squash(eng::Engine& e, eng::Transform& root) {
+  eng::Transform* body = root.Find("Body");
+  if (!body) return;
+  const eng::Ref<eng::GameObject> b = body->gameObject().ref();
+  e.tweens.complete(eng::TweenTarget(b));
+  e.tweens.scale(b, {1.3f, 0.7f, 1.3f}, 0.12f).ease(eng::Ease::OutQuad).loops(2, eng::LoopMode::Yoyo);
+}
+
+}  // namespace
+
 void PassengerAnimation::Play(const char* state) {
   if (_anim) _anim->Play(state);
 }
@@ -103,15 +126,19 @@ void PassengerAnimation::Board() {
   eng::Ref<eng::GameObject> seat = s->pessengerPositions[seatIndex];
   if (!seat) return Miss();
   eng::Ref<eng::GameObject> self = gameObject().ref();
-  transform().localScale = glm::vec3(0.3f);
   transform().SetParent(&seat->transform, true);
+  // 0.3 of the seat's scale, like the riders seated on emptying levels; seats scale up to keep
+  // riders readable.
+  transform().localScale = glm::vec3(0.3f);
   e.tweens.complete(eng::TweenTarget(self));
   transform().setEulerAngles({0.f, 1.f, 0.f});
   JumpSound();
   if (UIController* ui = UIController::instance.get()) ui->AddInGameCoins(gm && gm->isBonusLevel ? 5 : coinValue);
   PlayHaptic(e, eng::HapticKind::MediumImpact);
   if (gm) gm->SubtractPerson();
+  Stretch(e, transform(), 3.f * speedToJump);
   e.tweens.jumpLocal(self, glm::vec3(0.f), 1.f, 1, 3.f * speedToJump).onComplete([this, seat] {
+    Squash(engine(), transform());
     if (zipLevel()) Play("New State");
     if (seat && seat->transform.childCount() >= 2) scene().Destroy(gameObject());
   });
@@ -169,6 +196,7 @@ void PassengerAnimation::Miss() {
   transform().SetParent(nullptr, true);
   e.tweens.complete(eng::TweenTarget(self));
   const glm::vec3 to = gm && gm->killZone ? gm->killZone->transform.position() : transform().position();
+  Stretch(e, transform(), 4.f * speedToJump);
   e.tweens.jump(self, to, 2.f, 1, 4.f * speedToJump).onComplete([this] {
     eng::Engine& en = engine();
     GameManager* g = GameManager::instance.get();
@@ -197,8 +225,10 @@ void PassengerAnimation::AnimateOutOffShip() {
   JumpSound();
   if (gm) gm->SubtractPerson();
   eng::Ref<eng::GameObject> self = gameObject().ref();
+  Stretch(e, transform(), speedToJump);
   e.tweens.jumpLocal(self, glm::vec3(0.f), 1.f, 1, speedToJump).onComplete([this, self] {
     eng::Engine& en = engine();
+    Squash(en, transform());
     PlayHaptic(en, eng::HapticKind::MediumImpact);
     if (auto* cap = GetComponent<eng::CapsuleCollider>()) cap->isTrigger = false;
     if (auto* body = GetComponent<eng::Rigidbody>()) body->isKinematic = false;

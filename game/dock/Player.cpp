@@ -41,7 +41,7 @@ void Player::Update() {
   // A release ends the hold even while play is stopped (a win or a loss during the hold), so
   // the next hold starts afresh: its first passenger at once, its jump sound at base pitch.
   if (!gm->gameRunning) {
-    if (in.GetMouseButtonUp()) EndHold();
+    if (in.GetMouseButtonUp()) EndHold(false);
     return;
   }
   UIController* ui = UIController::instance.get();
@@ -79,14 +79,16 @@ void Player::Update() {
     }
     return;
   }
-  if (in.GetMouseButtonUp()) EndHold();
+  if (in.GetMouseButtonUp()) EndHold(true);
 }
 
-void Player::EndHold() {
+void Player::EndHold(bool playing) {
   buttonPressed = false;
   firstPlay = true;
   if (tutorialOn) {
-    if (UIController* ui = UIController::instance.get()) ui->RemoveTutorial();
+    // While play is stopped no hand is up: a fade trigger set now would wait and hide the next.
+    if (playing)
+      if (UIController* ui = UIController::instance.get()) ui->RemoveTutorial();
     if (timScaleReseter)
       if (TimeController* tc = TimeController::instance.get()) tc->ResetTimeScale();
   }

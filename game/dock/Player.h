@@ -43,7 +43,7 @@ class Player : public eng::Behaviour<Player> {
 
  private:
   void TrackObstacle(eng::GameObject& o);
-  void EndHold();
+  void EndHold(bool playing);
   void TakeTarget(eng::GameObject& ship);
 
   // Every ship now inside the jump area, in the order they came in; the target is the latest.

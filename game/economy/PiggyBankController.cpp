@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 #include "game/ui/UIController.h"
+#include "game/audio/SoundManager.h"
 
 void PiggyBankController::fields(eng::Fields& f) {
   f("piggyBankTxt", piggyBankTxt);
@@ -32,6 +33,7 @@ void PiggyBankController::OpenPiggyBank() {
     ui->CheckCountInHammerPanel();
   }
   if (chestAnimator) chestAnimator->SetTrigger("openChest");
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("ChestOpen");
   if (piggyBankTxt) piggyBankTxt->SetActive(true);
   if (ui && ui->coinAnimatedPositionRef) {
     uireference = ui->coinAnimatedPositionRef;
@@ -138,6 +140,7 @@ void PiggyBankController::coinArrived(eng::GameObject& coin) {
       e.tweens.punchScale(self->uiChildreference, glm::vec3(0.4f), 0.1f, 10, 1.f);
     }
     PlayHaptic(e, eng::HapticKind::MediumImpact);
+    if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("CoinLand");
     GamePreferences::AddGameCoins(2);
     self->owed -= 2;
     if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();

@@ -7,6 +7,7 @@
 #include "game/core/GamePreferences.h"
 #include "game/economy/SkinsPanel.h"
 #include "game/ships/ShipGenerator.h"
+#include "game/audio/SoundManager.h"
 
 void SkinItem::fields(eng::Fields& f) {
   f("skinImage", skinImage);
@@ -95,6 +96,7 @@ void SkinItem::PurchaseItem() {
       // placeholders are "Coming Soon".
       if (s.purchaseType == PurchaseType::purchase && GamePreferences::GetGameCoins() >= s.skinPrice) {
         GamePreferences::SubtractGameCoins(s.skinPrice);
+        if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Purchase");
         s.skinStatus = SkinSatus::purchased;
         PurchaseItem();
       }

@@ -9,6 +9,7 @@
 #include "game/core/Level.h"
 #include "game/economy/SkinItem.h"
 #include "game/ui/UIController.h"
+#include "game/audio/SoundManager.h"
 
 void SkinsPanel::fields(eng::Fields& f) {
   f("gameSkins", gameSkins);
@@ -103,6 +104,7 @@ void SkinsPanel::UnlockRandom() {
   if (Analytics* a = Analytics::instance.get())
     a->LogSkinUnlockEvent("boat", itemToActivate ? itemToActivate->gameObject().name : "", "common", "random_currency");
   GamePreferences::SubtractGameCoins(randomeCurrentPrice);
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Purchase");
   if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
   GamePreferences::IncreaseRandomPrices();
   refresh();

@@ -10,6 +10,7 @@
 #include "game/ui/UIController.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
+#include "game/audio/SoundManager.h"
 
 void StoreCharItem::fields(eng::Fields& f) {
   f("_charprice", _charprice, {.required = true});
@@ -71,6 +72,7 @@ void StoreCharItem::PurchaseClick() {
     ui->UpdateTotalCoinGUI();
   }
   _skin->skinStatus = SkinSatus::active;
+  if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Purchase");
   if (!isElement) {
     _skin->upgradeLevel += 1;
     if (PersonGenerator* pg = PersonGenerator::instance.get()) pg->UnlockNewCharacters();

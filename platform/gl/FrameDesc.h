@@ -17,8 +17,11 @@ namespace plat {
 //   Cylinder diameter 1, height 2 (y -1..1)
 //   Capsule  diameter 1, height 2 including the end caps
 //   Plane    10 x 10 in XZ, facing +Y
-enum class ShapeKind : uint8_t { Box, Capsule, Cylinder, Sphere, Plane };
-inline constexpr int kShapeKindCount = 5;
+//   Cone     base diameter 1 at y -1, apex at y 1
+//   Wedge    1 x 1 x 1 triangular prism: base across x at y -0.5, ridge at y 0.5, along Z
+//   Torus    ring about Y, outer diameter 1, tube diameter 0.25
+enum class ShapeKind : uint8_t { Box, Capsule, Cylinder, Sphere, Plane, Cone, Wedge, Torus };
+inline constexpr int kShapeKindCount = 8;
 
 struct ShapeInstance {
   ShapeKind kind = ShapeKind::Box;
@@ -92,6 +95,9 @@ struct UiItem {
   float fillAmount = 1.0f;
   // Icons.
   IconKind icon = IconKind::Coin;
+  // Images: drawn from the picture texture at pictureUv (u0, v0 bottom-left; u1, v1 top-right).
+  bool picture = false;
+  glm::vec4 pictureUv{0.0f, 1.0f, 1.0f, 0.0f};
   // Text: the string lives in FrameDesc::textArena; "<sprite=0>" draws the coin icon inline.
   uint32_t textOffset = 0;
   uint32_t textLength = 0;
@@ -108,6 +114,14 @@ struct UiItem {
   UiRect clipRect;
 };
 
+// The sprites' pictures: a square RGBA image (premultiplied alpha) owned by the extractor; the
+// renderer uploads it again when its revision changes.
+struct PictureImage {
+  const uint8_t* rgba = nullptr;
+  int size = 0;
+  uint32_t revision = 0;
+};
+
 // Where a frame goes in the drawable, in pixels from the bottom-left corner. Empty: all of it.
 struct Viewport {
   int x = 0, y = 0, width = 0, height = 0;
@@ -122,6 +136,7 @@ struct FrameDesc {
   std::vector<ShapeInstance> shapes;
   std::vector<Particle> particles;
   std::vector<UiItem> ui;  // drawn in order, later on top
+  PictureImage pictures;
   std::string textArena;
 
   void clear() {

@@ -1,5 +1,6 @@
 #include "platform/gl/Meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
@@ -139,6 +140,54 @@ MeshData cylinder(int segments) {
   return m;
 }
 
+// Apex at y = 1, base disc of diameter 1 at y = -1.
+MeshData cone(int segments) {
+  MeshData m;
+  // The side's normal leans up by the slope: radius 0.5 over height 2.
+  const float nr = 2.0f, ny = 0.5f;
+  lathe(m, {{0.0f, 1.0f, nr, ny}, {0.5f, -1.0f, nr, ny}}, segments);
+  disc(m, -1.0f, 0.5f, false, segments);
+  return m;
+}
+
+// A triangular prism: base 1 wide at y = -0.5, ridge at x = 0, y = 0.5, running along z.
+MeshData wedge() {
+  MeshData m;
+  auto tri = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+    auto base = static_cast<uint16_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {{a, n}, {b, n}, {c, n}});
+    m.indices.insert(m.indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2)});
+  };
+  const glm::vec3 l0(-0.5f, -0.5f, 0.5f), r0(0.5f, -0.5f, 0.5f), t0(0, 0.5f, 0.5f);
+  const glm::vec3 l1(-0.5f, -0.5f, -0.5f), r1(0.5f, -0.5f, -0.5f), t1(0, 0.5f, -0.5f);
+  tri(l0, r0, t0);  // front (+z)
+  tri(r1, l1, t1);  // back
+  tri(r0, r1, t1);  // right slope
+  tri(r0, t1, t0);
+  tri(l1, l0, t0);  // left slope
+  tri(l1, t0, t1);
+  tri(l0, l1, r1);  // bottom
+  tri(l0, r1, r0);
+  return m;
+}
+
+// A ring about Y, outer diameter 1, tube diameter 0.25.
+MeshData torus(int segments) {
+  MeshData m;
+  const float major = 0.375f, minor = 0.125f;
+  std::vector<Ring> rings;
+  // A multiple of 4, so the outer and inner equators are rings.
+  const int steps = std::max(8, (segments / 2 + 3) / 4 * 4);
+  for (int i = 0; i <= steps; ++i) {
+    // From the top of the tube over its outside, under it, and back over its inside.
+    const float a = 0.5f * kPi - 2.0f * kPi * float(i) / float(steps);
+    rings.push_back({major + minor * std::cos(a), minor * std::sin(a), std::cos(a), std::sin(a)});
+  }
+  lathe(m, rings, segments);
+  return m;
+}
+
 }  // namespace
 
 MeshData makeShapeMesh(ShapeKind kind, int segments) {
@@ -154,6 +203,12 @@ MeshData makeShapeMesh(ShapeKind kind, int segments) {
       return sphere(segments);
     case ShapeKind::Plane:
       return plane();
+    case ShapeKind::Cone:
+      return cone(segments);
+    case ShapeKind::Wedge:
+      return wedge();
+    case ShapeKind::Torus:
+      return torus(segments);
   }
   return box();
 }

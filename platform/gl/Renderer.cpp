@@ -88,6 +88,7 @@ bool Renderer::buildProgram(const ShaderPair& pair, Program& out, std::string* e
   out.image = loc("uImage");
   out.atlas = loc("uAtlas");
   out.sdf = loc("uSdf");
+  out.pictures = loc("uPictures");
   return true;
 }
 
@@ -236,6 +237,9 @@ void Renderer::shutdown() {
   }
   if (atlasTex_) gl_.DeleteTextures(1, &atlasTex_);
   atlasTex_ = 0;
+  if (pictureTex_) gl_.DeleteTextures(1, &pictureTex_);
+  pictureTex_ = 0;
+  pictureRevision_ = 0;
   uiIndexQuads_ = 0;
   instanceCapacity_ = particleCapacity_ = uiCapacity_ = 0;
   ready_ = false;
@@ -609,6 +613,8 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   gl_.Uniform2f(ui_.origin, float(view.x), float(view.y));
   gl_.Uniform1i(ui_.atlas, 0);
   gl_.Uniform2f(ui_.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
+  uploadPictures(frame.pictures);
+  gl_.Uniform1i(ui_.pictures, 1);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, atlasTex_);
   if (atlas_.dirtyFirst() < atlas_.dirtyLast()) {
@@ -627,6 +633,30 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   gl_.DrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
   gl_.DepthMask(GL_TRUE);
+}
+
+void Renderer::uploadPictures(const PictureImage& pictures) {
+  if (!pictures.rgba || pictures.size <= 0) return;
+  gl_.ActiveTexture(GL_TEXTURE1);
+  if (!pictureTex_) {
+    gl_.GenTextures(1, &pictureTex_);
+    gl_.BindTexture(GL_TEXTURE_2D, pictureTex_);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Pictures are padded by a few pixels: deeper levels would mix neighbours.
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);
+    pictureRevision_ = pictures.revision - 1;
+  }
+  gl_.BindTexture(GL_TEXTURE_2D, pictureTex_);
+  if (pictures.revision != pictureRevision_) {
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pictures.size, pictures.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pictures.rgba);
+    gl_.GenerateMipmap(GL_TEXTURE_2D);
+    pictureRevision_ = pictures.revision;
+  }
 }
 
 bool Renderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) {

@@ -78,7 +78,7 @@ class Renderer {
     unsigned id = 0;
     int view = -1, proj = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
         fog = -1, bottom = -1, top = -1, screen = -1, origin = -1, atlas = -1, sdf = -1,
-        image = -1;
+        image = -1, pictures = -1;
   };
   struct Mesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -134,6 +134,10 @@ class Renderer {
   size_t uiIndexQuads_ = 0;
   size_t instanceCapacity_ = 0, particleCapacity_ = 0, uiCapacity_ = 0;  // bytes
   unsigned atlasTex_ = 0;
+  unsigned pictureTex_ = 0;
+  uint32_t pictureRevision_ = 0;
+  // Uploads the frame's pictures when they changed since the last upload.
+  void uploadPictures(const PictureImage& pictures);
   // The previous frame's end, polled by busy().
   GLsync inFlight_ = nullptr;
   Target target_;

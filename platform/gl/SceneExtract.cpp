@@ -24,6 +24,9 @@ ShapeKind kindOf(eng::MeshShape s) {
     case eng::MeshShape::Cylinder: return ShapeKind::Cylinder;
     case eng::MeshShape::Sphere: return ShapeKind::Sphere;
     case eng::MeshShape::Plane: return ShapeKind::Plane;
+    case eng::MeshShape::Cone: return ShapeKind::Cone;
+    case eng::MeshShape::Wedge: return ShapeKind::Wedge;
+    case eng::MeshShape::Torus: return ShapeKind::Torus;
     default: return ShapeKind::Box;
   }
 }
@@ -147,6 +150,13 @@ void FrameExtractor::extract(eng::Engine& e, int width, int height, FrameDesc& o
     if (!img) continue;
     it.kind = UiKind::Image;
     const eng::Sprite* sp = img->sprite.get();
+    if (sp && !sp->layers.empty() && pictures_.find(sp->layers, sp->nativeSize, it.pictureUv)) {
+      const eng::Rect r = img->drawRect(d.rect);
+      it.rect = {r.min.x * px, r.min.y * px, r.width() * px, r.height() * px};
+      it.picture = true;
+      out.ui.push_back(it);
+      continue;
+    }
     const float shorter = std::min(it.rect.w, it.rect.h);
     if (sp) {
       it.color *= sp->color;
@@ -169,6 +179,7 @@ void FrameExtractor::extract(eng::Engine& e, int width, int height, FrameDesc& o
     it.fillOrigin = fillOriginOf(img->fillMethod, img->fillOrigin);
     out.ui.push_back(it);
   }
+  out.pictures = {pictures_.pixels().data(), PictureAtlas::kSize, pictures_.revision()};
 }
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gl/FrameDesc.h"
+#include "platform/gl/PictureAtlas.h"
 
 #include <vector>
 
@@ -21,6 +22,7 @@ class FrameExtractor {
 
  private:
   std::vector<eng::Text*> labels3d_;  // reused: a warm frame allocates nothing
+  PictureAtlas pictures_;
 };
 
 }  // namespace plat

@@ -162,6 +162,7 @@ flat in vec4 vParams;
 flat in vec4 vSize;
 flat in vec4 vClip;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 uniform vec2 uOrigin;  // the view's corner in the drawable: clip rectangles are view pixels
 uniform vec2 uSdf;  // on-edge value, distance scale (0..255 units per atlas pixel)
 layout(location = 0) out vec4 fragColor;
@@ -196,6 +197,11 @@ void main() {
     c.a *= clamp(d + 0.5, 0.0, 1.0);
   } else if (mode == 2) {
     c *= coin(vUv, vSize.xy);
+  } else if (mode == 3) {
+    // Premultiplied in the texture, so filtered edges carry no dark fringe.
+    vec4 t = texture(uPictures, vUv);
+    c.rgb *= t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+    c.a *= t.a;
   } else {
     vec2 size = vSize.xy;
     vec2 p = vUv * size;

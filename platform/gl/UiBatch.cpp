@@ -35,6 +35,12 @@ void UiBatch::build(const FrameDesc& frame, FontAtlas& atlas) {
       case UiKind::Image: {
         if (r.w <= 0 || r.h <= 0) break;
         if (item.fill != FillMethod::None && item.fillAmount <= 0.0f) break;
+        if (item.picture) {
+          const glm::vec4 t = item.pictureUv;
+          pushQuad(item, color, r.x, r.y, r.x + r.w, r.y + r.h, {t.x, t.y}, {t.z, t.w},
+                   {float(UiMode::Picture), 0, 1, 0}, {r.w, r.h, 0, 0});
+          break;
+        }
         float origin = float(item.fillOrigin) + (item.fillClockwise ? 4.0f : 0.0f);
         pushQuad(item, color, r.x, r.y, r.x + r.w, r.y + r.h, {0, 0}, {1, 1},
                  {float(UiMode::Solid), float(item.fill), item.fillAmount, origin},

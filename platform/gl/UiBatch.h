@@ -12,7 +12,7 @@
 
 namespace plat {
 
-enum class UiMode : uint8_t { Solid = 0, Glyph = 1, Coin = 2 };
+enum class UiMode : uint8_t { Solid = 0, Glyph = 1, Coin = 2, Picture = 3 };
 
 // Four per quad: bottom-left, bottom-right, top-right, top-left.
 struct UiVertex {

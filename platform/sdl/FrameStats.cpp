@@ -32,21 +32,4 @@ double FpsMeter::meanFps() const {
   return double(frames_ - 1) / (double(previous_ - first_) / 1e9);
 }
 
-void DurationHistogram::add(int64_t nanos) {
-  const int64_t us = std::max<int64_t>(0, nanos / 1000);
-  ++bins_[size_t(std::min<int64_t>(us, int64_t(bins_.size()) - 1))];
-  ++count_;
-}
-
-uint32_t DurationHistogram::percentileMicros(double q) const {
-  if (count_ == 0) return 0;
-  const auto need = uint64_t(std::ceil(std::clamp(q, 0.0, 1.0) * double(count_)));
-  uint64_t seen = 0;
-  for (size_t i = 0; i < bins_.size(); ++i) {
-    seen += bins_[i];
-    if (seen >= std::max<uint64_t>(need, 1)) return uint32_t(i);
-  }
-  return uint32_t(bins_.size() - 1);
-}
-
 }  // namespace plat

@@ -33,6 +33,15 @@ std::string unmaskedRenderer() {
   return s;
 }
 
+bool openBesideGame(const char* fileName) {
+  return EM_ASM_INT(
+             {
+               const w = window.open(new URL(UTF8ToString($0), location.href).href, "_blank");
+               return w ? 1 : 0;
+             },
+             fileName) != 0;
+}
+
 bool vibrate(HapticKind kind) {
   // One pulse for the impacts, a double buzz for a failure; the lengths follow the desktop rumble.
   const RumbleSpec r = rumbleFor(kind);

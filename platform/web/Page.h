@@ -1,5 +1,5 @@
 #pragma once
-// The browser page around the game: its clock, the save's copy in IndexedDB, vibration (links open through SDL_OpenURL). The
+// The browser page around the game: its clock, the save's copy in IndexedDB, vibration, the pages beside the game (other links open through SDL_OpenURL). The
 // page script (pre.js) mounts the save folder and calls the game's exported hooks when the page
 // is hidden or closed.
 #include <string>
@@ -24,6 +24,8 @@ void markFirstFrame();
 // The GPU behind WebGL's masked GL_RENDERER ("WebKit WebGL"), where the browser tells it; needs
 // the context current.
 std::string unmaskedRenderer();
+// Opens a page served beside the game (privacy.html) in a new tab; false if the browser blocked it.
+bool openBesideGame(const char* fileName);
 // Vibrates where the browser can (navigator.vibrate); false where it cannot.
 bool vibrate(HapticKind kind);
 

@@ -144,13 +144,12 @@ def draw_icon(size, maskable=False) -> bytes:
 
 def finish(site: pathlib.Path, src: pathlib.Path):
     web = src / "platform" / "web"
-    for size in (192, 512):
-        target = site / f"icon-{size}.png"
-        if not target.exists():
-            target.write_bytes(draw_icon(size))
-    maskable = site / "icon-maskable-512.png"
-    if not maskable.exists():
-        maskable.write_bytes(draw_icon(512, maskable=True))
+    drawn_by = pathlib.Path(__file__).stat().st_mtime
+    for name, size, mask in (("icon-192.png", 192, False), ("icon-512.png", 512, False),
+                             ("icon-maskable-512.png", 512, True)):
+        target = site / name
+        if not target.exists() or target.stat().st_mtime < drawn_by:
+            target.write_bytes(draw_icon(size, maskable=mask))
     shutil.copyfile(web / "manifest.webmanifest", site / "manifest.webmanifest")
     files = list(SITE_FILES)
     # The consent panel links to the privacy page; it is served beside the game when the scene

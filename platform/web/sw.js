@@ -14,12 +14,15 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The game's own files from the cache (the page whatever its ?args=), the rest from the network.
+// The game's own files from the cache (the game's page whatever its ?args=), the rest from the
+// network.
 self.addEventListener('fetch', (event) => {
   const req = event.request;
-  if (req.method !== 'GET' || new URL(req.url).origin !== self.location.origin) return;
-  const page = req.mode === 'navigate';
+  const url = new URL(req.url);
+  if (req.method !== 'GET' || url.origin !== self.location.origin) return;
+  const root = new URL(self.registration.scope).pathname;
+  const game = req.mode === 'navigate' && (url.pathname === root || url.pathname === root + 'index.html');
   event.respondWith(
     caches.open(CACHE).then((c) =>
-      c.match(page ? './' : req, { ignoreSearch: page }).then((hit) => hit || fetch(req))));
+      c.match(game ? './' : req, { ignoreSearch: game }).then((hit) => hit || fetch(req))));
 });

@@ -38,16 +38,4 @@ TEST(FpsMeter, AStallIsOneSecondReportedAtItsRealRate) {
   EXPECT_EQ(FpsMeter().meanFps(), 0.0);
 }
 
-TEST(DurationHistogram, Percentiles) {
-  DurationHistogram h(1000);
-  EXPECT_EQ(h.percentileMicros(0.5), 0u);
-  for (int us = 1; us <= 100; ++us) h.add(int64_t(us) * 1000 + 999);  // whole microseconds, rounded down
-  EXPECT_EQ(h.percentileMicros(0.50), 50u);
-  EXPECT_EQ(h.percentileMicros(0.99), 99u);
-  EXPECT_EQ(h.percentileMicros(1.0), 100u);
-  h.add(5000 * 1000);  // beyond the bound: counted in the last bin
-  EXPECT_EQ(h.percentileMicros(1.0), 1000u);
-  EXPECT_EQ(h.count(), 101u);
-}
-
 }  // namespace

@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Expect{ShapeKind::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
                       Expect{ShapeKind::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
                       Expect{ShapeKind::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                      Expect{ShapeKind::Plane, {-5, 0, -5}, {5, 0, 5}}));
+                      Expect{ShapeKind::Plane, {-5, 0, -5}, {5, 0, 5}},
+                      Expect{ShapeKind::Cone, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                      Expect{ShapeKind::Wedge, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                      Expect{ShapeKind::Torus, {-0.5f, -0.125f, -0.5f}, {0.5f, 0.125f, 0.5f}}));
 
 TEST(Meshes, PlaneFacesUp) {
   MeshData m = makeShapeMesh(ShapeKind::Plane);

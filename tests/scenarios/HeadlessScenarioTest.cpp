@@ -15,6 +15,7 @@
 #include "app/StateDump.h"
 #include "engine/store/SqliteStore.h"
 #include "game/core/GameManager.h"
+#include "game/dock/PassengerAnimation.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
 
@@ -405,7 +406,18 @@ TEST(Scenario, SceneFileIsReadOnceForEveryLoad) {
   eng::Engine& e = *s.engine;
   e.step(2);
   ASSERT_TRUE(GameManager::instance);
-  const size_t objects = e.scene.objectCount();
+  // The queue's passengers are drawn at random from templates of different part counts, and the
+  // random source runs on across the reload: count everything else.
+  auto notPassengerParts = [&e] {
+    size_t n = 0;
+    e.scene.forEachObject([&](eng::GameObject& o) {
+      for (eng::Transform* t = &o.transform; t; t = t->parent())
+        if (t->gameObject().GetComponent<PassengerAnimation>()) return;
+      ++n;
+    });
+    return n;
+  };
+  const size_t objects = notPassengerParts();
   // Gone from disk, the scene still loads again (as after a lost level) from the first read.
   std::filesystem::remove(scene);
   const eng::Ref<GameManager> before = GameManager::instance;
@@ -413,7 +425,7 @@ TEST(Scenario, SceneFileIsReadOnceForEveryLoad) {
   e.step(2);
   EXPECT_FALSE(before);  // the old scene is gone
   ASSERT_TRUE(GameManager::instance);
-  EXPECT_EQ(e.scene.objectCount(), objects);
+  EXPECT_EQ(notPassengerParts(), objects);
 }
 
 TEST(Scenario, LevelThatNeverEndsStopsTheRunWithStatusThree) {
@@ -469,5 +481,42 @@ TEST(Scenario, SoundsAndHapticsAreLoggedBoundedAndOnlyWhenWanted) {
     EXPECT_GT(st["hapticCounts"]["MediumImpact"].get<int>(), 0);
     // The last event kept is the last one played.
     EXPECT_EQ(st["sounds"].back()["frame"].get<int>(), s.audio.log.recent().back().frame);
+  }
+}
+
+// A balance near the largest int plus a won level's coins stays at the largest int: banked
+// coins saturate instead of wrapping negative.
+TEST(Scenario, AFullCoinBalanceStaysFullAfterAWin) {
+  TempDir dir("dockhop-scenario-full-coins");
+  {
+    auto opened = eng::SqliteStore::open(dir.path.string());
+    ASSERT_TRUE(opened) << opened.error;
+    opened.store->SetInt("Version5", 1);
+    opened.store->SetInt("ship1", 2);
+    opened.store->SetInt("level", 3);
+    opened.store->SetInt("coinsInGame", 2147483640);
+    opened.store->flush();
+  }
+  app::GameSession s;
+  const app::RunStats st = playOneLevel(s, dir);
+  ASSERT_EQ(st.levelsWon, 1);
+  EXPECT_EQ(s.store->GetInt("level"), 4);
+  EXPECT_EQ(s.store->GetInt("coinsInGame"), 2147483647);
+}
+
+// Found by the scene fuzzer: scenes that hold only part of the game still play.
+TEST(Scenario, PartialGameScenesPlay) {
+  for (const char* name : {"game", "ships", "obstacles", "sound", "world"}) {
+    TempDir dir("dockhop-scenario-partial");
+    app::Options o = options(dir);
+    o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/fuzz/corpus/scene/" + name + ".json";
+    app::GameSession s;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << name << ": " << err;
+    s.engine->step(3);
+    s.engine->input.pressButton("Canvas/HomePanel/StartButton");
+    s.engine->input.setPointer(true, {270, 560});
+    s.engine->step(120);
+    EXPECT_EQ(s.engine->time.frameCount, 123) << name;
   }
 }

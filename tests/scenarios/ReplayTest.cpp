@@ -131,3 +131,20 @@ TEST(Options, BadFlagsAreOneLine) {
   EXPECT_EQ(o->dumpStateAt, 30);
   EXPECT_EQ(o->maxFrames, 7);
 }
+
+TEST(Options, DesktopFrameFlags) {
+  std::string err;
+  const char* ok[] = {"x", "--fps", "--msaa", "0"};
+  auto o = app::ParseOptions(4, const_cast<char**>(ok), true, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->fps);
+  EXPECT_EQ(o->msaa, 0);
+  const char* none[] = {"x"};
+  EXPECT_EQ(app::ParseOptions(1, const_cast<char**>(none), true, err)->msaa, -1);  // the renderer picks
+  const char* many[] = {"x", "--msaa", "17"};
+  EXPECT_FALSE(app::ParseOptions(3, const_cast<char**>(many), true, err));
+  EXPECT_EQ(err, "option --msaa takes 0 to 16 samples");
+  // The headless runner draws nothing.
+  EXPECT_FALSE(app::ParseOptions(2, const_cast<char**>(ok), false, err));
+  EXPECT_EQ(err, "unknown option --fps (see --help)");
+}

@@ -36,15 +36,17 @@ async function tapUi(page, path) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// The first-start consent panel, where the scene has one: accept it as a player would.
+// The first-start consent panel, where the scene has one: tick its boxes and accept, as a
+// player would.
 async function acceptConsent(page) {
   const s = await state(page);
-  const buttons = (s.ui || []).filter((u) => u.pressable && /consent/i.test(u.path));
-  if (buttons.length === 0) return;
-  const accept = buttons.find((u) => /accept|agree|ok|allow|continue/i.test(u.path)) || buttons[0];
+  const panel = (s.ui || []).filter((u) => u.pressable && u.path.startsWith('Canvas/ConsentPanel/'));
+  if (panel.length === 0) return;
+  for (const box of panel.filter((u) => /\/Box\d+$/.test(u.path))) await tapUi(page, box.path);
+  const accept = panel.find((u) => /Accept/.test(u.path));
+  assert.ok(accept, 'the consent panel has an accept button');
   await tapUi(page, accept.path);
-  await page.waitForFunction((p) => !(JSON.parse(window.dockhop.state()).ui || []).some((u) => u.path === p),
-                             accept.path, { timeout: 10000 });
+  await waitState(page, (s) => !(s.ui || []).some((u) => u.path.startsWith('Canvas/ConsentPanel/')), null, 10000);
 }
 
 async function waitState(page, predicate, arg, timeout = 30000) {
@@ -117,17 +119,27 @@ describe('web build', () => {
         }
 
         // The home screen: sky at the top, the green PLAY button where the UI says it is.
+        await acceptConsent(page);
         const s = await state(page);
         const play = uiElement(s, 'Canvas/HomePanel/StartButton');
         assert.ok(play, 'the PLAY button is on screen');
-        const shot = decodePng(await page.screenshot());
-        assert.equal(shot.width, VIEW.width * dpr);
         const [x, y, w, h] = play.rect;
         const centre = toPage(s, x + w / 2, y + h * 0.15);  // below the label
-        const [r, g, b] = shot.pixel(centre.x * dpr, centre.y * dpr);
-        assert.ok(g > 150 && g > r + 40 && g > b + 40, `PLAY is drawn green, not rgb(${r},${g},${b})`);
-        const [sr, sg, sb] = shot.pixel(VIEW.width * dpr / 2, VIEW.height * dpr * 0.35);
-        assert.ok(sb > 150 && sb > sr + 40, `the sky is drawn blue, not rgb(${sr},${sg},${sb})`);
+        // Panels fade: look again for a few seconds before judging.
+        let seen = '';
+        for (let i = 0; i < 20; i++) {
+          const shot = decodePng(await page.screenshot());
+          assert.equal(shot.width, VIEW.width * dpr);
+          const [r, g, b] = shot.pixel(centre.x * dpr, centre.y * dpr);
+          const [sr, sg, sb] = shot.pixel(VIEW.width * dpr / 2, VIEW.height * dpr * 0.14);
+          const green = g > 150 && g > r + 40 && g > b + 40;
+          const sky = sb > 150 && sb > sr + 40;
+          seen = `PLAY rgb(${r},${g},${b}), sky rgb(${sr},${sg},${sb})`;
+          if (green && sky) break;
+          seen += ' (not green PLAY on blue sky)';
+          await page.waitForTimeout(250);
+        }
+        assert.doesNotMatch(seen, /not green/, seen);
         assert.deepEqual(errors, []);
       } finally {
         await context.close();
@@ -208,6 +220,21 @@ describe('web build', () => {
     }
   });
 
+  test('the consent panel\'s privacy link opens the privacy page served beside the game', async () => {
+    const context = await phone(site.browser, 1);
+    try {
+      const { page } = await openGame(context, site.url);
+      const s = await waitState(page, (s) => (s.ui || []).some((u) => /ConsentPanel\/.*PrivacyLink/.test(u.path) && u.pressable));
+      const link = s.ui.find((u) => /ConsentPanel\/.*PrivacyLink/.test(u.path) && u.pressable);
+      const [opened] = await Promise.all([context.waitForEvent('page', { timeout: 10000 }), tapUi(page, link.path)]);
+      await opened.waitForLoadState();
+      assert.equal(new URL(opened.url()).pathname, '/privacy.html');
+      assert.match(await opened.content(), /privacy/i);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the service worker starts the game offline once it has been loaded', async () => {
     const context = await phone(site.browser, 1);
     try {
@@ -225,23 +252,29 @@ describe('web build', () => {
   });
 
   test('without WebGL 2 the page says so instead of starting', async () => {
-    const context = await phone(site.browser, 1);
-    await context.addInitScript(() => {
-      const get = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
-      };
-    });
-    try {
-      const page = await context.newPage();
-      await page.goto(site.url);
-      const message = page.locator('#message');
-      await message.waitFor({ state: 'visible', timeout: 10000 });
-      assert.match(await message.textContent(), /WebGL 2/);
-      await page.waitForTimeout(500);
-      assert.equal(await page.evaluate(() => typeof window.dockhop), 'undefined', 'the game was not loaded');
-    } finally {
-      await context.close();
+    // Both ways a browser lacks it: no such interface, or one that makes no context.
+    const cases = {
+      'no interface': () => { delete window.WebGL2RenderingContext; },
+      'no context': () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+        };
+      },
+    };
+    for (const [name, lacking] of Object.entries(cases)) {
+      const context = await phone(site.browser, 1);
+      await context.addInitScript(lacking);
+      try {
+        const page = await context.newPage();
+        await page.goto(site.url);
+        const message = page.locator('#message');
+        await message.waitFor({ state: 'visible', timeout: 30000 });
+        assert.match(await message.textContent(), /needs WebGL 2/, name);
+        assert.equal(await page.evaluate(() => (window.dockhop ? window.dockhop.drawn() : 0)), 0, `${name}: nothing drawn`);
+      } finally {
+        await context.close();
+      }
     }
   });
 

@@ -102,6 +102,19 @@ TEST(Camera, ViewKeepsWorldRightOnScreenRightAndProjects) {
   EXPECT_EQ(Camera::main(w.scene), &cam);
 }
 
+TEST(Camera, FitAspectKeepsTheSidesOnTallerScreens) {
+  World w;
+  auto& cam = w.scene.CreateObject("Cam").AddComponent<Camera>();
+  cam.fitAspect = 9.f / 16.f;
+  const glm::vec3 side(3, 0, 10);  // towards the right edge
+  const float at916 = cam.WorldToScreenPoint(side, {540, 960}).x / 540.f;
+  EXPECT_NEAR(cam.WorldToScreenPoint(side, {540, 1260}).x / 540.f, at916, 1e-4) << "9:21 shows the same width";
+  EXPECT_GT(cam.verticalFov(9.f / 21.f), cam.fieldOfView);
+  EXPECT_FLOAT_EQ(cam.verticalFov(3.f / 4.f), cam.fieldOfView) << "wider screens keep the field of view";
+  cam.fitAspect = 0;
+  EXPECT_GT(cam.WorldToScreenPoint(side, {540, 1260}).x / 540.f, at916) << "unset: the sides close in";
+}
+
 namespace {
 struct Effect {
   World w;

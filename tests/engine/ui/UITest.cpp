@@ -308,3 +308,28 @@ TEST(Text, SplitsInlineIconTags) {
   };
   for (const auto& c : cases) EXPECT_EQ(SplitTextRuns(c.in), c.out) << c.in;
 }
+
+// A canvas inside another canvas's tree is drawn with that tree, by hierarchy order; moved out,
+// it is a root of its own, drawn by its sort order.
+TEST(UISystem, NestedCanvasDrawsWithItsTreeUntilMovedOut) {
+  World w;
+  GameObject& outer = w.scene.CreateObject("Outer");
+  outer.AddComponent<Canvas>();
+  GameObject& inner = w.node("Inner", outer, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  inner.AddComponent<Canvas>().sortOrder = 1;
+  w.box("Pic", inner, {100, 100}, {50, 50});
+  w.box("Back", outer, {100, 100}, {50, 50});
+  auto names = [&] {
+    w.ui.invalidate();
+    std::vector<std::string> n;
+    for (const UIDrawItem& it : w.ui.drawList()) n.push_back(it.graphic->gameObject().name);
+    return n;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Pic", "Back"}));
+  inner.transform.SetParent(nullptr);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Back", "Pic"}));
+  inner.transform.SetParent(&outer.transform);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Back", "Pic"}));  // now the last child
+  outer.GetComponent<Canvas>()->setEnabled(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{}));  // a disabled root canvas hides its tree
+}

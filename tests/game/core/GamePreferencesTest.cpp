@@ -116,8 +116,8 @@ TEST_F(Prefs, CountersNearTheLimits) {
   }
 }
 
-// The wrappers reach a store only while its scope lives; outside every scope they use a scratch
-// store instead of a dangling or null pointer.
+// The wrappers reach a store only while its scope lives: a nested scope hands the outer store
+// back when it ends, and none is left pointing at a store that is gone.
 TEST(PrefsScope, WrappersNeverReachAStoreThatIsGone) {
   EXPECT_FALSE(GamePreferences::HasStore());
   eng::MemoryStore outer;
@@ -133,6 +133,4 @@ TEST(PrefsScope, WrappersNeverReachAStoreThatIsGone) {
     EXPECT_EQ(outer.GetInt("coinsInGame"), 7);
   }
   EXPECT_FALSE(GamePreferences::HasStore());
-  GamePreferences::AddGameCoins(3);
-  EXPECT_EQ(outer.GetInt("coinsInGame"), 7);
 }

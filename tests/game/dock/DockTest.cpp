@@ -417,3 +417,22 @@ TEST_F(Dock, ReleaseWhilePlayIsStoppedEndsTheHold) {
   EXPECT_FLOAT_EQ(audio.plays.front().pitch, basePitch);
   hold(false);
 }
+
+TEST_F(Dock, ABoardingJumpStretchesTheBodyAndTheLandingSquashesIt) {
+  startPlay();
+  ShipMovement& s = dockedShip();
+  eng::GameObject& front = pg()->transform().GetChild(0)->gameObject();
+  eng::Transform* body = front.transform.Find("Body");
+  ASSERT_NE(body, nullptr);
+  pg()->MovePerson();
+  const int flight = static_cast<int>(3 * pg()->timeNeededToJump * 60);  // frames in the air
+  frames(flight / 2);
+  EXPECT_GT(body->localScale.y, 1.1f) << "tall and thin in the air";
+  EXPECT_LT(body->localScale.x, 0.95f);
+  frames(flight - flight / 2 + 3);
+  ASSERT_EQ(front.transform.parent(), &s.pessengerPositions[0]->transform);
+  EXPECT_LT(body->localScale.y, 0.95f) << "flattened as it lands";
+  frames(30);
+  EXPECT_NEAR(body->localScale.y, 1.f, 1e-3) << "and back to its shape";
+  EXPECT_NEAR(front.transform.localScale.x, 0.3f, 1e-6) << "the rider's own scale is untouched";
+}

@@ -69,6 +69,9 @@ TEST_F(Chests, ThirdKeyOpensNineChestsAndEachPressSpendsOneKey) {
     EXPECT_EQ(store.GetInt("coinsInGame"), expected);  // the flown coins add exactly the prize
   }
   EXPECT_TRUE(ui().chestHolder->transform.GetChild(0)->gameObject().activeSelf());
+  // Each chest creaks open, and each prize coin (worth 2) tings as it lands on the counter.
+  EXPECT_EQ(plays("ChestOpen"), 3);
+  EXPECT_EQ(plays("CoinLand"), (expected - before) / 2);
   // The keys are gone: a fourth chest stays shut.
   engine->input.pressButton("Canvas/HammerPanel/Chests/Chest3");
   frames(1);

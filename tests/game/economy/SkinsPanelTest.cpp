@@ -102,6 +102,7 @@ TEST_F(BoatPanel, RandomUnlockShufflesThenTheLastCandidateComesAtOnce) {
   EXPECT_EQ(store.GetInt("coinsInGame"), 2000);
   EXPECT_EQ(priceLabel(), "0");
   EXPECT_FALSE(randomPressable());
+  EXPECT_EQ(plays("Purchase"), 2);  // one chime a paid unlock
 }
 
 TEST_F(BoatPanelPoor, UnaffordableRandomAndPurchaseDoNothing) {

@@ -61,7 +61,9 @@ TEST_F(Rich, ACharacterIsBoughtAndUpgradedTwiceThenShowsMax) {
   for (const Step& st : steps) {
     ASSERT_TRUE(fisher->_mainBtn->interactable);
     const int before = store.GetInt("coinsInGame");
+    const int chimes = plays("Purchase");
     fisher->PurchaseClick();
+    EXPECT_EQ(plays("Purchase"), chimes + 1);
     EXPECT_EQ(before - store.GetInt("coinsInGame"), st.paid);
     EXPECT_EQ(store.GetInt("Fisher"), st.stored);
     EXPECT_EQ(fisher->_charprice->text, st.priceAfter);
