@@ -21,7 +21,8 @@ GameSession::~GameSession() {
 
 std::string DefaultSceneFile() {
   const std::filesystem::path local = "data/scenes/MainGame.json";
-  if (std::filesystem::exists(local)) return local.string();
+  std::error_code ec;  // the throwing form would end the game over an unreadable folder
+  if (std::filesystem::exists(local, ec)) return local.string();
   return std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
 }
 
