@@ -30,10 +30,13 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
   if (const int rc = staged.stage(opts, s.sceneFile, *s.engine, s.types, error)) return rc;
 
   s.dataDir = !opts.dataDir.empty() ? opts.dataDir : dev.defaultDataDir;
-  if (s.dataDir.empty()) s.dataDir = DefaultDataDir(&error);
   if (s.dataDir.empty()) {
-    error = "store: " + error + "\n";
-    return 1;
+    s.dataDir = DefaultDataDir(&error);
+    if (s.dataDir.empty()) {
+      error = "store: " + error + "\n";
+      return 1;
+    }
+    if (const std::string said = AdoptEarlierSave(s.dataDir); !said.empty()) std::fprintf(stderr, "%s\n", said.c_str());
   }
   // Taken before anything else is read or written in the folder; a second instance stops here.
   auto opened = eng::SqliteStore::open(s.dataDir);

@@ -14,6 +14,11 @@ constexpr const char* PrefApplication = "dockhop";
 // Nothing is created here.
 std::string DefaultDataDir(std::string* error = nullptr);
 
+// Earlier builds kept the headless runner's save in $XDG_DATA_HOME/dockhop or
+// ~/.local/share/dockhop. When the data folder has no save yet and that one has, its files are
+// copied over (the old folder is left as it was) and a line for the player is returned; else "".
+std::string AdoptEarlierSave(const std::string& dataDir);
+
 // The folder of the running program (from /proc/self/exe); empty where that is unknown.
 std::string ExecutableDir();
 

@@ -24,7 +24,8 @@ struct Replay {
   std::vector<ReplayEvent> events;
 };
 
-// On a malformed file, error is one line "FILE:LINE: problem".
+// On a malformed file, error is one line "FILE:LINE: problem" (a file that cannot be read:
+// "FILE: why"), with control characters from the file escaped.
 std::optional<Replay> ParseReplay(const std::string& text, const std::string& file, std::string& error);
 std::optional<Replay> LoadReplay(const std::string& file, std::string& error);
 

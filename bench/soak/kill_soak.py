@@ -9,6 +9,7 @@ import argparse
 import json
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -70,10 +71,14 @@ def main():
     if leftovers:
         failures.append("files moved aside: %s" % ", ".join(leftovers))
     figures = {"kills": args.kills, "max_delay_s": args.max_delay, "stored_level": best,
-               "failures": len(failures), "wall_s": round(time.time() - started, 1), "data_dir": data_dir}
+               "failures": len(failures), "wall_s": round(time.time() - started, 1)}
+    if failures or args.dir:
+        figures["data_dir"] = data_dir
     for f in failures[:20]:
         print("kill-soak: " + f, file=sys.stderr)
     print(json.dumps(figures))
+    if not args.dir and not failures:
+        shutil.rmtree(data_dir, ignore_errors=True)
     return 1 if failures else 0
 
 

@@ -30,7 +30,7 @@ void UIController::CalculateEndGameCoins() {
     show(winGamePanel, true);
     countUpWinCoins(inGameCointInt);
   }
-  const int level = GamePreferences::Store().GetInt("level", 0);
+  const int level = GamePreferences::GetLevel();
   const float now = static_cast<float>(engine().time.timeSinceLevelLoad);
   if (Analytics* a = Analytics::instance.get()) a->LogLevelCompleteEvent(level, "win", now - timeStarted, levelProgress);
   show(inGamePnael, false);
@@ -115,7 +115,7 @@ void UIController::LooseGame() {
   }
   const float now = static_cast<float>(engine().time.timeSinceLevelLoad);
   if (Analytics* a = Analytics::instance.get())
-    a->LogLevelCompleteEvent(GamePreferences::Store().GetInt("level", 0), "lose", now - timeStarted, levelProgress);
+    a->LogLevelCompleteEvent(GamePreferences::GetLevel(), "lose", now - timeStarted, levelProgress);
   ShowSkipBtn();
 }
 
@@ -159,7 +159,7 @@ void UIController::GoToNextLevel() {
   ShowStorePanel();
   show(inGamePnael, true);
   UpdateInGameCoinGUI();
-  if (Analytics* a = Analytics::instance.get()) a->LogLevelStartedEvent(GamePreferences::Store().GetInt("level", 0));
+  if (Analytics* a = Analytics::instance.get()) a->LogLevelStartedEvent(GamePreferences::GetLevel());
 }
 
 void UIController::HideSkipBtn() { show(restartGameBtnContinue, false); }

@@ -21,7 +21,7 @@ void UIController::StartGame() {
   show(MainGamePanel, false);
   show(inGamePnael, true);
   if (handWanted) ShowTuorial();
-  if (Analytics* a = Analytics::instance.get()) a->LogLevelStartedEvent(GamePreferences::Store().GetInt("level", 0));
+  if (Analytics* a = Analytics::instance.get()) a->LogLevelStartedEvent(GamePreferences::GetLevel());
   timeStarted = static_cast<float>(engine().time.timeSinceLevelLoad);
 }
 
@@ -88,7 +88,7 @@ void UIController::SetPassengersLeft(int passengersNumber) {
   inGamePassengers = passengersNumber;
   inGamePassengersLeft = 0;
   refreshPassengers();
-  const std::string label = "LEVEL " + std::to_string(GamePreferences::Store().GetInt("level", 0) + 1);
+  const std::string label = "LEVEL " + std::to_string(GamePreferences::GetLevel() + 1);
   for (auto& t : currentLevel)
     if (t) t->SetText(label);
   writeSigns(inGamePassengers);

@@ -13,6 +13,7 @@ void RenderScale::restart() {
 void RenderScale::setEnabled(bool on) {
   enabled_ = on;
   if (!on) level_ = 0;
+  dropMedian_ = 0;
   restart();
 }
 
@@ -20,6 +21,7 @@ void RenderScale::frame(int64_t interval) {
   if (!enabled_ || interval <= 0) return;
   // A stall (a window being dragged, a debugger) says nothing about the drawing.
   if (interval > 8 * target_) return;
+  if (heldFor_ > 0 && --heldFor_ == 0) coarsest_ = kStepCount - 1;
   if (sinceRaise_ >= 0 && ++sinceRaise_ > kTrial) {
     sinceRaise_ = -1;  // the sharper step held
     upAfter_ = kFirstTry;
@@ -29,10 +31,24 @@ void RenderScale::frame(int64_t interval) {
   count_ = 0;
   std::nth_element(std::begin(window_), window_ + kWindow / 2, std::end(window_));
   const int64_t median = window_[kWindow / 2];
+  if (dropMedian_ > 0) {
+    const bool helped = median * 10 <= dropMedian_ * 9;
+    dropMedian_ = 0;
+    if (!helped && median * 100 > target_ * 105) {
+      --level_;
+      coarsest_ = level_;
+      heldFor_ = kLongestWait;
+      onTime_ = 0;
+      return;
+    }
+  }
   // Below 52 fps is long; within 5% of the target is on time (a 60 Hz display runs at 59.9).
   if (median * 100 > target_ * 115) {
     onTime_ = 0;
-    if (level_ + 1 < kStepCount) ++level_;
+    if (level_ < coarsest_) {
+      ++level_;
+      dropMedian_ = median;
+    }
     if (sinceRaise_ >= 0) upAfter_ = std::min(upAfter_ * 2, kLongestWait);
     sinceRaise_ = -1;
   } else if (median * 100 <= target_ * 105) {

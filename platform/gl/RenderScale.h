@@ -2,7 +2,9 @@
 // Picks the resolution of the 3D pass from how long shown frames take: one step coarser when a
 // window of frames runs long, one step sharper after a run of windows on time. A sharper step
 // that soon runs long again doubles the wait before the next try, so the scale settles instead
-// of flapping between two steps. A window is judged by its median frame. Works the same whether or not the swap waits for the display.
+// of flapping between two steps. A window is judged by its median frame. A coarser step that
+// does not make frames at least a tenth shorter (the time goes elsewhere than into pixels) is
+// undone, and no coarser step is tried for a while. Works the same whether or not the swap waits for the display.
 #include <cstdint>
 
 namespace plat {
@@ -27,6 +29,8 @@ class RenderScale {
 
   float scale() const { return kSteps[level_]; }
   int level() const { return level_; }
+  // The coarsest step allowed now.
+  int coarsest() const { return coarsest_; }
   int waitFrames() const { return upAfter_; }
 
  private:
@@ -38,6 +42,9 @@ class RenderScale {
   int onTime_ = 0;        // frames in windows on time since the last change
   int upAfter_ = kFirstTry;
   int sinceRaise_ = -1;   // frames since the last sharper step while it is on trial; -1 none
+  int64_t dropMedian_ = 0;  // the median that made the last coarser step; 0 once judged
+  int coarsest_ = kStepCount - 1;
+  int heldFor_ = 0;         // frames left before coarser steps are allowed again
 };
 
 }  // namespace plat

@@ -504,6 +504,64 @@ TEST(Scenario, AFullCoinBalanceStaysFullAfterAWin) {
   EXPECT_EQ(s.store->GetInt("coinsInGame"), 2147483647);
 }
 
+// The headless runner's save used to live in ~/.local/share/dockhop: a first start in the shared
+// folder continues it (copied; the old one is left), and a save already there is never replaced.
+TEST(Scenario, AnEarlierHeadlessSaveIsContinued) {
+  TempDir home("dockhop-scenario-earlier-home");
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string keptXdg = oldXdg ? oldXdg : "";
+  ::setenv("HOME", home.path.c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+  const std::string earlier = (home.path / ".local/share/dockhop").string();
+  {
+    auto opened = eng::SqliteStore::open(earlier);
+    ASSERT_TRUE(opened) << opened.error;
+    opened.store->SetInt("Version5", 1);
+    opened.store->SetInt("ship1", 2);
+    opened.store->SetInt("level", 7);
+  }
+  for (const int expected : {7, 9}) {
+    app::Options o = options(home);
+    o.dataDir.clear();
+    app::GameSession s;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+    EXPECT_EQ(s.dataDir, (home.path / ".local/share/DockHop/dockhop").string());
+    EXPECT_EQ(s.store->GetInt("level"), expected);
+    s.store->SetInt("level", 9);  // played on in the new folder
+  }
+  EXPECT_EQ(eng::SqliteStore::open(earlier).store->GetInt("level"), 7);  // left as it was
+  ::setenv("HOME", oldHome.c_str(), 1);
+  if (oldXdg) ::setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
+}
+
+// A stored level at the largest int: the screens show the last level there is, and nothing wraps.
+TEST(Scenario, TheLargestStoredLevelStartsAndShowsOnScreen) {
+  TempDir dir("dockhop-scenario-last-level");
+  {
+    auto opened = eng::SqliteStore::open(dir.path.string());
+    ASSERT_TRUE(opened) << opened.error;
+    opened.store->SetInt("Version5", 1);
+    opened.store->SetInt("ship1", 2);
+    opened.store->SetInt("GDPR", 1);
+    opened.store->SetInt("level", 2147483647);
+    opened.store->flush();
+  }
+  app::Options o = options(dir);
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;
+  s.engine->step(30);
+  s.engine->input.pressButton("Canvas/HomePanel/StartButton");
+  s.engine->step(30);
+  const nlohmann::json ui = app::GameState(s)["ui"];
+  bool shown = false;
+  for (const auto& item : ui)
+    if (item.contains("text") && item["text"] == "LEVEL 2147483647") shown = true;
+  EXPECT_TRUE(shown) << ui.dump();
+}
+
 // Found by the scene fuzzer: scenes that hold only part of the game still play.
 TEST(Scenario, PartialGameScenesPlay) {
   for (const char* name : {"game", "ships", "obstacles", "sound", "world"}) {

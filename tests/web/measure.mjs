@@ -3,6 +3,7 @@
 // stretch of the perfect bot's play the frames shown a second, the game steps a second (60 is full
 // speed) and the 3D pass's resolution the adaptive scale settled on.
 //   node tests/web/measure.mjs [SECONDS] [RATIOS]      e.g. node tests/web/measure.mjs 15 1,2,3
+import { cpus, loadavg } from 'node:os';
 import { openGame, phone, start } from './browser.mjs';
 
 const seconds = Number(process.argv[2] || 12);
@@ -47,5 +48,7 @@ try {
 } finally {
   await site.close();
 }
+// SwiftShader runs on the CPU: the machine's load bears on every figure.
+console.log(`load average ${loadavg().map((l) => l.toFixed(1)).join(' ')} on ${cpus().length} cores`);
 console.table(rows);
 console.log(JSON.stringify(rows));
