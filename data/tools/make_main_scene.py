@@ -733,10 +733,13 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     # the coins, clear of the settings column.
     obj("CoinBox", [rect(TOP, TOP, [170, ROW1], [170, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("Icon", [rect([0, 0.5], [0, 0.5], [28, 0], [36, 36]), image("Coin", hexc("#ffd23f"))]),
-        label("Coins", "0", MID, [16, 0], [120, 50], 34)]),
+        label("Coins", "0", MID, [22, 0], [114, 50], 34)]),
     fix_button(button("BoatsButton", "BOATS", TOP, [170, ROW1 - 70], [170, 60], "SkinPanelOpen", hexc("#2f6fd0")),
                "Canvas/HomePanel/BoatsButton"),
-    label("Title", "DOCK HOP", TOP, [0, -310], [500, 100], 84, hexc("#ffffff")),
+    # The title over a soft drop shadow (the shadow is the parent, drawn first), readable over
+    # the white peaks behind it.
+    dict(label("Title", "DOCK HOP", TOP, [3, -315], [500, 100], 84, hexc("#10243a", 0.45)),
+         children=[label("Face", "DOCK HOP", MID, [-3, 5], [500, 100], 84, hexc("#ffffff"))]),
     obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
         label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
     obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [480, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
@@ -890,7 +893,7 @@ chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a"
     # Where the prize coins fly; its first child, the coin, pulses as each arrives.
     obj("CoinBox", [rect(TOP, TOP, [0, -60], [190, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("Icon", [rect([0, 0.5], [0, 0.5], [30, 0], [40, 40]), image("Coin", hexc("#ffd23f"))]),
-        label("Coins", "0", MID, [18, 0], [140, 50], 34)]),
+        label("Coins", "0", MID, [22, 0], [132, 50], 34)]),
     obj("Chests", [rect(MID, MID, [0, -10], [480, 510])]),
     fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 150], [300, 110], "GoToNextLevel", hexc("#39b54a")),
                "Canvas/HammerPanel/ContinueButton"),
