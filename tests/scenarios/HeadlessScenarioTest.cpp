@@ -38,6 +38,16 @@ app::Options options(const TempDir& d) {
   return o;
 }
 
+// A save as a player's game leaves it (layout marker and the first boat set), plus the given keys.
+void writeSave(const std::string& dir, std::initializer_list<std::pair<const char*, int>> keys) {
+  auto opened = eng::SqliteStore::open(dir);
+  ASSERT_TRUE(opened) << opened.error;
+  opened.store->SetInt("Version5", 1);
+  opened.store->SetInt("ship1", 2);
+  for (const auto& [k, v] : keys) opened.store->SetInt(k, v);
+  opened.store->flush();
+}
+
 // One level with the perfect bot; the stats of the run.
 app::RunStats playOneLevel(app::GameSession& s, const TempDir& dir) {
   app::Options o = options(dir);
@@ -180,14 +190,7 @@ TEST(Scenario, BadSceneDataExitsWithoutTouchingTheSave) {
 
 TEST(Scenario, PerfectBotNeverMissesAndFillsShipsForTheFever) {
   TempDir dir("dockhop-scenario-fever");
-  {
-    auto opened = eng::SqliteStore::open(dir.path.string());
-    ASSERT_TRUE(opened) << opened.error;
-    opened.store->SetInt("Version5", 1);
-    opened.store->SetInt("ship1", 2);
-    opened.store->SetInt("level", 19);  // the last authored level, quota 30
-    opened.store->flush();
-  }
+  writeSave(dir.path.string(), {{"level", 19}});  // the last authored level, quota 30
   app::GameSession s;
   const app::RunStats st = playOneLevel(s, dir);
   EXPECT_EQ(st.levelsWon, 1);
@@ -488,15 +491,7 @@ TEST(Scenario, SoundsAndHapticsAreLoggedBoundedAndOnlyWhenWanted) {
 // coins saturate instead of wrapping negative.
 TEST(Scenario, AFullCoinBalanceStaysFullAfterAWin) {
   TempDir dir("dockhop-scenario-full-coins");
-  {
-    auto opened = eng::SqliteStore::open(dir.path.string());
-    ASSERT_TRUE(opened) << opened.error;
-    opened.store->SetInt("Version5", 1);
-    opened.store->SetInt("ship1", 2);
-    opened.store->SetInt("level", 3);
-    opened.store->SetInt("coinsInGame", 2147483640);
-    opened.store->flush();
-  }
+  writeSave(dir.path.string(), {{"level", 3}, {"coinsInGame", 2147483640}});
   app::GameSession s;
   const app::RunStats st = playOneLevel(s, dir);
   ASSERT_EQ(st.levelsWon, 1);
@@ -514,13 +509,7 @@ TEST(Scenario, AnEarlierHeadlessSaveIsContinued) {
   ::setenv("HOME", home.path.c_str(), 1);
   ::unsetenv("XDG_DATA_HOME");
   const std::string earlier = (home.path / ".local/share/dockhop").string();
-  {
-    auto opened = eng::SqliteStore::open(earlier);
-    ASSERT_TRUE(opened) << opened.error;
-    opened.store->SetInt("Version5", 1);
-    opened.store->SetInt("ship1", 2);
-    opened.store->SetInt("level", 7);
-  }
+  writeSave(earlier, {{"level", 7}});
   for (const int expected : {7, 9}) {
     app::Options o = options(home);
     o.dataDir.clear();
@@ -539,15 +528,7 @@ TEST(Scenario, AnEarlierHeadlessSaveIsContinued) {
 // A stored level at the largest int: the screens show the last level there is, and nothing wraps.
 TEST(Scenario, TheLargestStoredLevelStartsAndShowsOnScreen) {
   TempDir dir("dockhop-scenario-last-level");
-  {
-    auto opened = eng::SqliteStore::open(dir.path.string());
-    ASSERT_TRUE(opened) << opened.error;
-    opened.store->SetInt("Version5", 1);
-    opened.store->SetInt("ship1", 2);
-    opened.store->SetInt("GDPR", 1);
-    opened.store->SetInt("level", 2147483647);
-    opened.store->flush();
-  }
+  writeSave(dir.path.string(), {{"GDPR", 1}, {"level", 2147483647}});
   app::Options o = options(dir);
   app::GameSession s;
   std::string err;
