@@ -70,6 +70,10 @@ def star():
             poly(star_points(50, 53, 24, 11), LIGHT, round=1)]
 
 
+def check():
+    return [line([(18, 54), (40, 76), (82, 26)], 15, WHITE)]
+
+
 def key():
     return [ring(30, 50, 16, 11, MID), ring(30, 48, 15, 9, WHITE),
             box(64, 49, 26, 5, WHITE, round=2),

@@ -713,7 +713,7 @@ def two_part_button(name, caption, anchor, pos, size, method, color, path):
 # element keeps SAFE_X from the sides, the top row keeps SAFE_TOP from the top edge.
 SAFE_X, SAFE_TOP = 20, 40
 ROW1 = -(SAFE_TOP + 30)  # the top row's centre, from the top edge
-templates.append(sprite("Check", SP["Check"], [1, 1, 1, 1]))
+templates.append(sprite("Check", SP["Check"], [1, 1, 1, 1], layers=pic.check()))
 
 
 def icon_button(name, glyph, anchor, pos, size, method, color, path, target="@UI", component="UIController", font=40,
