@@ -120,8 +120,10 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
 
   gl_.GenBuffers(1, &instanceVbo_);
   for (int k = 0; k < kMeshCount; ++k) {
-    static constexpr int segments[kDetailLevels] = {kCoarseSegments, kFineSegments};
-    MeshData data = makeShapeMesh(ShapeKind(k % kShapeKindCount), segments[k / kShapeKindCount]);
+    const auto kind = ShapeKind(k % kShapeKindCount);
+    const int level = k / kShapeKindCount;
+    if (level > 0 && !hasDetail(kind)) continue;  // flat kinds draw with their one mesh
+    MeshData data = makeShapeMesh(kind, kDetailSegments[level]);
     Mesh& m = meshes_[k];
     m.indexCount = int(data.indices.size());
     gl_.GenVertexArrays(1, &m.vao);
@@ -461,8 +463,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
                                    glm::length(glm::vec3(s.model[2]))});
     // Shapes wholly outside the view are not drawn: a bounding sphere against the side planes
     // (unit shapes reach at most 1.12 from their centre, the 10 x 10 plane 7.1).
+    const float radius = extent * (s.kind == ShapeKind::Plane ? 7.1f : 1.12f);
     if (perspective) {
-      const float radius = extent * (s.kind == ShapeKind::Plane ? 7.1f : 1.12f);
       const glm::vec4 v = frame.camera.view * s.model[3];
       const float w = -v.z;
       const float cx = P[0][0] * v.x + P[2][0] * v.z, cy = P[1][1] * v.y + P[2][1] * v.z;
@@ -472,12 +474,21 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
         continue;
       }
     }
-    // Boxes and planes have one mesh; curved shapes take the detail their size on screen needs.
+    // Distance to the shape's nearest point, for its size on screen (1 in an orthographic view).
+    const float nearest = perspective ? -z - radius : 1.0f;
+    if (nearest > 0.0f && 2.0f * radius * pixelsAtUnit < kSmallestPixels * (perspective ? -z : 1.0f)) {
+      e.key = kBatchCount;  // smaller than a pixel
+      continue;
+    }
+    // Round shapes: the detail for their round section's radius on screen, measured at their
+    // nearest point. Segments run about local Y; spheres and capsule ends curve along Y too.
     int level = 0;
-    if (s.kind != ShapeKind::Box && s.kind != ShapeKind::Plane) {
-      const float distance = perspective ? -z : 1.0f;
-      const float pixels = distance <= 1e-3f ? 1e9f : extent * pixelsAtUnit / distance;
-      level = pixels >= kFineAbovePixels ? 1 : 0;
+    if (hasDetail(s.kind)) {
+      const float rx = glm::length(glm::vec3(s.model[0])), rz = glm::length(glm::vec3(s.model[2]));
+      float round = 0.5f * std::max(rx, rz);
+      if (s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule)
+        round = std::max(round, 0.5f * glm::length(glm::vec3(s.model[1])));
+      level = nearest <= 1e-3f ? kDetailLevels - 1 : detailLevel(round * pixelsAtUnit / nearest);
     }
     e.key = batchKey(kind + level * kShapeKindCount, mirrored, blended);
     e.depth = blended ? z : -z;
@@ -494,6 +505,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     instances_[i] = {s.model, nm[0], nm[1], nm[2], s.color};
   }
   stats_.shapes = int(instances_.size());
+  for (int k = 0; k < kBatchCount; ++k)
+    stats_.triangles += (batchStart_[k + 1] - batchStart_[k]) * meshes_[k % kMeshCount].indexCount / 3;
   if (!instances_.empty())
     stream(GL_ARRAY_BUFFER, instanceVbo_, instanceCapacity_, instances_.data(),
            instances_.size() * sizeof(Instance));
