@@ -34,7 +34,7 @@ Renderer::~Renderer() { shutdown(); }
 
 bool Renderer::buildProgram(const ShaderPair& pair, Program& out, std::string* error) {
   auto compile = [&](GLenum type, const char* body, const char* stage) -> GLuint {
-    std::string src = shaderSource(body, gles_);
+    std::string src = shaderSource(body, gles_, pair.defines);
     const char* text = src.c_str();
     GLuint s = gl_.CreateShader(type);
     gl_.ShaderSource(s, 1, &text, nullptr);
@@ -102,11 +102,15 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
     return false;
   }
   if (!buildProgram(kMeshShader, mesh_, error) || !buildProgram(kSkyShader, sky_, error) ||
-      !buildProgram(kParticleShader, particle_, error) || !buildProgram(kUiShader, ui_, error) ||
-      !buildProgram(kPresentShader, present_, error)) {
+      !buildProgram(kParticleShader, particle_, error) || !buildProgram(kPresentShader, present_, error)) {
     shutdown();
     return false;
   }
+  for (int k = 0; k < kUiPassCount; ++k)
+    if (!buildProgram(kUiShaders[k], ui_[k], error)) {
+      shutdown();
+      return false;
+    }
   const auto* name = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
   rendererName_ = name ? name : "";
   software_ = isSoftwareRenderer(name);
@@ -219,10 +223,11 @@ void Renderer::shutdown() {
 #endif
   inFlight_ = nullptr;
   releaseTarget();
-  for (Program* p : {&mesh_, &sky_, &particle_, &ui_, &present_}) {
+  for (Program* p : {&mesh_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4]}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
   }
+  static_assert(kUiPassCount == 5, "every UI program is released");
   for (Mesh& m : meshes_) {
     if (m.vao) gl_.DeleteVertexArrays(1, &m.vao);
     if (m.vbo) gl_.DeleteBuffers(1, &m.vbo);
@@ -621,13 +626,7 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   const auto& verts = uiBatch_.vertices();
   stream(GL_ARRAY_BUFFER, uiVbo_, uiCapacity_, verts.data(), verts.size() * sizeof(UiVertex));
   gl_.Viewport(view.x, view.y, view.width, view.height);
-  gl_.UseProgram(ui_.id);
-  gl_.Uniform2f(ui_.screen, float(view.width), float(view.height));
-  gl_.Uniform2f(ui_.origin, float(view.x), float(view.y));
-  gl_.Uniform1i(ui_.atlas, 0);
-  gl_.Uniform2f(ui_.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
   uploadPictures(frame.pictures);
-  gl_.Uniform1i(ui_.pictures, 1);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, atlasTex_);
   if (atlas_.dirtyFirst() < atlas_.dirtyLast()) {
@@ -643,8 +642,27 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   gl_.DepthMask(GL_FALSE);
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl_.DrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
-  ++stats_.drawCalls;
+  unsigned ready = 0;  // programs whose uniforms are set this frame
+  int current = -1;
+  for (const UiRun& run : uiBatch_.runs()) {
+    const int k = int(run.pass);
+    const Program& p = ui_[k];
+    if (k != current) {
+      gl_.UseProgram(p.id);
+      current = k;
+    }
+    if (!(ready & (1u << k))) {
+      ready |= 1u << k;
+      gl_.Uniform2f(p.screen, float(view.width), float(view.height));
+      gl_.Uniform2f(p.origin, float(view.x), float(view.y));
+      gl_.Uniform1i(p.atlas, 0);
+      gl_.Uniform2f(p.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
+      gl_.Uniform1i(p.pictures, 1);
+    }
+    gl_.DrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT,
+                     offsetPtr(size_t(run.firstQuad) * 6 * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+  }
   gl_.DepthMask(GL_TRUE);
 }
 

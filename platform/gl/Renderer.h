@@ -126,7 +126,8 @@ class Renderer {
   GlApi gl_;
   bool gles_ = false;
   bool ready_ = false;
-  Program mesh_, sky_, particle_, ui_, present_;
+  Program mesh_, sky_, particle_, present_;
+  Program ui_[kUiPassCount];
   Mesh meshes_[kMeshCount];  // every kind at the coarsest level, then the next level...
   unsigned instanceVbo_ = 0;
   unsigned emptyVao_ = 0;
