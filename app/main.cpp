@@ -204,9 +204,9 @@ int main(int argc, char** argv) {
     lastShown = shownAt;
     if (fps.shown(std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch()).count()) &&
         opts->fps)
-      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f  draws %d  shapes %d\n", fps.lastFps(),
-                  fps.lastWorstMs(), double(renderer.renderScale()), renderer.stats().drawCalls,
-                  renderer.stats().shapes);
+      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f  draws %d  shapes %d  triangles %d\n",
+                  fps.lastFps(), fps.lastWorstMs(), double(renderer.renderScale()), renderer.stats().drawCalls,
+                  renderer.stats().shapes, renderer.stats().triangles);
     if (!firstShown) {
       firstShown = true;
       const double ms = std::chrono::duration<double, std::milli>(shownAt - start).count();

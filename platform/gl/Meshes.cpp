@@ -108,10 +108,12 @@ void hemisphereRings(std::vector<Ring>& rings, float r, float cy, bool top, int 
   }
 }
 
+// As many steps from pole to equator as a quarter turn about the axis has segments: the faces
+// are about as tall as they are wide.
 MeshData sphere(int segments) {
   MeshData m;
   std::vector<Ring> rings;
-  int steps = segments / 4 + 2;
+  int steps = std::max(2, segments / 4);
   hemisphereRings(rings, 0.5f, 0.0f, true, steps);
   std::vector<Ring> lower;
   hemisphereRings(lower, 0.5f, 0.0f, false, steps);
@@ -123,7 +125,7 @@ MeshData sphere(int segments) {
 MeshData capsule(int segments) {
   MeshData m;
   std::vector<Ring> rings;
-  int steps = segments / 4 + 1;
+  int steps = std::max(2, segments / 4);
   hemisphereRings(rings, 0.5f, 0.5f, true, steps);
   std::vector<Ring> lower;
   hemisphereRings(lower, 0.5f, -0.5f, false, steps);
@@ -177,8 +179,9 @@ MeshData torus(int segments) {
   MeshData m;
   const float major = 0.375f, minor = 0.125f;
   std::vector<Ring> rings;
-  // A multiple of 4, so the outer and inner equators are rings.
-  const int steps = std::max(8, (segments / 2 + 3) / 4 * 4);
+  // A multiple of 4, so the outer and inner equators are rings. The tube is a quarter of the
+  // ring's size on screen, so it needs half the ring's steps or fewer.
+  const int steps = std::max(4, (segments / 2 + 3) / 4 * 4);
   for (int i = 0; i <= steps; ++i) {
     // From the top of the tube over its outside, under it, and back over its inside.
     const float a = 0.5f * kPi - 2.0f * kPi * float(i) / float(steps);
@@ -189,6 +192,18 @@ MeshData torus(int segments) {
 }
 
 }  // namespace
+
+bool hasDetail(ShapeKind kind) {
+  return kind != ShapeKind::Box && kind != ShapeKind::Plane && kind != ShapeKind::Wedge;
+}
+
+int detailLevel(float radiusPixels) {
+  // A regular n-gon inscribed in a circle of radius r misses it by r (1 - cos(pi / n)).
+  for (int level = 0; level < kDetailLevels; ++level)
+    if (radiusPixels * (1.0f - std::cos(kPi / float(kDetailSegments[level]))) <= kMaxOutlineErrorPixels)
+      return level;
+  return kDetailLevels - 1;
+}
 
 MeshData makeShapeMesh(ShapeKind kind, int segments) {
   if (segments < 4) segments = 4;

@@ -22,4 +22,16 @@ struct MeshData {
 
 MeshData makeShapeMesh(ShapeKind kind, int segments = 24);
 
+// Levels of detail for the round shapes, coarsest first: segments around the axis.
+inline constexpr int kDetailSegments[] = {8, 12, 16, 24};
+inline constexpr int kDetailLevels = sizeof(kDetailSegments) / sizeof(kDetailSegments[0]);
+// A level is good enough while its flat edges stray this far from the true outline at most.
+inline constexpr float kMaxOutlineErrorPixels = 0.75f;
+
+// Boxes, planes and wedges are flat: one mesh serves every size.
+bool hasDetail(ShapeKind kind);
+// The coarsest level whose outline error stays within the bound for a round section of this
+// radius on screen; the finest when none does.
+int detailLevel(float radiusPixels);
+
 }  // namespace plat

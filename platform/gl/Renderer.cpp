@@ -34,7 +34,7 @@ Renderer::~Renderer() { shutdown(); }
 
 bool Renderer::buildProgram(const ShaderPair& pair, Program& out, std::string* error) {
   auto compile = [&](GLenum type, const char* body, const char* stage) -> GLuint {
-    std::string src = shaderSource(body, gles_);
+    std::string src = shaderSource(body, gles_, pair.defines);
     const char* text = src.c_str();
     GLuint s = gl_.CreateShader(type);
     gl_.ShaderSource(s, 1, &text, nullptr);
@@ -102,11 +102,15 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
     return false;
   }
   if (!buildProgram(kMeshShader, mesh_, error) || !buildProgram(kSkyShader, sky_, error) ||
-      !buildProgram(kParticleShader, particle_, error) || !buildProgram(kUiShader, ui_, error) ||
-      !buildProgram(kPresentShader, present_, error)) {
+      !buildProgram(kParticleShader, particle_, error) || !buildProgram(kPresentShader, present_, error)) {
     shutdown();
     return false;
   }
+  for (int k = 0; k < kUiPassCount; ++k)
+    if (!buildProgram(kUiShaders[k], ui_[k], error)) {
+      shutdown();
+      return false;
+    }
   const auto* name = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
   rendererName_ = name ? name : "";
   software_ = isSoftwareRenderer(name);
@@ -120,8 +124,10 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
 
   gl_.GenBuffers(1, &instanceVbo_);
   for (int k = 0; k < kMeshCount; ++k) {
-    static constexpr int segments[kDetailLevels] = {kCoarseSegments, kFineSegments};
-    MeshData data = makeShapeMesh(ShapeKind(k % kShapeKindCount), segments[k / kShapeKindCount]);
+    const auto kind = ShapeKind(k % kShapeKindCount);
+    const int level = k / kShapeKindCount;
+    if (level > 0 && !hasDetail(kind)) continue;  // flat kinds draw with their one mesh
+    MeshData data = makeShapeMesh(kind, kDetailSegments[level]);
     Mesh& m = meshes_[k];
     m.indexCount = int(data.indices.size());
     gl_.GenVertexArrays(1, &m.vao);
@@ -217,10 +223,11 @@ void Renderer::shutdown() {
 #endif
   inFlight_ = nullptr;
   releaseTarget();
-  for (Program* p : {&mesh_, &sky_, &particle_, &ui_, &present_}) {
+  for (Program* p : {&mesh_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4]}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
   }
+  static_assert(kUiPassCount == 5, "every UI program is released");
   for (Mesh& m : meshes_) {
     if (m.vao) gl_.DeleteVertexArrays(1, &m.vao);
     if (m.vbo) gl_.DeleteBuffers(1, &m.vbo);
@@ -461,8 +468,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
                                    glm::length(glm::vec3(s.model[2]))});
     // Shapes wholly outside the view are not drawn: a bounding sphere against the side planes
     // (unit shapes reach at most 1.12 from their centre, the 10 x 10 plane 7.1).
+    const float radius = extent * (s.kind == ShapeKind::Plane ? 7.1f : 1.12f);
     if (perspective) {
-      const float radius = extent * (s.kind == ShapeKind::Plane ? 7.1f : 1.12f);
       const glm::vec4 v = frame.camera.view * s.model[3];
       const float w = -v.z;
       const float cx = P[0][0] * v.x + P[2][0] * v.z, cy = P[1][1] * v.y + P[2][1] * v.z;
@@ -472,12 +479,21 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
         continue;
       }
     }
-    // Boxes and planes have one mesh; curved shapes take the detail their size on screen needs.
+    // Distance to the shape's nearest point, for its size on screen (1 in an orthographic view).
+    const float nearest = perspective ? -z - radius : 1.0f;
+    if (nearest > 0.0f && 2.0f * radius * pixelsAtUnit < kSmallestPixels * (perspective ? -z : 1.0f)) {
+      e.key = kBatchCount;  // smaller than a pixel
+      continue;
+    }
+    // Round shapes: the detail for their round section's radius on screen, measured at their
+    // nearest point. Segments run about local Y; spheres and capsule ends curve along Y too.
     int level = 0;
-    if (s.kind != ShapeKind::Box && s.kind != ShapeKind::Plane) {
-      const float distance = perspective ? -z : 1.0f;
-      const float pixels = distance <= 1e-3f ? 1e9f : extent * pixelsAtUnit / distance;
-      level = pixels >= kFineAbovePixels ? 1 : 0;
+    if (hasDetail(s.kind)) {
+      const float rx = glm::length(glm::vec3(s.model[0])), rz = glm::length(glm::vec3(s.model[2]));
+      float round = 0.5f * std::max(rx, rz);
+      if (s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule)
+        round = std::max(round, 0.5f * glm::length(glm::vec3(s.model[1])));
+      level = nearest <= 1e-3f ? kDetailLevels - 1 : detailLevel(round * pixelsAtUnit / nearest);
     }
     e.key = batchKey(kind + level * kShapeKindCount, mirrored, blended);
     e.depth = blended ? z : -z;
@@ -494,6 +510,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     instances_[i] = {s.model, nm[0], nm[1], nm[2], s.color};
   }
   stats_.shapes = int(instances_.size());
+  for (int k = 0; k < kBatchCount; ++k)
+    stats_.triangles += (batchStart_[k + 1] - batchStart_[k]) * meshes_[k % kMeshCount].indexCount / 3;
   if (!instances_.empty())
     stream(GL_ARRAY_BUFFER, instanceVbo_, instanceCapacity_, instances_.data(),
            instances_.size() * sizeof(Instance));
@@ -608,13 +626,7 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   const auto& verts = uiBatch_.vertices();
   stream(GL_ARRAY_BUFFER, uiVbo_, uiCapacity_, verts.data(), verts.size() * sizeof(UiVertex));
   gl_.Viewport(view.x, view.y, view.width, view.height);
-  gl_.UseProgram(ui_.id);
-  gl_.Uniform2f(ui_.screen, float(view.width), float(view.height));
-  gl_.Uniform2f(ui_.origin, float(view.x), float(view.y));
-  gl_.Uniform1i(ui_.atlas, 0);
-  gl_.Uniform2f(ui_.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
   uploadPictures(frame.pictures);
-  gl_.Uniform1i(ui_.pictures, 1);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, atlasTex_);
   if (atlas_.dirtyFirst() < atlas_.dirtyLast()) {
@@ -630,8 +642,27 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   gl_.DepthMask(GL_FALSE);
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  gl_.DrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
-  ++stats_.drawCalls;
+  unsigned ready = 0;  // programs whose uniforms are set this frame
+  int current = -1;
+  for (const UiRun& run : uiBatch_.runs()) {
+    const int k = int(run.pass);
+    const Program& p = ui_[k];
+    if (k != current) {
+      gl_.UseProgram(p.id);
+      current = k;
+    }
+    if (!(ready & (1u << k))) {
+      ready |= 1u << k;
+      gl_.Uniform2f(p.screen, float(view.width), float(view.height));
+      gl_.Uniform2f(p.origin, float(view.x), float(view.y));
+      gl_.Uniform1i(p.atlas, 0);
+      gl_.Uniform2f(p.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
+      gl_.Uniform1i(p.pictures, 1);
+    }
+    gl_.DrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT,
+                     offsetPtr(size_t(run.firstQuad) * 6 * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+  }
   gl_.DepthMask(GL_TRUE);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/GlApi.h"
+#include "platform/gl/Meshes.h"
 #include "platform/gl/Shaders.h"
 #include "platform/gl/UiBatch.h"
 
@@ -31,6 +32,7 @@ bool isSoftwareRenderer(const char* rendererName);
 struct RenderStats {
   int drawCalls = 0;
   int shapes = 0;
+  int triangles = 0;  // of the shapes
   int particles = 0;
   int uiQuads = 0;
 };
@@ -89,13 +91,12 @@ class Renderer {
     glm::vec3 n0, n1, n2;
     glm::vec4 color;
   };
-  // Shapes grouped by blending, winding, detail and kind; one instanced draw each. Curved
-  // shapes small on screen use a coarser mesh (software rasterisers are vertex-bound).
-  static constexpr int kDetailLevels = 2;
+  // Shapes grouped by blending, winding, detail and kind; one instanced draw each. Round
+  // shapes take the detail their size on screen needs (software rasterisers pay for every
+  // vertex and triangle), and shapes smaller than a pixel are not drawn.
   static constexpr int kMeshCount = kShapeKindCount * kDetailLevels;
   static constexpr int kBatchCount = kMeshCount * 4;
-  static constexpr int kFineSegments = 24, kCoarseSegments = 12;
-  static constexpr float kFineAbovePixels = 48.0f;  // projected diameter
+  static constexpr float kSmallestPixels = 1.0f;  // bounding diameter on screen
   static int batchKey(int mesh, bool mirrored, bool blended) {
     return ((blended ? 2 : 0) + (mirrored ? 1 : 0)) * kMeshCount + mesh;
   }
@@ -125,8 +126,9 @@ class Renderer {
   GlApi gl_;
   bool gles_ = false;
   bool ready_ = false;
-  Program mesh_, sky_, particle_, ui_, present_;
-  Mesh meshes_[kMeshCount];  // coarse kinds, then fine kinds
+  Program mesh_, sky_, particle_, present_;
+  Program ui_[kUiPassCount];
+  Mesh meshes_[kMeshCount];  // every kind at the coarsest level, then the next level...
   unsigned instanceVbo_ = 0;
   unsigned emptyVao_ = 0;
   unsigned particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;

@@ -95,24 +95,26 @@ void FrameExtractor::extract(eng::Engine& e, int width, int height, FrameDesc& o
   // Labels outside any canvas stand in the world (floating coin texts, signs): drawn over the
   // scene at their projected place, after the canvas items.
   labels3d_.clear();
-  e.scene.forEachObject([&](eng::GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      if (auto* t = dynamic_cast<eng::Text*>(c.get()); t && cam && t->enabled() && !underCanvas(o)) {
-        labels3d_.push_back(t);
-        continue;
-      }
-      if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get())) {
-        if (r->shape == eng::MeshShape::Composite || !r->isDrawn()) continue;
-        ShapeInstance& s = out.shapes.emplace_back();
-        s.kind = kindOf(r->shape);
-        s.model = o.transform.localToWorld();
-        if (r->shape == eng::MeshShape::Plane) s.model = s.model * kPlaneFix;
-        s.color = r->drawColor();
-      } else if (auto* ps = dynamic_cast<eng::ParticleSystem*>(c.get())) {
-        for (const eng::Particle& p : ps->particles()) out.particles.push_back({p.position, p.size, p.color});
-      }
-    }
+  // The registry's sets hold the enabled components on active objects, in scene order: the
+  // walk visits only what draws, however many other objects the scene holds.
+  eng::Registry& reg = e.scene.registry();
+  if (cam)
+    reg.track<eng::Text>().forEach([&](eng::Component* c) {
+      auto* t = static_cast<eng::Text*>(c);
+      if (!underCanvas(t->gameObject())) labels3d_.push_back(t);
+    });
+  reg.track<eng::MeshRenderer>().forEach([&](eng::Component* c) {
+    auto* r = static_cast<eng::MeshRenderer*>(c);
+    if (r->shape == eng::MeshShape::Composite || !r->isDrawn()) return;
+    ShapeInstance& s = out.shapes.emplace_back();
+    s.kind = kindOf(r->shape);
+    s.model = r->transform().localToWorld();
+    if (r->shape == eng::MeshShape::Plane) s.model = s.model * kPlaneFix;
+    s.color = r->drawColor();
+  });
+  reg.track<eng::ParticleSystem>().forEach([&](eng::Component* c) {
+    for (const eng::Particle& p : static_cast<eng::ParticleSystem*>(c)->particles())
+      out.particles.push_back({p.position, p.size, p.color});
   });
   // The UI in points of a screen 540 wide, the canvas's reference width, scaled to the pixels.
   const glm::vec2 points(540.f, 540.f / aspect);

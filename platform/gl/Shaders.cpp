@@ -2,9 +2,10 @@
 
 namespace plat {
 
-std::string shaderSource(const char* body, bool gles) {
+std::string shaderSource(const char* body, bool gles, const char* defines) {
   std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
   s += "precision highp float;\nprecision highp int;\n";
+  if (defines) s += defines;
   s += body;
   return s;
 }
@@ -187,52 +188,55 @@ vec4 coin(vec2 uv, vec2 size) {
   return vec4(col, clamp((1.0 - r) / px + 0.5, 0.0, 1.0));
 }
 
+// UI_PASS picks the work: 0 panel (rounded corners, bar fills), 1 panel with a radial fill,
+// 2 glyph, 3 coin, 4 picture.
 void main() {
   vec2 fc = gl_FragCoord.xy - uOrigin;
   if (fc.x < vClip.x || fc.y < vClip.y || fc.x > vClip.z || fc.y > vClip.w) discard;
-  int mode = int(vParams.x + 0.5);
   vec4 c = vColor;
-  if (mode == 1) {
-    float d = (texture(uAtlas, vUv).r * 255.0 - uSdf.x) / uSdf.y * vSize.w;
-    c.a *= clamp(d + 0.5, 0.0, 1.0);
-  } else if (mode == 2) {
-    c *= coin(vUv, vSize.xy);
-  } else if (mode == 3) {
-    // Premultiplied in the texture, so filtered edges carry no dark fringe.
-    vec4 t = texture(uPictures, vUv);
-    c.rgb *= t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
-    c.a *= t.a;
-  } else {
-    vec2 size = vSize.xy;
-    vec2 p = vUv * size;
-    float radius = min(vSize.z, 0.5 * min(size.x, size.y));
-    if (radius > 0.0) {
-      vec2 q = abs(p - 0.5 * size) - (0.5 * size - radius);
-      float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-      c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
-    int method = int(vParams.y + 0.5);
-    float amount = clamp(vParams.z, 0.0, 1.0);
-    int origin = int(vParams.w + 0.5);
-    bool clockwise = origin >= 4;
-    origin -= clockwise ? 4 : 0;
-    if (method == 1) {
-      float t = origin == 1 ? size.x - p.x : p.x;
-      c.a *= clamp(amount * size.x - t + 0.5, 0.0, 1.0);
-    } else if (method == 2) {
-      float t = origin == 3 ? size.y - p.y : p.y;
-      c.a *= clamp(amount * size.y - t + 0.5, 0.0, 1.0);
-    } else if (method == 3 && amount < 1.0) {
-      vec2 d = p - 0.5 * size;
-      vec2 s = origin == 0 ? vec2(-1.0, 0.0)
-             : origin == 1 ? vec2(1.0, 0.0)
-             : origin == 2 ? vec2(0.0, -1.0) : vec2(0.0, 1.0);
-      float a = atan(s.x * d.y - s.y * d.x, dot(s, d));  // counter-clockwise from s
-      if (clockwise) a = -a;
-      if (a < 0.0) a += kTau;
-      c.a *= clamp((amount * kTau - a) * length(d) + 0.5, 0.0, 1.0);
-    }
+#if UI_PASS == 2
+  float d = (texture(uAtlas, vUv).r * 255.0 - uSdf.x) / uSdf.y * vSize.w;
+  c.a *= clamp(d + 0.5, 0.0, 1.0);
+#elif UI_PASS == 3
+  c *= coin(vUv, vSize.xy);
+#elif UI_PASS == 4
+  // Premultiplied in the texture, so filtered edges carry no dark fringe.
+  vec4 t = texture(uPictures, vUv);
+  c.rgb *= t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+  c.a *= t.a;
+#else
+  vec2 size = vSize.xy;
+  vec2 p = vUv * size;
+  float radius = min(vSize.z, 0.5 * min(size.x, size.y));
+  if (radius > 0.0) {
+    vec2 q = abs(p - 0.5 * size) - (0.5 * size - radius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
   }
+  int method = int(vParams.y + 0.5);
+  float amount = clamp(vParams.z, 0.0, 1.0);
+  int origin = int(vParams.w + 0.5);
+  bool clockwise = origin >= 4;
+  origin -= clockwise ? 4 : 0;
+#if UI_PASS == 1
+  vec2 d = p - 0.5 * size;
+  vec2 s = origin == 0 ? vec2(-1.0, 0.0)
+         : origin == 1 ? vec2(1.0, 0.0)
+         : origin == 2 ? vec2(0.0, -1.0) : vec2(0.0, 1.0);
+  float a = atan(s.x * d.y - s.y * d.x, dot(s, d));  // counter-clockwise from s
+  if (clockwise) a = -a;
+  if (a < 0.0) a += kTau;
+  c.a *= clamp((amount * kTau - a) * length(d) + 0.5, 0.0, 1.0);
+#else
+  if (method == 1) {
+    float t = origin == 1 ? size.x - p.x : p.x;
+    c.a *= clamp(amount * size.x - t + 0.5, 0.0, 1.0);
+  } else if (method == 2) {
+    float t = origin == 3 ? size.y - p.y : p.y;
+    c.a *= clamp(amount * size.y - t + 0.5, 0.0, 1.0);
+  }
+#endif
+#endif
   if (c.a <= 0.002) discard;
   fragColor = c;
 }
@@ -243,7 +247,10 @@ void main() {
 const ShaderPair kMeshShader{"mesh", kMeshVs, kMeshFs};
 const ShaderPair kSkyShader{"sky", kSkyVs, kSkyFs};
 const ShaderPair kParticleShader{"particle", kParticleVs, kParticleFs};
-const ShaderPair kUiShader{"ui", kUiVs, kUiFs};
+const ShaderPair kUiShaders[] = {
+    {"ui panel", kUiVs, kUiFs, "#define UI_PASS 0\n"}, {"ui radial", kUiVs, kUiFs, "#define UI_PASS 1\n"},
+    {"ui glyph", kUiVs, kUiFs, "#define UI_PASS 2\n"},  {"ui coin", kUiVs, kUiFs, "#define UI_PASS 3\n"},
+    {"ui picture", kUiVs, kUiFs, "#define UI_PASS 4\n"}};
 const ShaderPair kPresentShader{"present", kPresentVs, kPresentFs};
 
 }  // namespace plat

@@ -11,14 +11,16 @@ struct ShaderPair {
   const char* name;
   const char* vertex;
   const char* fragment;
+  const char* defines = "";  // put before both bodies
 };
 
 extern const ShaderPair kMeshShader;
 extern const ShaderPair kSkyShader;
 extern const ShaderPair kParticleShader;
-extern const ShaderPair kUiShader;
+// One per UiPass, in its order.
+extern const ShaderPair kUiShaders[];
 extern const ShaderPair kPresentShader;
 
-std::string shaderSource(const char* body, bool gles);
+std::string shaderSource(const char* body, bool gles, const char* defines = "");
 
 }  // namespace plat

@@ -21,11 +21,29 @@ void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, 
       p = pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
     }
   }
+  const auto mode = UiMode(int(params.x + 0.5f));
+  UiPass pass = UiPass::Solid;
+  switch (mode) {
+    case UiMode::Glyph: pass = UiPass::Glyph; break;
+    case UiMode::Coin: pass = UiPass::Coin; break;
+    case UiMode::Picture: pass = UiPass::Picture; break;
+    case UiMode::Solid:
+      // A radial fill that is not full needs the angle; everything else is the plain panel.
+      pass = int(params.y + 0.5f) == int(FillMethod::Radial360) && params.z < 1.0f ? UiPass::Radial : UiPass::Solid;
+      break;
+  }
+  const auto quad = uint32_t(vertices_.size() / 4);
+  if (!runs_.empty() && runs_.back().pass == pass) {
+    ++runs_.back().quadCount;
+  } else {
+    runs_.push_back({pass, quad, 1});
+  }
   for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], color, params, size, clip});
 }
 
 void UiBatch::build(const FrameDesc& frame, FontAtlas& atlas) {
   vertices_.clear();
+  runs_.clear();
   for (const UiItem& item : frame.ui) {
     glm::vec4 color = item.dimmed ? dimmedColor(item.color) : item.color;
     if (color.a <= 0.0f) continue;

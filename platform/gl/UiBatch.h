@@ -14,6 +14,18 @@ namespace plat {
 
 enum class UiMode : uint8_t { Solid = 0, Glyph = 1, Coin = 2, Picture = 3 };
 
+// Which UI shader a quad needs. Each has only its own work: a software rasteriser runs every
+// branch of a shader for every pixel, so one shader for all would pay for all.
+enum class UiPass : uint8_t { Solid, Radial, Glyph, Coin, Picture };
+inline constexpr int kUiPassCount = 5;
+
+// Consecutive quads drawn with the same shader: one draw each, in order.
+struct UiRun {
+  UiPass pass;
+  uint32_t firstQuad;
+  uint32_t quadCount;
+};
+
 // Four per quad: bottom-left, bottom-right, top-right, top-left.
 struct UiVertex {
   glm::vec2 pos;     // pixels
@@ -34,6 +46,7 @@ class UiBatch {
   void build(const FrameDesc& frame, FontAtlas& atlas);
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   size_t quadCount() const { return vertices_.size() / 4; }
+  const std::vector<UiRun>& runs() const { return runs_; }
 
  private:
   void pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, float x1, float y1,
@@ -42,6 +55,7 @@ class UiBatch {
   TextLayout layout_;
   std::vector<TextQuad> quads_;
   std::vector<UiVertex> vertices_;
+  std::vector<UiRun> runs_;
 };
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #include "platform/gl/Meshes.h"
@@ -19,7 +21,7 @@ class MeshesTest : public ::testing::TestWithParam<Expect> {};
 // normals must be unit length and the mesh must fill the documented unit size.
 TEST_P(MeshesTest, WindingNormalsAndSize) {
   const Expect e = GetParam();
-  for (int segments : {12, 24}) {
+  for (int segments : kDetailSegments) {
     MeshData m = makeShapeMesh(e.kind, segments);
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
@@ -55,6 +57,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Expect{ShapeKind::Cone, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
                       Expect{ShapeKind::Wedge, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
                       Expect{ShapeKind::Torus, {-0.5f, -0.125f, -0.5f}, {0.5f, 0.125f, 0.5f}}));
+
+// Each radius on screen gets the coarsest level whose outline stays within the bound; past
+// what the finest level can do, the finest.
+TEST(Meshes, DetailIsTheCoarsestThatKeepsTheOutline) {
+  auto error = [](float r, int level) {
+    return r * (1.0f - std::cos(3.14159265f / float(kDetailSegments[level])));
+  };
+  int last = 0;
+  for (float r : {0.0f, 0.5f, 2.0f, 3.7f, 3.8f, 6.0f, 10.0f, 15.0f, 20.0f, 30.0f, 57.0f, 80.0f, 1e6f}) {
+    const int level = detailLevel(r);
+    ASSERT_GE(level, 0);
+    ASSERT_LT(level, kDetailLevels);
+    EXPECT_GE(level, last) << "radius " << r;
+    if (level < kDetailLevels - 1) {
+      EXPECT_LE(error(r, level), kMaxOutlineErrorPixels) << "radius " << r;
+    }
+    if (level > 0) {
+      EXPECT_GT(error(r, level - 1), kMaxOutlineErrorPixels) << "radius " << r;
+    }
+    last = level;
+  }
+  EXPECT_EQ(detailLevel(1e6f), kDetailLevels - 1);
+  EXPECT_EQ(detailLevel(1.0f), 0);
+}
 
 TEST(Meshes, PlaneFacesUp) {
   MeshData m = makeShapeMesh(ShapeKind::Plane);

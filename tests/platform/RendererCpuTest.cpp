@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "AllocCounter.h"
+#include "platform/gl/Meshes.h"
 #include "platform/gl/Renderer.h"
 
 using namespace plat;
@@ -117,6 +118,40 @@ TEST(RendererCpu, ShapesOutsideTheViewAreNotDrawn) {
   f.shapes.push_back({ShapeKind::Plane, at({0, -3, 0}, 1), {1, 1, 1, 1}});    // a large plane below
   r.draw(f, 720, 1280);
   EXPECT_EQ(r.stats().shapes, 3);
+}
+
+// Round shapes lose segments as they shrink on screen; flat ones keep their one mesh; shapes
+// under a pixel are left out.
+TEST(RendererCpu, DetailFollowsTheSizeOnScreen) {
+  Renderer r;
+  std::string error;
+  ASSERT_TRUE(r.init(&stubLoader, false, {}, &error)) << error;
+  FrameDesc f;
+  f.camera.projection = glm::perspective(1.0f, 0.5625f, 0.3f, 500.0f);
+  auto trianglesAt = [&](ShapeKind kind, float distance, glm::vec3 scale = glm::vec3(1)) {
+    f.shapes.clear();
+    f.shapes.push_back({kind, glm::scale(glm::translate(glm::mat4(1), {0, 0, -distance}), scale), {1, 1, 1, 1}});
+    r.draw(f, 720, 1280);
+    return r.stats().triangles;
+  };
+  for (ShapeKind kind : {ShapeKind::Sphere, ShapeKind::Capsule, ShapeKind::Cylinder, ShapeKind::Cone,
+                         ShapeKind::Torus}) {
+    int previous = trianglesAt(kind, 2.5f);
+    EXPECT_EQ(previous, int(makeShapeMesh(kind, kDetailSegments[kDetailLevels - 1]).indices.size() / 3));
+    for (float distance : {20.0f, 50.0f, 120.0f}) {
+      const int t = trianglesAt(kind, distance);
+      EXPECT_LT(t, previous) << "kind " << int(kind) << " at " << distance;
+      EXPECT_GT(t, 0);
+      previous = t;
+    }
+    // A thin rod keeps the detail its long axis does not need: the same as a narrow one.
+    EXPECT_EQ(trianglesAt(ShapeKind::Cylinder, 40.0f, {0.1f, 5.0f, 0.1f}),
+              trianglesAt(ShapeKind::Cylinder, 40.0f, {0.1f, 0.1f, 0.1f}));
+  }
+  EXPECT_EQ(trianglesAt(ShapeKind::Box, 2.5f), trianglesAt(ShapeKind::Box, 120.0f));
+  EXPECT_EQ(trianglesAt(ShapeKind::Sphere, 450.0f, glm::vec3(0.1f)), 0);
+  EXPECT_EQ(r.stats().shapes, 0);
+  EXPECT_GT(trianglesAt(ShapeKind::Box, 450.0f, {0.1f, 0.1f, 20.0f}), 0);  // long, if thin
 }
 
 TEST(RendererCpu, NothingToDrawAndBadInputAreHarmless) {

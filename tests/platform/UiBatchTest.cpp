@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "AllocCounter.h"
 #include "platform/gl/UiBatch.h"
@@ -55,6 +56,44 @@ TEST_F(UiBatchTest, ItemsBecomeQuadsInOrder) {
   EXPECT_EQ(mode(v[12]), int(UiMode::Coin));
   EXPECT_EQ(v[12].color, glm::vec4(1, 1, 1, 1));  // the coin keeps its own colours
   EXPECT_EQ(mode(v[16]), int(UiMode::Coin));
+}
+
+// Consecutive quads of one shader share a draw; the order of the items is kept across draws.
+TEST_F(UiBatchTest, RunsOfOneShaderInOrder) {
+  frame.ui.push_back(panel({0, 0, 10, 10}, {1, 1, 1, 1}));
+  UiItem bar = panel({0, 0, 10, 10}, {1, 1, 1, 1});
+  bar.fill = FillMethod::Horizontal;
+  bar.fillAmount = 0.5f;
+  frame.ui.push_back(bar);
+  UiItem dial = bar;
+  dial.fill = FillMethod::Radial360;
+  frame.ui.push_back(dial);
+  dial.fillAmount = 1.0f;  // a full dial is a plain panel
+  frame.ui.push_back(dial);
+  UiItem label;
+  label.rect = {0, 0, 200, 50};
+  frame.addText(label, "ab");
+  UiItem picture = panel({0, 0, 10, 10}, {1, 1, 1, 1});
+  picture.kind = UiKind::Image;
+  picture.picture = true;
+  frame.ui.push_back(picture);
+  frame.addText(label, "c <sprite=0>");
+  batch.build(frame, atlas);
+  struct Want {
+    UiPass pass;
+    uint32_t first, count;
+  };
+  const Want want[] = {{UiPass::Solid, 0, 2}, {UiPass::Radial, 2, 1}, {UiPass::Solid, 3, 1},
+                       {UiPass::Glyph, 4, 2}, {UiPass::Picture, 6, 1}, {UiPass::Glyph, 7, 1},
+                       {UiPass::Coin, 8, 1}};
+  const auto& runs = batch.runs();
+  ASSERT_EQ(runs.size(), std::size(want));
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].pass, want[i].pass) << "run " << i;
+    EXPECT_EQ(runs[i].firstQuad, want[i].first) << "run " << i;
+    EXPECT_EQ(runs[i].quadCount, want[i].count) << "run " << i;
+  }
+  EXPECT_EQ(runs.back().firstQuad + runs.back().quadCount, batch.quadCount());
 }
 
 TEST_F(UiBatchTest, DimmedInvisibleAndEmptyItems) {
