@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -32,47 +34,52 @@ bool isSoftwareRenderer(const char* name) {
 
 Renderer::~Renderer() { shutdown(); }
 
-bool Renderer::buildProgram(const ShaderPair& pair, Program& out, std::string* error) {
-  auto compile = [&](GLenum type, const char* body, const char* stage) -> GLuint {
+// Every program is compiled and linked before any status is asked for: a driver (a browser's
+// above all) may then build them side by side instead of one after another.
+void Renderer::startProgram(const ShaderPair& pair, Program& out) {
+  auto compile = [&](GLenum type, const char* body) -> GLuint {
     std::string src = shaderSource(body, gles_, pair.defines);
     const char* text = src.c_str();
     GLuint s = gl_.CreateShader(type);
     gl_.ShaderSource(s, 1, &text, nullptr);
     gl_.CompileShader(s);
-    GLint ok = 0;
-    gl_.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char log[2048] = {};
-      gl_.GetShaderInfoLog(s, sizeof log, nullptr, log);
-      if (error) *error = std::string("shader ") + pair.name + " (" + stage + "): " + log;
-      gl_.DeleteShader(s);
-      return 0;
-    }
     return s;
   };
-  GLuint vs = compile(GL_VERTEX_SHADER, pair.vertex, "vertex");
-  if (!vs) return false;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, pair.fragment, "fragment");
-  if (!fs) {
-    gl_.DeleteShader(vs);
-    return false;
-  }
-  GLuint p = gl_.CreateProgram();
-  gl_.AttachShader(p, vs);
-  gl_.AttachShader(p, fs);
-  gl_.LinkProgram(p);
-  gl_.DeleteShader(vs);
-  gl_.DeleteShader(fs);
+  out.vs = compile(GL_VERTEX_SHADER, pair.vertex);
+  out.fs = compile(GL_FRAGMENT_SHADER, pair.fragment);
+  out.id = gl_.CreateProgram();
+  gl_.AttachShader(out.id, out.vs);
+  gl_.AttachShader(out.id, out.fs);
+  gl_.LinkProgram(out.id);
+}
+
+bool Renderer::finishProgram(const ShaderPair& pair, Program& out, std::string* error) {
+  const GLuint p = out.id;
   GLint ok = 0;
   gl_.GetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
+  if (!ok && error) {
+    // The first stage that did not compile, else the link's own complaint.
     char log[2048] = {};
-    gl_.GetProgramInfoLog(p, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader ") + pair.name + " (link): " + log;
+    const char* stage = "link";
+    for (auto [s, name] : {std::pair{out.vs, "vertex"}, std::pair{out.fs, "fragment"}}) {
+      GLint compiled = 0;
+      gl_.GetShaderiv(s, GL_COMPILE_STATUS, &compiled);
+      if (compiled) continue;
+      gl_.GetShaderInfoLog(s, sizeof log, nullptr, log);
+      stage = name;
+      break;
+    }
+    if (stage == std::string_view("link")) gl_.GetProgramInfoLog(p, sizeof log, nullptr, log);
+    *error = std::string("shader ") + pair.name + " (" + stage + "): " + log;
+  }
+  gl_.DeleteShader(out.vs);
+  gl_.DeleteShader(out.fs);
+  out.vs = out.fs = 0;
+  if (!ok) {
     gl_.DeleteProgram(p);
+    out.id = 0;
     return false;
   }
-  out.id = p;
   auto loc = [&](const char* n) { return gl_.GetUniformLocation(p, n); };
   out.view = loc("uView");
   out.proj = loc("uProj");
@@ -101,16 +108,21 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
     if (error) *error = std::string("gl: missing function ") + (missing ? missing : "loader");
     return false;
   }
-  if (!buildProgram(kMeshShader, mesh_, error) || !buildProgram(kSkyShader, sky_, error) ||
-      !buildProgram(kParticleShader, particle_, error) || !buildProgram(kPresentShader, present_, error)) {
-    shutdown();
-    return false;
-  }
-  for (int k = 0; k < kUiPassCount; ++k)
-    if (!buildProgram(kUiShaders[k], ui_[k], error)) {
+  {
+    std::pair<const ShaderPair*, Program*> programs[] = {
+        {&kMeshShader, &mesh_},         {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
+        {&kPresentShader, &present_},   {&kUiShaders[0], &ui_[0]},      {&kUiShaders[1], &ui_[1]},
+        {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]}};
+    static_assert(kUiPassCount == 5, "every UI program is built");
+    for (auto [pair, program] : programs) startProgram(*pair, *program);
+    bool ok = true;
+    for (auto [pair, program] : programs)
+      if (!finishProgram(*pair, *program, ok ? error : nullptr)) ok = false;
+    if (!ok) {
       shutdown();
       return false;
     }
+  }
   const auto* name = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER));
   rendererName_ = name ? name : "";
   software_ = isSoftwareRenderer(name);

@@ -77,7 +77,7 @@ class Renderer {
 
  private:
   struct Program {
-    unsigned id = 0;
+    unsigned id = 0, vs = 0, fs = 0;  // the shaders only while it is built
     int view = -1, proj = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
         fog = -1, bottom = -1, top = -1, screen = -1, origin = -1, atlas = -1, sdf = -1,
         image = -1, pictures = -1;
@@ -110,7 +110,8 @@ class Renderer {
     bool ok = false;
   };
 
-  bool buildProgram(const ShaderPair& pair, Program& out, std::string* error);
+  void startProgram(const ShaderPair& pair, Program& out);
+  bool finishProgram(const ShaderPair& pair, Program& out, std::string* error);
   bool prepareTarget(int width, int height, int samples);
   void releaseTarget();
   void drawScene(const FrameDesc& frame);

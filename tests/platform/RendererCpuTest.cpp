@@ -175,6 +175,32 @@ TEST(RendererCpu, NothingToDrawAndBadInputAreHarmless) {
   EXPECT_EQ(r.stats().uiQuads, 0);
 }
 
+void GetivFail(GLuint, GLenum, GLint* v) { *v = 0; }
+
+// Programs are built together and their statuses read after: a failure still names the
+// shader and the stage that failed, and leaves the renderer unready.
+TEST(RendererCpu, AShaderThatDoesNotBuildIsNamed) {
+  // A shader that does not compile makes its program's link fail too.
+  struct Case {
+    bool compiles;
+    const char* stage;
+  };
+  for (const Case& c : {Case{true, "(link)"}, Case{false, "(vertex)"}}) {
+    static bool compiles = true;
+    compiles = c.compiles;
+    Renderer r;
+    std::string error;
+    EXPECT_FALSE(r.init([](const char* n) -> void* {
+      if (std::strcmp(n, "glGetProgramiv") == 0 || (!compiles && std::strcmp(n, "glGetShaderiv") == 0))
+        return reinterpret_cast<void*>(&GetivFail);
+      return stubLoader(n);
+    }, false, {}, &error));
+    EXPECT_NE(error.find("shader mesh"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.stage), std::string::npos) << error;
+    EXPECT_FALSE(r.ready());
+  }
+}
+
 TEST(RendererCpu, AMissingFunctionIsNamed) {
   Renderer r;
   std::string error;
