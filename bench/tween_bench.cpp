@@ -31,15 +31,9 @@ struct Rig {
   }
 };
 
-void BM_TweenUpdate64kFloats(benchmark::State& state) {
-  Rig rig;
-  for (int i = 0; i < kTweens; ++i) {
-    float* v = &rig.values[static_cast<size_t>(i)];
-    rig.tweens.value(rig.keys[static_cast<size_t>(i % kKeys)], [v] { return *v; }, [v](float x) { *v = x; }, 1.f,
-                     0.5f + 0.001f * static_cast<float>(i % 500))
-        .loops(-1, eng::LoopMode::Yoyo);
-  }
-  for (int i = 0; i < 10; ++i) rig.tweens.update(kDt, kDt);  // warm
+// Warms the rig up for some updates, then times updates and counts what they allocate.
+void measureUpdates(benchmark::State& state, Rig& rig, int warmUpdates) {
+  for (int i = 0; i < warmUpdates; ++i) rig.tweens.update(kDt, kDt);
   const uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     rig.tweens.update(kDt, kDt);
@@ -51,6 +45,17 @@ void BM_TweenUpdate64kFloats(benchmark::State& state) {
   state.counters["allocs_total"] = static_cast<double>(allocs);
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
+
+void BM_TweenUpdate64kFloats(benchmark::State& state) {
+  Rig rig;
+  for (int i = 0; i < kTweens; ++i) {
+    float* v = &rig.values[static_cast<size_t>(i)];
+    rig.tweens.value(rig.keys[static_cast<size_t>(i % kKeys)], [v] { return *v; }, [v](float x) { *v = x; }, 1.f,
+                     0.5f + 0.001f * static_cast<float>(i % 500))
+        .loops(-1, eng::LoopMode::Yoyo);
+  }
+  measureUpdates(state, rig, 10);  // warm
+}
 BENCHMARK(BM_TweenUpdate64kFloats)->Unit(benchmark::kMicrosecond);
 
 // The same 64k floats written in place: the field path.
@@ -60,17 +65,7 @@ void BM_TweenUpdate64kFields(benchmark::State& state) {
     rig.tweens.field(rig.keys[static_cast<size_t>(i % kKeys)], &rig.values[static_cast<size_t>(i)], 1.f,
                      0.5f + 0.001f * static_cast<float>(i % 500))
         .loops(-1, eng::LoopMode::Yoyo);
-  for (int i = 0; i < 10; ++i) rig.tweens.update(kDt, kDt);  // warm
-  const uint64_t before = bench::AllocationCount();
-  for (auto _ : state) {
-    rig.tweens.update(kDt, kDt);
-    benchmark::ClobberMemory();
-  }
-  const uint64_t allocs = bench::AllocationCount() - before;
-  state.counters["tweens"] = static_cast<double>(rig.tweens.activeCount());
-  state.counters["allocs_per_update"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-  state.counters["allocs_total"] = static_cast<double>(allocs);
-  state.SetItemsProcessed(state.iterations() * kTweens);
+  measureUpdates(state, rig, 10);  // warm
 }
 BENCHMARK(BM_TweenUpdate64kFields)->Unit(benchmark::kMicrosecond);
 
@@ -88,17 +83,7 @@ void BM_TweenChurn64k(benchmark::State& state) {
   for (int i = 0; i < kTweens; ++i)
     restart(rig.tweens, &rig.values[static_cast<size_t>(i)], rig.keys[static_cast<size_t>(i % kKeys)],
             rig.random.Range(0.05f, 0.5f));
-  for (int i = 0; i < 60; ++i) rig.tweens.update(kDt, kDt);  // warm: every tween has restarted
-  const uint64_t before = bench::AllocationCount();
-  for (auto _ : state) {
-    rig.tweens.update(kDt, kDt);
-    benchmark::ClobberMemory();
-  }
-  const uint64_t allocs = bench::AllocationCount() - before;
-  state.counters["tweens"] = static_cast<double>(rig.tweens.activeCount());
-  state.counters["allocs_per_update"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-  state.counters["allocs_total"] = static_cast<double>(allocs);
-  state.SetItemsProcessed(state.iterations() * kTweens);
+  measureUpdates(state, rig, 60);  // warm: every tween has restarted
 }
 BENCHMARK(BM_TweenChurn64k)->Unit(benchmark::kMicrosecond);
 
@@ -115,17 +100,7 @@ void BM_TweenChurn64kFields(benchmark::State& state) {
   for (int i = 0; i < kTweens; ++i)
     restartField(rig.tweens, &rig.values[static_cast<size_t>(i)], rig.keys[static_cast<size_t>(i % kKeys)],
                  rig.random.Range(0.05f, 0.5f));
-  for (int i = 0; i < 60; ++i) rig.tweens.update(kDt, kDt);
-  const uint64_t before = bench::AllocationCount();
-  for (auto _ : state) {
-    rig.tweens.update(kDt, kDt);
-    benchmark::ClobberMemory();
-  }
-  const uint64_t allocs = bench::AllocationCount() - before;
-  state.counters["tweens"] = static_cast<double>(rig.tweens.activeCount());
-  state.counters["allocs_per_update"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-  state.counters["allocs_total"] = static_cast<double>(allocs);
-  state.SetItemsProcessed(state.iterations() * kTweens);
+  measureUpdates(state, rig, 60);
 }
 BENCHMARK(BM_TweenChurn64kFields)->Unit(benchmark::kMicrosecond);
 
