@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Paths.h"
+#include "common/EnvVar.h"
 
 #include "platform/sdl/System.h"
 
@@ -47,22 +48,6 @@ TEST(System, OpenUrlRefusesWhatIsNotAWebAddress) {
 }  // namespace
 
 namespace {
-
-struct EnvVar {
-  std::string name;
-  std::optional<std::string> old;
-  EnvVar(const char* n, const char* value) : name(n) {
-    if (const char* v = std::getenv(n)) old = v;
-    set(value);
-  }
-  void set(const char* value) {
-    if (value)
-      ::setenv(name.c_str(), value, 1);
-    else
-      ::unsetenv(name.c_str());
-  }
-  ~EnvVar() { set(old ? old->c_str() : nullptr); }
-};
 
 TEST(System, ThePrefPathIsTheFolderTheHeadlessRunnerComputes) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "dockhop-pref-XXXXXX").string();

@@ -13,6 +13,7 @@
 #include "app/HeadlessMain.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
+#include "common/EnvVar.h"
 #include "engine/store/SqliteStore.h"
 #include "game/core/GameManager.h"
 #include "game/dock/PassengerAnimation.h"
@@ -227,29 +228,6 @@ TEST(Scenario, BotsPlayLevelAfterLevelThroughTheScreens) {
     }
   }
 }
-
-namespace {
-
-// Sets an environment variable (null: unsets it) for one scope.
-struct EnvVar {
-  std::string name;
-  std::optional<std::string> old;
-  EnvVar(const char* n, const char* value) : name(n) {
-    if (const char* v = std::getenv(n)) old = v;
-    if (value)
-      ::setenv(n, value, 1);
-    else
-      ::unsetenv(n);
-  }
-  ~EnvVar() {
-    if (old)
-      ::setenv(name.c_str(), old->c_str(), 1);
-    else
-      ::unsetenv(name.c_str());
-  }
-};
-
-}  // namespace
 
 TEST(Scenario, WithoutADataDirTheSaveGoesToThePrefPathMadeForTheOwnerOnly) {
   TempDir home("dockhop-scenario-home");
@@ -503,11 +481,8 @@ TEST(Scenario, AFullCoinBalanceStaysFullAfterAWin) {
 // folder continues it (copied; the old one is left), and a save already there is never replaced.
 TEST(Scenario, AnEarlierHeadlessSaveIsContinued) {
   TempDir home("dockhop-scenario-earlier-home");
-  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  const char* oldXdg = std::getenv("XDG_DATA_HOME");
-  const std::string keptXdg = oldXdg ? oldXdg : "";
-  ::setenv("HOME", home.path.c_str(), 1);
-  ::unsetenv("XDG_DATA_HOME");
+  EnvVar h("HOME", home.path.c_str());
+  EnvVar x("XDG_DATA_HOME", nullptr);
   const std::string earlier = (home.path / ".local/share/dockhop").string();
   writeSave(earlier, {{"level", 7}});
   for (const int expected : {7, 9}) {
@@ -521,8 +496,6 @@ TEST(Scenario, AnEarlierHeadlessSaveIsContinued) {
     s.store->SetInt("level", 9);  // played on in the new folder
   }
   EXPECT_EQ(eng::SqliteStore::open(earlier).store->GetInt("level"), 7);  // left as it was
-  ::setenv("HOME", oldHome.c_str(), 1);
-  if (oldXdg) ::setenv("XDG_DATA_HOME", keptXdg.c_str(), 1);
 }
 
 // A stored level at the largest int: the screens show the last level there is, and nothing wraps.
