@@ -45,10 +45,6 @@ TEST(System, OpenUrlRefusesWhatIsNotAWebAddress) {
   EXPECT_NE(error.find("http"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(System, ThePrefPathIsTheFolderTheHeadlessRunnerComputes) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "dockhop-pref-XXXXXX").string();
   ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
