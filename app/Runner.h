@@ -17,7 +17,6 @@ class StepTimes {
  public:
   static constexpr long kMax = 100000;  // longer steps count as this long
   void add(long us);
-  long count() const { return count_; }
   // The smallest time that at least q (0..1) of the steps took no longer than; 0 with no steps.
   long percentile(double q) const;
 

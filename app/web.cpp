@@ -110,7 +110,6 @@ struct WebGame final : plat::WindowEvents {
     // The game sees the portrait view of the canvas, as on the desktop (a turned phone, a resized
     // window; the page sizes the canvas to --size).
     window.setPointerView(view, size);
-    window.setPointerScreen(plat::referenceScreen(view));
     const int due = ended ? 0 : clock.advance(static_cast<int64_t>(elapsedMs * 1e6));
     for (int i = 0; i < due && !ended; ++i) {
       const plat::PointerState p = window.takePointer();

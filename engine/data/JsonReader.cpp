@@ -1,5 +1,7 @@
 #include "engine/data/JsonReader.h"
 
+#include "engine/data/ValueReaders.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -15,13 +17,6 @@ namespace {
 using Kind = JsonTree::Kind;
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 void appendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
@@ -222,7 +217,7 @@ bool JsonReader::string(bool isKey) {
           if (end_ - p_ < 4) return false;
           out = 0;
           for (int i = 0; i < 4; ++i) {
-            const int h = hexValue(p_[i]);
+            const int h = hexDigit(p_[i]);
             if (h < 0) return false;
             out = out * 16 + static_cast<uint32_t>(h);
           }

@@ -11,14 +11,14 @@ namespace {
 
 using Kind = JsonTree::Kind;
 
+}  // namespace
+
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-}  // namespace
 
 std::string readInt(const JsonTree& t, const JsonTree::Node& j, int& out) {
   if (j.kind == Kind::Int) {

@@ -18,6 +18,9 @@ inline float toFloat(const JsonTree::Node& j) {
   return j.kind == JsonTree::Kind::Int ? static_cast<float>(j.integer) : static_cast<float>(j.number);
 }
 
+// A hex digit's value, or -1.
+int hexDigit(char c);
+
 std::string readInt(const JsonTree& t, const JsonTree::Node& j, int& out);
 std::string readFloat(const JsonTree& t, const JsonTree::Node& j, float& out);
 // [x, y] or [x, y, z] into out[0..n).

@@ -50,11 +50,6 @@ class ComponentList {
     sweep();
   }
 
-  bool contains(ListKey k) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), k,
-                               [](const Entry& e, const ListKey& key) { return e.key < key; });
-    return it != entries_.end() && it->key == k && it->c;
-  }
 
   size_t count() const { return entries_.size() - holes_; }
   // Changes whenever a component joins or leaves.

@@ -71,7 +71,6 @@ class Registry {
         for (Component* c : types_[i]->members) f(c);
   }
 
-  size_t typeCount() const { return types_.size(); }
   // Changes whenever a component is added to or removed from a live object.
   uint64_t membersVersion() const { return membersVersion_; }
 

@@ -133,7 +133,7 @@ void LocalAnalytics::rotate() {
   std::fflush(file_);
   std::fclose(file_);
   file_ = nullptr;
-  const std::string older = path_.substr(0, path_.size() - std::char_traits<char>::length(FileName)) + OlderFileName;
+  const std::string older = path_ + ".1";  // OlderFileName beside FileName
   if (::rename(path_.c_str(), older.c_str()) != 0)
     log_("analytics: cannot move " + path_ + " to " + older + ": " + std::strerror(errno) + "; starting it anew");
   const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);

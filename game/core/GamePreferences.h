@@ -24,8 +24,6 @@ class GamePreferences {
   };
 
   // The store behind every wrapper; installed by the game's start-up before the scene loads.
-  // Prefer Scope, which cannot outlive the store.
-  static void Use(eng::KeyValueStore* store) { store_ = store; }
   static bool HasStore() { return store_ != nullptr; }
   // The installed store; using the wrappers outside every scope is a programmer error.
   static eng::KeyValueStore& Store();

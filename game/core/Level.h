@@ -12,6 +12,8 @@ class GameObject;
 // times a level's passengers must stay within an int; speeds beyond these are data mistakes.
 inline constexpr int MaxPrice = 500000000;
 inline constexpr int MaxCoinValue = 1000000;
+// Prices and coin values multiply by a character's upgrade level.
+inline constexpr int MaxUpgradeLevel = 3;
 inline constexpr int MaxQuota = 1000000;
 inline constexpr double MaxSpeed = 100;
 

@@ -24,7 +24,7 @@ class LevelProgression : public eng::Behaviour<LevelProgression> {
   int ShowEmptyingAfter = 0;
 
   // The last upgrade a character can have (the store shows "Max" there).
-  static constexpr int MaxUpgradeLevel = 3;
+  static constexpr int MaxUpgradeLevel = ::MaxUpgradeLevel;
 
   void Awake() override;
   void OnDestroy() override;

@@ -8,7 +8,7 @@ void Skins::fields(eng::Fields& f) {
   f("skinID", skinID, {.min = 0});
   f("skinPrice", skinPrice, {.min = 0, .max = MaxPrice});
   f("coinValue", coinValue, {.min = 0, .max = MaxCoinValue});
-  f("upgradeLevel", upgradeLevel, {.min = 0, .max = 3});
+  f("upgradeLevel", upgradeLevel, {.min = 0, .max = MaxUpgradeLevel});
   f("worldColor", worldColor);
   f("world", world, {.min = 0});
   f("generateRepeat", generateRepeat, {.min = 0});

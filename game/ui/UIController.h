@@ -201,7 +201,6 @@ class UIController : public eng::Behaviour<UIController> {
   void writeSigns(int count);
   void countUpWinCoins(int coins);
   void hidePraise();
-  void punch(eng::GameObject& o);
   void fillFever(float to);
   static void setOpacity(eng::GameObject& o, float a);
   bool addKeysContinue = false;

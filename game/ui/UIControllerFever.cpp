@@ -19,13 +19,6 @@ void PopScale(eng::TweenSystem& tw, eng::GameObject& o) {
   });
 }
 
-void UIController::punch(eng::GameObject& o) {
-  eng::Ref<eng::GameObject> r = o.ref();
-  engine().tweens.punchScale(r, glm::vec3(0.1f), 0.25f, 10, 1.f).onComplete([r] {
-    if (r) r->transform.localScale = glm::vec3(1.f);
-  });
-}
-
 void UIController::fillFever(float to) {
   if (feverImageFill) eng::TweenFillAmount(engine().tweens, *feverImageFill, to, 0.25f).ease(eng::Ease::OutBack);
 }
@@ -47,12 +40,12 @@ void UIController::StartFever(int number) {
     if (feverText) feverText->SetText("X1");
   } else if (number == 2) {
     if (feverText) feverText->SetText("X2");
-    if (feverRect) punch(feverRect->gameObject());
+    if (feverRect) PopScale(tw, feverRect->gameObject());
     fillFever(2.f / 3.f);
   } else if (number == 3) {
     if (feverText) {
       feverText->SetText("X3");
-      punch(feverText->gameObject());
+      PopScale(tw, feverText->gameObject());
     }
     if (feverImageFill) {
       // Keyed to another object: the controller may be gone when it ends.
@@ -78,10 +71,9 @@ void UIController::OpenFeverRect() {
 void UIController::InvokeFeverVibrate() {
   if (!feverRectOn) return;
   eng::TweenSystem& tw = engine().tweens;
-  // Its slides are keyed by its rectangle, its wobble by its object: finish both.
+  // Its slides are keyed by its rectangle, its wobble by its object (PopScale finishes that one).
   tw.complete(eng::TweenTarget(feverRectOn));
-  tw.complete(eng::TweenTarget(feverRectOn->gameObject().ref()));
-  punch(feverRectOn->gameObject());
+  PopScale(tw, feverRectOn->gameObject());
 }
 
 void UIController::CloseFeverRect() {

@@ -2,7 +2,6 @@
 #include "game/ui/UIController.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
@@ -39,13 +38,8 @@ void UIController::ResumeButton() {
   if (handWanted) ShowTuorial();
 }
 
-namespace {
 // Coin sums stop at the largest int rather than wrap negative (a save's total is outside input).
-int addCoins(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
-}
-}  // namespace
+static int addCoins(int a, int b) { return std::max(0, GamePreferences::SaturatingAdd(a, b)); }
 
 void UIController::AddInGameCoins(int coins) {
   inGameCointInt = addCoins(inGameCointInt, coins);
