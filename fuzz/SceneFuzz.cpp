@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tests/engine/data/TreeText.h"
+#include "engine/data/JsonReader.h"
 #include "engine/data/SceneData.h"
 #include "fuzz/FuzzGame.h"
 
@@ -16,10 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const bool parsed = eng::parseSceneText(text, "fuzz.json", data, errors);
   for (const auto& l : errors) fuzz::CheckOneLine(l);
   if (text.find('\0') == std::string_view::npos) {
-    eng::data::JsonTree ref;
+    // The loader's own reader against nlohmann's, each on its own (the scene's parse falls back
+    // on the reference when the reader refuses).
+    eng::data::JsonTree mine, ref;
     eng::data::JsonTree::Error err;
-    if (ref.parseReference(text, err) != parsed) std::abort();
-    if (parsed && eng::test::treeText(ref) != eng::test::treeText(data.tree)) std::abort();
+    const bool readerOk = eng::data::JsonReader(mine).parse(text);
+    const bool refOk = ref.parseReference(text, err);
+    if (readerOk != refOk || refOk != parsed) std::abort();
+    if (refOk && eng::test::treeText(ref) != eng::test::treeText(mine)) std::abort();
   }
   if (!parsed) return 0;
   errors.clear();

@@ -144,10 +144,10 @@ TEST(RendererCpu, DetailFollowsTheSizeOnScreen) {
       EXPECT_GT(t, 0);
       previous = t;
     }
-    // A thin rod keeps the detail its long axis does not need: the same as a narrow one.
-    EXPECT_EQ(trianglesAt(ShapeKind::Cylinder, 40.0f, {0.1f, 5.0f, 0.1f}),
-              trianglesAt(ShapeKind::Cylinder, 40.0f, {0.1f, 0.1f, 0.1f}));
   }
+  // A thin rod keeps the detail its long axis does not need: the same as a narrow one.
+  EXPECT_EQ(trianglesAt(ShapeKind::Cylinder, 40.0f, {0.1f, 5.0f, 0.1f}),
+            trianglesAt(ShapeKind::Cylinder, 40.0f, {0.1f, 0.1f, 0.1f}));
   EXPECT_EQ(trianglesAt(ShapeKind::Box, 2.5f), trianglesAt(ShapeKind::Box, 120.0f));
   EXPECT_EQ(trianglesAt(ShapeKind::Sphere, 450.0f, glm::vec3(0.1f)), 0);
   EXPECT_EQ(r.stats().shapes, 0);

@@ -75,16 +75,20 @@ TEST(JsonTree, ReaderAndReferenceAgree) {
       {"\"open", false},
   };
   for (const Case& c : cases) {
-    JsonTree own, ref;
+    // The reader on its own, not through the tree's parse, which falls back on the reference.
+    JsonTree own, ref, tree;
     JsonTree::Error e1, e2;
-    EXPECT_EQ(data::JsonReader(own).parse(c.text), c.json) << c.text;
-    const bool a = own.parse(c.text, e1);
+    const bool a = data::JsonReader(own).parse(c.text);
     const bool b = ref.parseReference(c.text, e2);
+    EXPECT_EQ(a, c.json) << c.text;
     EXPECT_EQ(b, c.json) << c.text;
-    ASSERT_EQ(a, b) << c.text;
-    if (a)
+    if (a && b) {
       EXPECT_EQ(test::treeText(own), test::treeText(ref)) << c.text;
-    else
+    }
+    // Refused text is refused by the tree's parse too, with the reference's message.
+    if (!c.json) {
+      EXPECT_FALSE(tree.parse(c.text, e1)) << c.text;
       EXPECT_EQ(e1.message, e2.message) << c.text;
+    }
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Picture.h"
 
 using namespace eng;
@@ -104,9 +106,12 @@ TEST(Picture, ALayerWithTooFewPointsIsReported) {
     Checks checks;
     l.fields(checks);
     EXPECT_EQ(checks.problems.empty(), c.ok) << int(c.shape) << " with " << c.points;
-    // Bad data never reaches the rasteriser as a crash: with no points a layer paints nothing.
+    // Bad data never reaches the rasteriser as a crash: a layer short of points paints nothing.
     std::vector<uint8_t> px(4 * 4 * 4, 0);
     rasterisePicture({l}, {4, 4}, 4, 4, px.data());
+    if (!c.ok) {
+      EXPECT_EQ(std::count(px.begin(), px.end(), uint8_t(0)), static_cast<long>(px.size())) << int(c.shape);
+    }
   }
 }
 
