@@ -119,6 +119,12 @@ int main(int argc, char** argv) {
   // On Linux the session computes the same folder without SDL, so the headless runner shares it.
   dev.defaultDataDir = plat::prefPath(app::PrefOrganisation, app::PrefApplication);
 #endif
+  // The game sees the letterboxed portrait screen from its first Awake on, whatever the window.
+  if (const glm::ivec2 drawable = window.drawableSize(); drawable.x > 0 && drawable.y > 0) {
+    const plat::Viewport view = plat::portraitView(drawable);
+    opts->width = view.width;
+    opts->height = view.height;
+  }
   app::GameSession session;
   session.logPlays = !opts->dumpState.empty();  // only a state snapshot shows them
   if (const int rc = app::OpenSession(*opts, seed, dev, session, error)) {
@@ -127,8 +133,6 @@ int main(int argc, char** argv) {
   }
   if (opts->scene == "demo") return fail("the demo scene runs headless only (--headless --scene demo)");
   eng::Engine& e = *session.engine;
-  // The game sees the letterboxed portrait screen from its first frame, whatever the window.
-  e.ui.setScreenSize(plat::referenceScreen(plat::portraitView(window.drawableSize())));
   app::Runner runner(session, *opts, replay ? &*replay : nullptr, seed);
   plat::FrameDesc frame;
   plat::FrameExtractor extractor;
