@@ -1,5 +1,7 @@
 #include "engine/store/SqliteStore.h"
 
+#include "engine/text/OneLine.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -150,9 +152,10 @@ Inspection fromError(sqlite3* db, int rc) {
   }
 }
 
-std::string oneLine(std::string text) {
+// The integrity report's lines joined into one, to read as prose.
+std::string joinLines(std::string text) {
   for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
   return text;
 }
 
@@ -166,7 +169,7 @@ Inspection inspect(sqlite3* db) {
     // The report spans lines and names the schema; the log wants one line.
     const std::string banner = "*** in database main ***";
     if (text.rfind(banner, 0) == 0) text.erase(0, banner.size());
-    text = oneLine(text);
+    text = joinLines(text);
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     return {Verdict::Damaged, "integrity check failed: " + text};
   }
@@ -199,7 +202,7 @@ Inspection inspect(sqlite3* db) {
                  " AND NOT (type = 'index' AND name = 'sqlite_autoindex_prefs_1') LIMIT 1",
                  text, rc))
     return fromError(db, rc);
-  if (!text.empty()) return {Verdict::Damaged, "the schema holds more than the prefs table (" + oneLine(text) + ")"};
+  if (!text.empty()) return {Verdict::Damaged, "the schema holds more than the prefs table (" + text + ")"};
 
   if (!queryText(db,
                  "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text' OR typeof(value) <> 'integer'"
@@ -324,13 +327,13 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   int lockFd = -1;
   const auto fail = [&](const std::string& why) {
     if (lockFd >= 0) ::close(lockFd);
-    result.error = oneLine("store: " + why);
+    result.error = eng::oneLine("store: " + why);
     return std::move(result);
   };
   if (!options.log)
     options.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   // SQLite's messages may quote a damaged file's own bytes: every line stays one line.
-  options.log = [sink = std::move(options.log)](const std::string& line) { sink(oneLine(line)); };
+  options.log = [sink = std::move(options.log)](const std::string& line) { sink(eng::oneLine(line)); };
   if (dataDir.empty()) return fail("no data directory given");
 
   std::string dir = dataDir;
