@@ -3,21 +3,11 @@
 #include <charconv>
 
 #include "engine/text/OneLine.h"
+#include "engine/text/ParseWhole.h"
 
 namespace app {
 
 namespace {
-
-// A whole number >= 0 written in decimal digits only, within the type's range.
-template <class T>
-bool parseNumber(const std::string& s, T& out) {
-  T v{};
-  const char* end = s.data() + s.size();
-  const auto [p, ec] = std::from_chars(s.data(), end, v);
-  if (s.empty() || s[0] == '-' || ec != std::errc() || p != end) return false;
-  out = v;
-  return true;
-}
 
 // "WxH", each side 64 to 8192 points, portrait or landscape.
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -86,7 +76,7 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
     auto number = [&](auto& out) {
       std::string v;
       if (!value(v)) return false;
-      if (!parseNumber(v, out)) {
+      if (!eng::parseWhole(v, out)) {
         error = "option " + a + " needs a whole number >= 0, not \"" + v + "\"";
         return false;
       }

@@ -9,22 +9,13 @@
 #include <fstream>
 #include <string_view>
 
-#include "engine/text/OneLine.h"
 #include "engine/data/TextFile.h"
+#include "engine/text/OneLine.h"
+#include "engine/text/ParseWhole.h"
 
 namespace app {
 
 namespace {
-
-// Whole numbers >= 0 in decimal digits, within the type's range.
-template <class T>
-bool parseWhole(std::string_view s, T& out) {
-  T v{};
-  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || s[0] == '-' || ec != std::errc() || p != s.data() + s.size()) return false;
-  out = v;
-  return true;
-}
 
 // A finite decimal number. strtof rather than from_chars: the web build's library has no
 // floating-point from_chars.
@@ -86,14 +77,14 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
     words(line, w);
     if (w.empty() || w[0][0] == '#') continue;
     if (!seedSeen) {
-      if (w.size() != 2 || w[0] != "seed" || !parseWhole(w[1], r.seed)) return fail("expected \"seed S\" as the first line");
+      if (w.size() != 2 || w[0] != "seed" || !eng::parseWhole(w[1], r.seed)) return fail("expected \"seed S\" as the first line");
       seedSeen = true;
       continue;
     }
     ReplayEvent e;
     e.kind = ReplayEvent::Up;
     e.frame = 0;
-    if (!parseWhole(w[0], e.frame)) return fail("expected a frame number, got \"" + std::string(w[0]) + "\"");
+    if (!eng::parseWhole(w[0], e.frame)) return fail("expected a frame number, got \"" + std::string(w[0]) + "\"");
     if (e.frame < lastFrame)
       return fail("frame " + std::string(w[0]) + " comes before frame " + std::to_string(lastFrame));
     if (w.size() < 2) return fail("missing event after the frame number");
