@@ -43,8 +43,12 @@ void UIController::CalculateEndGameCoins() {
 void UIController::countUpWinCoins(int coins) {
   if (!winCoinsText) return;
   eng::Ref<eng::Text> label = winCoinsText;
-  auto write = [label](float v) {
-    if (label) label->SetText("+" + std::to_string(static_cast<int>(v + 0.5f)) + " <sprite=0>");
+  // The label is written only when the shown number changes, not every frame of the count.
+  auto write = [label, shown = -1](float v) mutable {
+    const int n = static_cast<int>(v + 0.5f);
+    if (!label || n == shown) return;
+    shown = n;
+    label->SetText("+" + std::to_string(n) + " <sprite=0>");
   };
   write(0.f);
   eng::TweenSystem& tw = engine().tweens;

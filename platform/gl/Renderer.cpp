@@ -476,8 +476,9 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     // View-space depth of the shape's origin (larger is nearer): opaque shapes front to
     // back so hidden pixels are rejected early, blended ones back to front.
     float z = glm::dot(viewZ, s.model[3]);
-    const float extent = std::max({glm::length(glm::vec3(s.model[0])), glm::length(glm::vec3(s.model[1])),
-                                   glm::length(glm::vec3(s.model[2]))});
+    const float sx = glm::length(glm::vec3(s.model[0])), sy = glm::length(glm::vec3(s.model[1])),
+                sz = glm::length(glm::vec3(s.model[2]));
+    const float extent = std::max({sx, sy, sz});
     // Shapes wholly outside the view are not drawn: a bounding sphere against the side planes
     // (unit shapes reach at most 1.12 from their centre, the 10 x 10 plane 7.1).
     const float radius = extent * (s.kind == ShapeKind::Plane ? 7.1f : 1.12f);
@@ -501,10 +502,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     // nearest point. Segments run about local Y; spheres and capsule ends curve along Y too.
     int level = 0;
     if (hasDetail(s.kind)) {
-      const float rx = glm::length(glm::vec3(s.model[0])), rz = glm::length(glm::vec3(s.model[2]));
-      float round = 0.5f * std::max(rx, rz);
-      if (s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule)
-        round = std::max(round, 0.5f * glm::length(glm::vec3(s.model[1])));
+      float round = 0.5f * std::max(sx, sz);
+      if (s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule) round = std::max(round, 0.5f * sy);
       level = nearest <= 1e-3f ? kDetailLevels - 1 : detailLevel(round * pixelsAtUnit / nearest);
     }
     e.key = batchKey(kind + level * kShapeKindCount, mirrored, blended);
