@@ -46,7 +46,8 @@ async function acceptConsent(page) {
   const accept = panel.find((u) => /Accept/.test(u.path));
   assert.ok(accept, 'the consent panel has an accept button');
   await tapUi(page, accept.path);
-  await waitState(page, (s) => !(s.ui || []).some((u) => u.path.startsWith('Canvas/ConsentPanel/')), null, 10000);
+  // SwiftShader at a pixel ratio of 3 on a loaded machine can take a while to show the frames.
+  await waitState(page, (s) => !(s.ui || []).some((u) => u.path.startsWith('Canvas/ConsentPanel/')));
 }
 
 async function waitState(page, predicate, arg, timeout = 30000) {
