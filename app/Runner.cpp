@@ -99,6 +99,7 @@ nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallS
   j["level"] = s.store ? s.store->GetInt("level", 0) : 0;
   j["world"] = s.store ? s.store->GetInt("world", 0) : 0;
   j["coins"] = s.store ? s.store->GetInt("coinsInGame", 0) : 0;
+  j["unsaved_changes"] = s.store ? s.store->unsavedChanges() : 0;
   j["frames"] = st.frames;
   j["game_seconds"] = s.engine->time.time;
   j["wall_seconds"] = wallSeconds;
