@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/render/Render.h"
 #include "engine/scene/Scene.h"
@@ -219,4 +221,18 @@ TEST(ParticleSystem, CopiesPlayOnAwakeAndDrawTheirOwnRandomness) {
   ASSERT_EQ(a.particleCount(), 4u);
   ASSERT_EQ(b.particleCount(), 4u);
   EXPECT_NE(a.particles()[0].velocity, b.particles()[0].velocity);
+}
+
+TEST(ParticleSystem, AnyRateFillsThePoolAndNoMore) {
+  // Rates no effect could show (set past the scene data's limits): the carry stays bounded, so
+  // its conversion to a count is defined and the pool simply fills.
+  for (const float rate : {1e12f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::max()}) {
+    Effect e(5, 0, 40);
+    e.ps->rateOverTime = rate;
+    e.ps->lifetime = 10.f;
+    e.ps->Play();
+    e.w.frames(3);
+    EXPECT_EQ(e.ps->particleCount(), std::isnan(rate) ? 0u : 40u) << rate;
+  }
 }
