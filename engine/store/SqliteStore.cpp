@@ -910,7 +910,9 @@ bool SqliteStore::writeBackup() {
   std::string which;
   if (backupsHoldMore(which)) {
     // Kept until the store has caught up with them (it was emptied or lost rows).
-    if (!keptBackups_) log("store: keeping the backups, as " + baseName(which) + " holds more progress than " + path_);
+    // Expected after the game emptied the store (said then); a surprise otherwise.
+    if (!keptBackups_ && !emptied_)
+      log("store: keeping the backups, as " + baseName(which) + " holds more progress than " + path_);
     keptBackups_ = true;
     backupStale_ = false;
     return false;

@@ -147,9 +147,7 @@ TEST_F(StoreSafetyTest, TheGameEmptyingItsStoreIsNotALossAndKeepsTheBackups) {
   // The backups still hold the progress the store was emptied of.
   EXPECT_EQ(readTable(bak()).at("level"), 5);
   EXPECT_EQ(readTable(bak() + ".1").at("level"), 4);
-  ASSERT_EQ(logged.size(), 2u);
-  EXPECT_NE(logged[0].find("wiped-1"), std::string::npos) << logged[0];
-  EXPECT_NE(logged[1].find("keeping the backups"), std::string::npos) << logged[1];
+  expectOneLine("wiped-1");  // keeping the backups then goes without saying
   logged.clear();
   {
     // The emptied store opens as it is: the game said why it holds less.
