@@ -132,7 +132,7 @@ TEST_F(EighteenWins, TravelIsOfferedAndCostsEveryCoin) {
   EXPECT_TRUE(ui->world1to2->activeSelf());
   EXPECT_FALSE(ui->world2to3->activeSelf());
   const int total = store.GetInt("coinsInGame");
-  EXPECT_EQ(ui->travelCost->text, "$" + std::to_string(total));  // in full, not abbreviated
+  EXPECT_EQ(ui->travelCost->text, "$" + std::to_string(total) + " <sprite=0>");  // in full, not abbreviated
   engine->input.pressButton("Canvas/WinPanel/TravelGroup/TravelButton");
   frames(1);
   EXPECT_FALSE(ui->_travelBtn->interactable);
