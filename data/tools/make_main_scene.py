@@ -760,7 +760,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
         label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
     obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [480, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
-        label("Subtitle", "a ship at the dock? hold!", MID, [0, 0], [440, 48], 26, hexc("#eaf7ff"))]),
+        label("Subtitle", "Ship at the dock? Hold!", MID, [0, 0], [440, 48], 26, hexc("#eaf7ff"))]),
     fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
     fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),

@@ -142,6 +142,7 @@ class UIController : public eng::Behaviour<UIController> {
 
   void Awake() override { instance = ref<UIController>(); }
   void Start() override;
+  void LateUpdate() override { coverWorldSigns(); }
   void OnDestroy() override {
     if (instance.raw() == this) instance.reset();
   }
@@ -240,6 +241,11 @@ class UIController : public eng::Behaviour<UIController> {
   // The HUD is up with no other screen over it: where the tutorial hand may show.
   bool playScreenShown() const;
   bool handWanted = false;
-  bool storeWanted = false;  // the strip is due (level start to first hold), whether or not the HUD is up
+  bool storeWanted = false;
+  // The world's 3D signs read through the shade of a full-screen panel (chests, boats, consent):
+  // they are switched off while one is up, and exactly those are switched on again after.
+  void coverWorldSigns();
+  std::vector<eng::Ref<eng::Text>> coveredSigns;
+  bool signsCovered = false;  // the strip is due (level start to first hold), whether or not the HUD is up
   void showStoreWithHud(bool hud);  // a ship is in reach on the tutorial level: the hand shows with the HUD
 };

@@ -115,6 +115,27 @@ void UIController::writeSigns(int count) {
     if (sign) sign->SetText(t);
 }
 
+void UIController::coverWorldSigns() {
+  auto up = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
+  const bool cover = up(hammerPanel) || up(skinsPanel) || up(gDPRPanel);
+  if (cover == signsCovered) return;
+  signsCovered = cover;
+  if (!cover) {
+    for (auto& t : coveredSigns)
+      if (t) t->setEnabled(true);
+    coveredSigns.clear();
+    return;
+  }
+  const WorldGenerator* wg = WorldGenerator::instance.get();
+  SceneType* type = wg ? wg->currentSceneType.get() : nullptr;
+  if (!type) return;
+  for (const eng::Ref<eng::Text>& sign : {type->sign, type->sign_zip})
+    if (sign && sign->enabled()) {
+      sign->setEnabled(false);
+      coveredSigns.push_back(sign);
+    }
+}
+
 void UIController::SetPassengersLeft(int passengersNumber) {
   inGamePassengers = passengersNumber;
   inGamePassengersLeft = 0;
