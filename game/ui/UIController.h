@@ -223,7 +223,6 @@ class UIController : public eng::Behaviour<UIController> {
   void countUpWinCoins(int coins);
   void celebrateWin(int coins);
   void dimAccept();
-  void hidePraiseLater();
   void hidePraise();
   void fillFever(float to);
   static void setOpacity(eng::GameObject& o, float a);
@@ -240,12 +239,12 @@ class UIController : public eng::Behaviour<UIController> {
   void drawerBackdrop(bool open);
   // The HUD is up with no other screen over it: where the tutorial hand may show.
   bool playScreenShown() const;
-  bool handWanted = false;
-  bool storeWanted = false;
+  bool handWanted = false;   // a ship is in reach on the tutorial level: the hand shows with the HUD
+  bool storeWanted = false;  // the strip is due (level start to first hold), whether or not the HUD is up
+  void showStoreWithHud(bool hud);
   // The world's 3D signs read through the shade of a full-screen panel (chests, boats, consent):
   // they are switched off while one is up, and exactly those are switched on again after.
   void coverWorldSigns();
   std::vector<eng::Ref<eng::Text>> coveredSigns;
-  bool signsCovered = false;  // the strip is due (level start to first hold), whether or not the HUD is up
-  void showStoreWithHud(bool hud);  // a ship is in reach on the tutorial level: the hand shows with the HUD
+  bool signsCovered = false;
 };
