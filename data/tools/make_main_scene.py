@@ -765,7 +765,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
                "Canvas/HomePanel/StartButton"),
     fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
                "Canvas/HomePanel/ResumeButton"),
-    obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", [0, 0, 0, 0.35], raycast=True),
+    obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", hexc("#10243a", 0.55), raycast=True),
                            comp("Button", interactable=True, onClick=[
                                {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                 "method": "ToggleSettings"}]),
@@ -777,9 +777,9 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
         children=[
             obj("Icon", [rect([0.18, 0.18], [0.82, 0.82]), image("Gear", [1, 1, 1, 1])]),
             # Folded: its height scaled to 0 about its top edge.
-            obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [72, 158], pivot=(0.5, 1)), image("Bar", [0, 0, 0, 0.3])],
+            obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [72, 158], pivot=(0.5, 1)), image("Bar", hexc("#10243a", 0.6))],
                 scale=[1, 0, 1], children=[
-                    obj(n, [rect([0.5, 1], [0.5, 1], [0, y], [64, 64]), image("Button", [0, 0, 0, 0.25], raycast=True),
+                    obj(n, [rect([0.5, 1], [0.5, 1], [0, y], [64, 64]), image("Button", hexc("#2f6fd0", 0.85), raycast=True),
                             comp("Button", interactable=True, onClick=[
                                 {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                  "method": m}])],
@@ -793,7 +793,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
 # The HUD. Top row: home, level, the level's coins; second row: the stored total, the passenger
 # bar, the keys; then the fever meter, its banner and the praise words.
 hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
-    icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", [0, 0, 0, 0.35],
+    icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", hexc("#10243a", 0.55),
                 "Canvas/HudPanel/HomeButton", picture="Home"),
     obj("LevelBox", [rect(TOP, TOP, [0, ROW1], [200, 60])], children=[label("Level", "LEVEL 1", MID, [0, 0], [200, 60], 38)]),
     # The two coin counters look apart: this level's earnings in a gold pill under its caption,
