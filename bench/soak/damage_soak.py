@@ -113,7 +113,7 @@ def intact_level(files, tmp):
             return rows
         finally:
             db.close()
-    except sqlite3.DatabaseError:
+    except (sqlite3.DatabaseError, UnicodeDecodeError):  # an error message may quote damaged bytes
         return None
     finally:
         shutil.rmtree(d, ignore_errors=True)
