@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include "app/HumanBot.h"
+#include "app/Shopper.h"
 #include "engine/text/ParseWhole.h"
 
 #include "engine/core/Engine.h"
@@ -40,6 +41,12 @@ std::string closedChest(UIController& ui) {
 // before the hold acts, so a bot that let go only once the ship had left would send one
 // passenger into the water.
 class PerfectBot final : public ScreenBot {
+ public:
+  explicit PerfectBot(bool shops) : shops_(shops) {}
+
+ private:
+  std::string onPlay(UIController& ui) override { return shops_ ? shopper_.step(ui, held_) : std::string(); }
+
   void hold(eng::Engine& e, long) override {
     Player* p = Player::instance.get();
     GameManager* gm = GameManager::instance.get();
@@ -51,6 +58,7 @@ class PerfectBot final : public ScreenBot {
       lastPos_ = p->currentShipToJump->transform.position();
     }
     e.input.setPointer(want, HoldPoint);
+    held_ = want;
   }
 
   bool staysInside(eng::GameObject& ship, eng::GameObject& area) {
@@ -102,6 +110,9 @@ class PerfectBot final : public ScreenBot {
   std::vector<eng::GameObject*> obstacles_;
   eng::Ref<eng::GameObject> lastShip_;
   glm::vec3 lastPos_{0.f};
+  bool shops_;
+  bool held_ = false;
+  Shopper shopper_;
 };
 
 class RandomBot final : public ScreenBot {
@@ -161,7 +172,8 @@ void ScreenBot::drive(eng::Engine& e, long frame) {
 }
 
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed) {
-  if (name == "perfect") return std::make_unique<PerfectBot>();
+  if (name == "perfect") return std::make_unique<PerfectBot>(false);
+  if (name == "perfect:shop") return std::make_unique<PerfectBot>(true);
   if (name == "random") return std::make_unique<RandomBot>(seed);
   if (name == "idle") return std::make_unique<IdleBot>();
   if (name == "human") return MakeHumanBot(HumanBotDefaultNoiseMs, seed);

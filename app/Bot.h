@@ -53,7 +53,9 @@ class ScreenBot : public Bot {
   bool playButton_ = false;
 };
 
-// perfect: holds exactly while a ship is in the jump area and no obstacle is active;
+// perfect: holds exactly while a ship is in the jump area and no obstacle is active
+// (perfect:shop also shops between levels as the human bot does, for the balance report's
+// upper bound on earnings);
 // random: holds and releases at random; idle: never holds; human (or human:MS) plays with a
 // person's reaction and timing noise (HumanBot.h). All of them go through the screens. Null for
 // an unknown name.

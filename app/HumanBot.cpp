@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "app/BotSight.h"
+#include "app/Shopper.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/random/Random.h"
 #include "game/core/GameManager.h"
-#include "game/core/GamePreferences.h"
-#include "game/core/LevelProgression.h"
-#include "game/core/Skins.h"
 #include "game/dock/Player.h"
 #include "engine/ui/Button.h"
 #include "game/ui/UIController.h"
@@ -29,14 +27,6 @@ constexpr int LookAhead = 240;
 constexpr float ObstacleMargin = 0.6f;
 
 int msToFrames(double ms) { return static_cast<int>(std::lround(ms * 60.0 / 1000.0)); }
-
-bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
-
-struct Buy {
-  std::string path;  // the entry's buy button
-  std::string tab;   // the tab that lists it
-  int price = 0;
-};
 
 class HumanBot final : public ScreenBot {
  public:
@@ -90,8 +80,11 @@ class HumanBot final : public ScreenBot {
   bool keepHolding(eng::GameObject* ship, int toExit, int toObstacle, long frame) {
     const double at = leadFrames() - releaseNoise_;
     if (!ship) {
-      if (lostAt_ < 0) lostAt_ = frame + std::max(msToFrames(HumanBotFastestMs),
-                                                  static_cast<int>(std::lround(rng_.Range(200.f, 300.f) / FrameMs)));
+      // Let go as planned (this hold's noise past the lead), or on seeing it gone, if sooner.
+      if (lostAt_ < 0) {
+        const double seen = std::max(msToFrames(HumanBotFastestMs), static_cast<int>(std::lround(rng_.Range(200.f, 300.f) / FrameMs)));
+        lostAt_ = frame + static_cast<long>(std::lround(std::clamp(-at, 0.0, seen)));
+      }
       return frame < lostAt_;
     }
     lostAt_ = -1;
@@ -143,48 +136,7 @@ class HumanBot final : public ScreenBot {
     return LoseSkipPath;
   }
 
-  // Shopping while the store strip shows at a level's start, before the first hold.
-  std::string onPlay(UIController& ui) override {
-    const bool store = shown(ui._storePanel);
-    if (!store || down_) {
-      shopFrames_ = 0;
-      return {};
-    }
-    // A purchase the store refuses must not keep the bot from playing.
-    if (++shopFrames_ > 400) return {};
-    const Buy b = cheapest();
-    const bool drawer = ui.drawerOpenForTest();
-    if (b.path.empty()) return drawer ? "Canvas/StorePanel/Drawer/Toggle" : std::string();
-    eng::GameObject* entry = ui.scene().Find(b.path);
-    if (!entry || !entry->activeInHierarchy()) return b.tab;
-    return b.path;
-  }
-
-  // The cheapest affordable entry of this world's store, characters first on equal prices.
-  static Buy cheapest() {
-    Buy best;
-    LevelProgression* lp = LevelProgression::instance.get();
-    if (!lp) return best;
-    const int coins = GamePreferences::GetGameCoins();
-    const int world = GamePreferences::GetCurrentWorld();
-    auto consider = [&](const Skins& s, int price, const char* list, const char* tab) {
-      if (price > coins || s.world != world || (!best.path.empty() && price >= best.price)) return;
-      best = {std::string("Canvas/StorePanel/Drawer/") + list + "/Items/" + s.skinName + "/Buy",
-              std::string("Canvas/StorePanel/Drawer/") + tab, price};
-    };
-    for (size_t i = 2; i < lp->characterSkins.size(); ++i) {
-      const Skins* s = lp->characterSkins[i].get();
-      if (!s) continue;
-      const bool active = s->skinStatus == SkinSatus::active;
-      if (active && s->upgradeLevel >= 3) continue;
-      consider(*s, s->skinPrice * ((active ? s->upgradeLevel : 0) + 1), "CharacterList", "CharactersTab");
-    }
-    for (const auto& r : lp->elementSkins) {
-      const Skins* s = r.get();
-      if (s && s->skinStatus != SkinSatus::active) consider(*s, s->skinPrice, "ElementList", "ElementsTab");
-    }
-    return best;
-  }
+  std::string onPlay(UIController& ui) override { return shopper_.step(ui, down_); }
 
   double noiseFrames_;
   eng::Random rng_;
@@ -192,7 +144,7 @@ class HumanBot final : public ScreenBot {
   long startAt_ = -1;
   long lostAt_ = -1;
   double releaseNoise_ = 0;
-  int shopFrames_ = 0;
+  Shopper shopper_;
   Boxes areas_;
   std::vector<eng::GameObject*> obstacles_;
   std::unordered_map<const eng::GameObject*, glm::vec3> obstaclePos_;

@@ -37,7 +37,7 @@ std::string UsageText(bool desktop) {
       "  --balance-log FILE  write a JSON line per level played: result, times, coins, what is owned\n"
       "  --max-frames N      with --levels: give up (status 3) when a level takes more than N frames\n"
       "                      (default 216000, an hour of game time)\n"
-      "  --bot NAME          perfect | random | idle | human[:MS] (a person's timing, noise MS ms, default 100)\n"
+      "  --bot NAME          perfect[:shop] | random | idle | human[:MS] (a person's timing, noise MS ms, default 100)\n"
       "  --replay FILE       play input from a replay file\n"
       "  --record FILE       write the input to a replay file\n"
       "  --dump-state FILE   write the state snapshot (JSON) at the end\n"
@@ -117,7 +117,7 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
     } else if (a == "--bot") {
       if (!value(o.bot)) return std::nullopt;
       if (!IsBotName(o.bot)) {
-        error = "option --bot takes perfect, random, idle or human[:MS] (MS up to 1000), not \"" + o.bot + "\"";
+        error = "option --bot takes perfect[:shop], random, idle or human[:MS] (MS up to 1000), not \"" + o.bot + "\"";
         return std::nullopt;
       }
     } else if (a == "--seed") {

@@ -14,6 +14,7 @@ import sys
 
 SKILL_COLOURS = {50: "#2e86de", 100: "#27ae60", 150: "#e67e22"}
 WORLD_COLOURS = ["#3e8e41", "#00b4c8", "#5b2c83"]
+LAST_WORLD = 2
 
 
 def load_runs(out):
@@ -22,7 +23,7 @@ def load_runs(out):
         ms, seed = os.path.basename(path)[:-len(".jsonl")].split("-")
         with open(path) as f:
             lines = [json.loads(l) for l in f if l.strip()]
-        runs.setdefault(int(ms), {})[int(seed)] = lines
+        runs.setdefault(ms if ms == "perfect" else int(ms), {})[int(seed)] = lines
     return runs
 
 
@@ -109,17 +110,22 @@ def economy(lines, items):
         times = sorted(t for it in mine for t in [per[it["item"]][0]] if t is not None)
         all_bought = [per[it["item"]][1] for it in mine]
         done = max(all_bought) if all_bought and all(t is not None for t in all_bought) else None
-        marks = [start] + [t for t in times if start <= t <= end]
-        if done is None:
-            marks.append(end)  # something is still out of reach at the end
-        gap = max((b - a for a, b in zip(marks, marks[1:])), default=0.0)
-        # The 18th win in the world, when travel is offered (the last world offers none).
+        # The 18th win in the world: travel is offered then (the last world offers none, and its
+        # stretch of 18 levels is where the wait is judged; it goes on with what is left).
         won = [l for l in lines if l["world"] == world and l["won"]]
-        offer = won[17]["end_s"] / 60.0 if len(won) >= 18 else None
+        stretch = won[17]["end_s"] / 60.0 if len(won) >= 18 else end
+        offer = stretch if world < LAST_WORLD and len(won) >= 18 else None
+
+        def longest(until):
+            marks = [start] + [t for t in times if start <= t <= until]
+            if done is None or done > until:
+                marks.append(until)  # something is still out of reach at the end
+            return max((b - a for a, b in zip(marks, marks[1:])), default=0.0)
+        gap, gap_all = longest(stretch), longest(end)
         by_offer = sum(1 for it in mine if per[it["item"]][1] is not None and
                        (offer is None or per[it["item"]][1] <= offer + 0.01)) if mine else 0
         out.append(dict(world=world, start_min=round(start, 2), end_min=round(end, 2), levels_won=wins,
-                        longest_wait_min=round(gap, 2), items=len(mine),
+                        longest_wait_min=round(gap, 2), longest_wait_all_min=round(gap_all, 2), items=len(mine),
                         bought_by_travel_offer=by_offer if offer is not None else None,
                         bought=sum(1 for t in all_bought if t is not None),
                         idle_min=round(end - done, 2) if done is not None else 0.0))
@@ -128,18 +134,27 @@ def economy(lines, items):
 
 def summarise(runs, items, levels):
     report = {"levels": levels, "skills": {}, "items": items}
-    for ms, seeds in sorted(runs.items()):
+    for seed, lines in runs.get("perfect", {}).items():
+        per = analyse_run(lines, items)
+        report["perfect"] = dict(
+            seed=seed, reached=max((l["level"] for l in lines if l["won"]), default=0),
+            minutes=round(lines[-1]["end_s"] / 60.0, 1) if lines else 0, economy=economy(lines, items),
+            coins_at_end=lines[-1]["coins"] if lines else 0,
+            bought_min={k: (None if b is None else round(b, 1)) for k, (a, b) in per.items()})
+    for ms, seeds in sorted((k, v) for k, v in runs.items() if k != "perfect"):
         att, win, play, won_play, earned, won_min = {}, {}, {}, {}, {}, {}
         for lines in seeds.values():
-            for l in lines:
+            for i, l in enumerate(lines):
                 lv = l["level"]
+                travelled = i + 1 < len(lines) and lines[i + 1]["world"] != l["world"]
                 att[lv] = att.get(lv, 0) + 1
                 play[lv] = play.get(lv, 0) + l["play_s"] / 60.0
                 if l["won"]:
                     win[lv] = win.get(lv, 0) + 1
                     won_play.setdefault(lv, []).append(l["play_s"])
-                    earned[lv] = earned.get(lv, 0) + l["earned"]
-                    won_min[lv] = won_min.get(lv, 0) + l["play_s"] / 60.0
+                    if not travelled:  # travel takes the balance between the two lines
+                        earned[lv] = earned.get(lv, 0) + l["earned"]
+                        won_min[lv] = won_min.get(lv, 0) + l["play_s"] / 60.0
         lv_all = sorted(att)
         per_item = {}
         for it in items:
@@ -202,7 +217,7 @@ def targets(report):
         gaps = [(e["longest_wait_min"], e["world"], s) for s, ws in sk["100"]["economy"].items() for e in ws]
         if gaps:
             g = max(gaps)
-            add("100 ms: something new affordable at least every 5 minutes in every world", g[0] <= 5.0,
+            add("100 ms: something new affordable at least every 5 minutes in every world's 18 levels", g[0] <= 5.0,
                 "longest wait %.1f min (world %d, seed %s)" % g)
         share = [(e["bought_by_travel_offer"] / e["items"], e["world"], s) for s, ws in sk["100"]["economy"].items()
                  for e in ws if e["bought_by_travel_offer"] is not None and e["items"]]
@@ -215,6 +230,12 @@ def targets(report):
             m = max(idle)
             add("100 ms: no stretch of play with everything bought", m[0] <= 0.5,
                 "longest %.1f min (world %d, seed %s)" % m)
+    if "perfect" in report:
+        p = report["perfect"]
+        idle = max(((e["idle_min"], e["world"]) for e in p["economy"]), default=(0.0, 0))
+        add("perfect bot (earns most): something left to buy in every world through level %d" % p["reached"],
+            idle[0] <= 0.5, "longest stretch with everything bought %.1f min (world %d); %d coins at the end"
+            % (idle[0], idle[1], p["coins_at_end"]))
     if "150" in sk:
         r, a = rate(sk["150"], 1, 5)
         add("150 ms: levels 1-5 won in at least 70% of attempts", r is not None and r >= 0.7,
@@ -341,11 +362,19 @@ def page(report, checks):
                    for c in checks)
     runs = "".join("<tr><td>%s ms</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (ms, s, v["reached"][s], v["minutes"][s])
                    for ms, v in sk.items() for s in v["reached"])
-    econ = "".join("<tr><td>%s ms, seed %s</td><td>%d</td><td>%.1f-%.1f</td><td>%d</td><td>%d/%d</td><td>%s</td><td>%.1f</td><td>%.1f</td></tr>" % (
+    econ = "".join("<tr><td>%s ms, seed %s</td><td>%d</td><td>%.1f-%.1f</td><td>%d</td><td>%d/%d</td><td>%s</td><td>%.1f</td><td>%.1f</td><td>%.1f</td></tr>" % (
         ms, s, e["world"], e["start_min"], e["end_min"], e["levels_won"], e["bought"], e["items"],
-        "-" if e["bought_by_travel_offer"] is None else e["bought_by_travel_offer"], e["longest_wait_min"], e["idle_min"])
+        "-" if e["bought_by_travel_offer"] is None else e["bought_by_travel_offer"], e["longest_wait_min"],
+        e["longest_wait_all_min"], e["idle_min"])
         for ms, v in sk.items() for s, ws in v["economy"].items() for e in ws)
     items = "".join(items_chart(report, ms) for ms in sk)
+    if "perfect" in report:
+        p = report["perfect"]
+        runs += "<tr><td>perfect, shopping</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (p["seed"], p["reached"], p["minutes"])
+        econ += "".join("<tr><td>perfect</td><td>%d</td><td>%.1f-%.1f</td><td>%d</td><td>%d/%d</td><td>%s</td><td>%.1f</td><td>%.1f</td><td>%.1f</td></tr>" % (
+            e["world"], e["start_min"], e["end_min"], e["levels_won"], e["bought"], e["items"],
+            "-" if e["bought_by_travel_offer"] is None else e["bought_by_travel_offer"], e["longest_wait_min"],
+            e["longest_wait_all_min"], e["idle_min"]) for e in p["economy"])
     return """<!doctype html><html><head><meta charset="utf-8"><title>Dock Hop balance</title>
 <style>body{font-family:sans-serif;margin:24px;max-width:700px}td,th{padding:2px 8px;font-size:13px;text-align:left}
 .ok{color:#27ae60}.bad{color:#c0392b;font-weight:bold}svg{display:block;margin:18px 0}</style></head><body>
@@ -354,7 +383,7 @@ def page(report, checks):
 <h2>Runs</h2><table><tr><th>skill</th><th>seed</th><th>level reached</th><th>minutes</th></tr>%s</table>
 %s%s%s
 <h2>Worlds</h2>%s
-<h2>Economy by world</h2><table><tr><th>run</th><th>world</th><th>minutes</th><th>won</th><th>bought</th><th>by travel offer</th><th>longest wait (min)</th><th>all bought for (min)</th></tr>%s</table>
+<h2>Economy by world</h2><table><tr><th>run</th><th>world</th><th>minutes</th><th>won</th><th>bought</th><th>by travel offer</th><th>longest wait in 18 levels (min)</th><th>in all (min)</th><th>all bought for (min)</th></tr>%s</table>
 <h2>Items</h2>%s
 </body></html>""" % (", ".join(sk), report["levels"], rows, runs, win, mins, cpm, worlds_chart(report), econ, items)
 
