@@ -248,7 +248,7 @@ def targets(report):
 W, H, PAD_L, PAD_B, PAD_T, PAD_R = 640, 280, 56, 40, 28, 16
 
 
-def axes(title, xmax, ymax, xlabel, ylabel, yfmt="%g"):
+def axes(title, xmax, ymax, xlabel, ylabel, yfmt="%.3g"):
     iw, ih = W - PAD_L - PAD_R, H - PAD_T - PAD_B
     s = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % (W, H, W, H),
          '<text x="%d" y="18" font-size="14" font-weight="bold">%s</text>' % (PAD_L, html.escape(title))]
@@ -267,7 +267,7 @@ def axes(title, xmax, ymax, xlabel, ylabel, yfmt="%g"):
     return s, sx, sy
 
 
-def line_chart(title, series, xlabel, ylabel, ymax=None, yfmt="%g", marks=()):
+def line_chart(title, series, xlabel, ylabel, ymax=None, yfmt="%.3g", marks=()):
     xs = [x for _, pts, _ in series for x, _ in pts]
     ys = [y for _, pts, _ in series for _, y in pts]
     xmax = max(xs, default=1) or 1
