@@ -98,6 +98,11 @@ THRESHOLDS = dict(showZipAfterLevel=6, showSmallBoatsfterLevel=4, showLogAfterLe
 
 # Character skins: the two basic characters first, then three purchasable ones per world.
 # (name, world, price, coin value, shirt colour, skin colour)
+# Prices are tuned on the balance report: travel takes the whole balance, so each world's store
+# starts from nothing and must be mostly within reach in its 18 levels (about seven minutes of
+# play at 100 ms in the first two worlds), with something new every few minutes; the third
+# world has no travel and lasts, so its ladder climbs steeply, to one last element (the
+# Observatory) that even the perfect bot has not bought by level 300.
 CHARACTERS = [
     ("Sailor", 0, 0, 1, "#2f6fd0", "#f1c8a0"),
     ("Tourist", 0, 0, 1, "#e8a33c", "#d9a47c"),
@@ -626,6 +631,8 @@ slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0]
 ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]["boatTemplates"],
                                    gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                    feverGenerator="@FeverGenerator", feverShipTemplate="#FeverShip",
+                                   # A ship every 1.4 to 2.8 s: with the slower ships of the
+                                   # tuned levels, fewer minutes waiting for the next one.
                                    gameKeys="#Key", repeatTime_Min=1.4, repeatTime_Max=2.8)], pos=SPAWN)
 # The fever ship comes in close behind the destination line, so it reaches the dock while
 # the level is still on.
