@@ -59,6 +59,7 @@ void UIController::UpdateTotalCoinGUI() {
   const std::string t = AbbrevationUtility::AbbreviateNumber(static_cast<float>(GamePreferences::GetGameCoins()));
   for (auto& label : totalGameCoinsText)
     if (label) label->SetText(t);
+  refreshPriceButtons();
 }
 
 void UIController::refreshPassengers() {
