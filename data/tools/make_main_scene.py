@@ -583,7 +583,7 @@ paths = obj("Paths", children=[
 dock = obj("DockPlay", children=dock_model + [
     obj("PersonGenerator", [comp("PersonGenerator", personCoinToGenerate=["#Passenger_CoinBag", "#Passenger_CoinBagBlue"],
                                  personOffset=0.9, turnAtNumber=4, intialPessengerCount=10, timeNeededToJump=0.2,
-                                 zipOffset=[0, 0, 0], turnAtNumberZip=4, intialPessengerCountZip=10,
+                                 zipOffset=[-0.25, 0, 0.3], turnAtNumberZip=4, intialPessengerCountZip=10,
                                  jumpArea="@DockPlay/JumpAreas/JumpArea", jumpAreaZip="@DockPlay/JumpAreas/JumpAreaZip")],
         pos=[0.6, 0.95, -2.4], rot=[0, 0, 0]),
     # The player listens on both jump areas: their colliders belong to its body, so their trigger
