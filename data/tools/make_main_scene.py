@@ -950,7 +950,7 @@ chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a"
 # A newly unlocked character, over everything until closed (or a few seconds have passed).
 unlocked = obj("UnlockedPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.55], raycast=True)], active=False, children=[
     obj("Card", [rect(MID, MID, [0, 0], [420, 440]), image("Panel", [1, 1, 1, 1], raycast=True)], children=[
-        label("Title", "NEW CHARACTER!", TOP, [0, -50], [390, 60], 38, hexc("#2f6fd0")),
+        label("Title", "NEW CHARACTER!", TOP, [0, -50], [390, 60], 34, hexc("#2f6fd0")),
         obj("Picture", [rect(MID, MID, [0, 30], [160, 160]), image("Panel", [1, 1, 1, 1], preserveAspect=True)]),
         label("Name", "", MID, [0, -80], [380, 46], 34, hexc("#2d3e50")),
         fix_button(button("CloseButton", "NICE!", BOTTOM, [0, 70], [240, 90], "CloseUnlockedPanel", hexc("#39b54a")),
