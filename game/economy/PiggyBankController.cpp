@@ -144,6 +144,8 @@ void PiggyBankController::coinArrived(eng::GameObject& coin) {
     GamePreferences::AddGameCoins(2);
     self->owed -= 2;
     if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
+    // Banked: no longer this chest's to give back (the pool may lend it to another).
+    std::erase_if(self->flying, [&c](const eng::Ref<eng::GameObject>& f) { return f.get() == c.get(); });
     if (c) ObjectPooler::Despawn(self->scene(), *c);
   };
   if (rect)

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 
 eng::Ref<ObjectPooler> ObjectPooler::SharedInstance;
@@ -67,6 +68,15 @@ void ObjectPooler::Despawn(eng::Scene& scene, eng::GameObject& o) {
     scene.Destroy(o);
     return;
   }
+  // Its tweens end here: a copy given back is no longer moving, and no completion of its
+  // earlier use may run (a destroyed object's tweens die with it; a pooled one lives on).
+  stopTweens(pool->engine().tweens, o);
   o.SetActive(false);
   o.transform.SetParent(&pool->transform(), false);
+}
+
+void ObjectPooler::stopTweens(eng::TweenSystem& tweens, eng::GameObject& o) {
+  tweens.kill(eng::TweenTarget(o.ref()));
+  for (const auto& c : o.components()) tweens.kill(eng::TweenTarget(c->ref<eng::Component>()));
+  for (eng::Transform* child : o.transform.children()) stopTweens(tweens, child->gameObject());
 }

@@ -6,6 +6,10 @@
 
 #include "engine/scene/GameObject.h"
 
+namespace eng {
+class TweenSystem;
+}
+
 struct ObjectPoolItem {
   eng::Ref<eng::GameObject> objectToPool;
   int amountToPool = 0;
@@ -50,4 +54,5 @@ class ObjectPooler : public eng::Behaviour<ObjectPooler> {
 
  private:
   eng::GameObject& make(const eng::GameObject& tmpl);
+  static void stopTweens(eng::TweenSystem& tweens, eng::GameObject& o);
 };

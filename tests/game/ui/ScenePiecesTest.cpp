@@ -11,6 +11,7 @@
 #include "game/common/GameFixture.h"
 #include "game/core/GameManager.h"
 #include "game/dock/PersonGenerator.h"
+#include "game/economy/PiggyBankController.h"
 #include "game/economy/SlotMachine.h"
 #include "game/economy/StoreCharItem.h"
 #include "game/ui/UIController.h"
@@ -231,4 +232,32 @@ TEST_F(World0, TheZipLineQueueHasALayoutOfItsOwn) {
   wg.ToggleZipLineLevel(0);
   pg.GenearateNewCharacters();
   EXPECT_LT(glm::distance(pg.transform().position(), normal), 1e-4f);
+}
+
+// Closing the panel with prize coins in the air banks what is owed at once, and the coins given
+// back to the pool bank nothing more when their flight would have ended.
+TEST_F(KeysStored, CoinsInFlightWhenThePanelClosesAreBankedOnce) {
+  frames(2);
+  pressStart();
+  gm().bonusWon = true;  // every prize is coins
+  win();
+  ASSERT_TRUE(until([&] { return ui().hammerPanel->activeSelf(); }, 300));
+  const int before = store.GetInt("coinsInGame");
+  for (int i = 0; i < 3; ++i) {
+    engine->input.pressButton("Canvas/HammerPanel/Chests/Chest" + std::to_string(i));
+    frames(1);
+  }
+  ASSERT_TRUE(until([&] { return tagged("PrizeCoin", true) > 3; }, 600));
+  engine->input.pressButton("Canvas/HammerPanel/ContinueButton");
+  frames(120);
+  ASSERT_FALSE(ui().hammerPanel->activeSelf());
+  int won = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::string prize =
+        ui().chestHolder->transform.GetChild(i)->gameObject().GetComponent<PiggyBankController>()->piggyBankCoinsTxt->text;
+    ASSERT_EQ(prize.rfind("<sprite=0>\n", 0), 0u) << prize;
+    won += std::stoi(prize.substr(11));
+  }
+  EXPECT_EQ(store.GetInt("coinsInGame"), before + won);
+  EXPECT_EQ(tagged("PrizeCoin", true), 0);
 }
