@@ -79,8 +79,12 @@ def hexc(h, a=1.0):
 # ---------------------------------------------------------------- tuning
 
 # Continuing a lost level, and three more keys on the chest panel, for coins: per world.
-CONTINUE_PRICES = [30, 200, 800]
-ADD_KEYS_PRICES = [250, 600, 1500]
+# Continue: about two levels' coins of a player who has bought nothing yet (the perfect bot
+# banks about 16 a level in world 0, 65 in world 1, 80 in world 2, chests included). Three
+# keys: more than three chests pay on average (about 125 coins, and a bonus level four times
+# in five), a sink that grows with the worlds' bonus levels.
+CONTINUE_PRICES = [30, 150, 200]
+ADD_KEYS_PRICES = [250, 350, 500]
 
 # The authored levels: quota, ship speed. Quotas never fall below the queue length (10).
 LEVELS = [
@@ -1026,8 +1030,6 @@ ui = obj("UI", [comp(
     unlockedName="@Canvas/UnlockedPanel/Card/Name", unlockedSeconds=3.0,
     worldLocks=["@Canvas/HomePanel/Worlds/World%d/Lock" % w for w in (1, 2)],
     travelWorldLocks=["@Canvas/WinPanel/TravelGroup/Route%d/Lock" % w for w in (1, 2)],
-    # Continue: about two levels' coins of the world's first levels; three more keys cost more
-    # than three chests pay on average (about 130 coins and a bonus level).
     continuePrices=CONTINUE_PRICES, addKeysPrices=ADD_KEYS_PRICES, continueSeconds=5.0,
     continuePriceText="@Canvas/LosePanel/ContinueButton/Price",
     chestHolder="@Canvas/HammerPanel/Chests", coinAnimatedPositionRef="@Canvas/HammerPanel/CoinBox",
