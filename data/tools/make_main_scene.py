@@ -1126,8 +1126,10 @@ objects = [
                                 scenesParticles=["@CameraRig/Main Camera/Ambient/" + n for n in AMBIENT_SCENES])]),
     camera_rig,
     celebration,
-    # What is spawned often: the chests' prize coins and the splashes of passengers in the water.
+    # What is spawned often: the coins popped at each boarding, the chests' prize coins and the
+    # splashes of passengers in the water.
     obj("ObjectPooler", [comp("ObjectPooler", itemsToPool=[
+        {"objectToPool": "#CoinPop", "amountToPool": 8, "shouldExpand": True},
         {"objectToPool": "#Coin_Fly", "amountToPool": 60, "shouldExpand": True},
         {"objectToPool": "#FX_Splash", "amountToPool": 2, "shouldExpand": True}])]),
     ui,
@@ -1206,7 +1208,7 @@ templates += [
     obj("WinCoin", [rect(MID, MID, [0, 0], [40, 40]), image("Coin", hexc("#ffd23f"))]),
     # What a boarding earned, popped over the ship on its way to the level's counter.
     obj("CoinPop", [rect(MID, MID, [0, 0], [130, 50]), image("Bar", hexc("#10243a", 0.5))], children=[
-        label("Text", "+1 <sprite=0>", MID, [0, 0], [124, 50], 34, hexc("#ffe45c"))]),
+        label("Text", "+1 <sprite=0>", MID, [0, 0], [124, 50], 34, hexc("#ffe45c"))], tag="CoinPop"),
 ]
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.

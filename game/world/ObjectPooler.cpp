@@ -45,6 +45,7 @@ eng::GameObject& ObjectPooler::Spawn(eng::Scene& scene, const eng::GameObject& t
     made.SetActive(true);
     return made;
   }
+  stopTweens(pool->engine().tweens, *o);  // idle under a hidden parent, its last use may still be moving
   o->transform.SetParent(parent, false);
   o->SetActive(true);
   return *o;
@@ -55,6 +56,7 @@ eng::GameObject& ObjectPooler::Spawn(eng::Scene& scene, const eng::GameObject& t
   ObjectPooler* pool = SharedInstance.get();
   eng::GameObject* o = pool && !tmpl.tag.empty() ? pool->GetPooledObject(tmpl.tag) : nullptr;
   if (!o) return scene.Instantiate(tmpl, position, rotation);
+  stopTweens(pool->engine().tweens, *o);
   o->transform.SetParent(nullptr, false);
   o->transform.setPosition(position);
   o->transform.setRotation(rotation);

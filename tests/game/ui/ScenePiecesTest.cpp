@@ -261,3 +261,20 @@ TEST_F(KeysStored, CoinsInFlightWhenThePanelClosesAreBankedOnce) {
   EXPECT_EQ(store.GetInt("coinsInGame"), before + won);
   EXPECT_EQ(tagged("PrizeCoin", true), 0);
 }
+
+TEST_F(World0, BoardingCoinPopsComeFromThePoolAndGoBack) {
+  frames(2);
+  pressStart();
+  const int idle = tagged("CoinPop", false);
+  ASSERT_GT(idle, 0);
+  const size_t copies = ObjectPooler::SharedInstance->pooledObjects.size();
+  const glm::vec3 dock = PersonGenerator::instance->transform().position();  // in view
+  for (int i = 0; i < idle + 2; ++i) ui().AddBoardingCoins(1, dock);  // more at once than the pool made
+  frames(1);
+  EXPECT_EQ(tagged("CoinPop", true), idle + 2);
+  EXPECT_EQ(ObjectPooler::SharedInstance->pooledObjects.size(), copies + 2);
+  frames(90);  // each flies to the counter within a second
+  EXPECT_EQ(tagged("CoinPop", true), 0);
+  EXPECT_EQ(tagged("CoinPop", false), idle + 2);
+  EXPECT_EQ(ui().inGameCointInt, idle + 2);
+}
