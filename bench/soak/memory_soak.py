@@ -114,8 +114,10 @@ def main():
         report = json.loads(out.strip().splitlines()[-1]) if out.strip() else {}
         if rc != 0:
             failures.append("long run: exit status %d: %s" % (rc, err.strip()[:200]))
+        # The start: two seconds in, once the scene is loaded and play has begun.
+        settled = [kib for t, kib in samples if t >= samples[0][0] + 2] if samples else []
         figures["long"] = {"levels_won": report.get("levels_won"), "frames": report.get("frames"),
-                           "rss_start_kib": samples[0][1] if samples else None,
+                           "rss_start_kib": settled[0] if settled else None,
                            "rss_end_kib": samples[-1][1] if samples else None,
                            "rss_max_kib": max(s[1] for s in samples) if samples else None,
                            "wall_s": report.get("wall_seconds")}
