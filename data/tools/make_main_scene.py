@@ -467,14 +467,18 @@ templates += [
 
 # Lane geometry: ships are created at the spawner, sail along z to the destination line, then
 # follow the lane past the jump area and shrink away at its third waypoint.
-SPAWN = [13.0, 0.0, -42.0]
-DEST_Z = -20.0
-LANE = [[13.0, 0, DEST_Z], [7.0, 0, -6.0], [-7.0, 0, -5.0], [-16.0, 0, -14.0], [-24.0, 0, -26.0]]
-PLANE1 = [[13.0, 0, DEST_Z], [7.5, 2.5, -6.2], [-7.0, 3.0, -5.2], [-16.0, 6.0, -12.0], [-24.0, 10.0, -22.0]]
-PLANE2 = [[13.0, 0, DEST_Z], [6.5, 1.8, -5.6], [-6.5, 2.2, -4.6], [-15.0, 5.0, -13.0], [-22.0, 9.0, -26.0]]
-OBSTACLE_PATH = [[16.0, 0, DEST_Z], [6.0, 0, -4.4], [-6.0, 0, -4.3], [-16.0, 0, -7.0]]
-OBSTACLE_SPAWN = [16.0, 0.0, -34.0]
-JUMP_AREA = [1.0, 0.0, -5.3]
+SPAWN = [8.0, 0.0, -42.0]
+DEST_Z = -12.0
+# The lane crosses in front of the dock inside the view's width, almost straight (the handles at
+# its second point follow the line from the destination to the third): a ship that can be boarded
+# is whole on screen from its first passenger to its last, and shrinks away at the right edge.
+LANE = [[8.0, 0, DEST_Z], [6.5, 0, -7.5], [-4.6, 0, -7.1], [-10.0, 0, -12.0], [-15.0, 0, -20.0]]
+PLANE1 = [[8.0, 0, DEST_Z], [6.5, 2.2, -7.6], [-4.6, 2.8, -7.2], [-10.0, 6.0, -12.0], [-15.0, 10.0, -20.0]]
+PLANE2 = [[8.0, 0, DEST_Z], [6.3, 1.6, -7.3], [-4.4, 2.0, -6.8], [-9.5, 5.0, -12.0], [-14.0, 9.0, -22.0]]
+# Obstacles drift on their own lane between the dock and the ships' one.
+OBSTACLE_PATH = [[9.5, 0, DEST_Z], [5.5, 0, -5.6], [-4.2, 0, -5.4], [-10.0, 0, -8.0]]
+OBSTACLE_SPAWN = [9.5, 0.0, -34.0]
+JUMP_AREA = [1.0, 0.0, -5.6]
 
 sounds_root = obj("Audio", [comp("SoundManager", mixer="@Audio/Mixer",
                                  audioSouces=["@Audio/" + s[0] for s in SOUNDS])],
@@ -572,7 +576,7 @@ paths = obj("Paths", children=[
     obj("ShipDestination", pos=[SPAWN[0], 0, DEST_Z]),
     # Where fish leap: on the obstacle lane, just before the jump area.
     obj("FishPoint", [comp("BoxCollider", isTrigger=True, center=[0, 0.5, 0], size=[1.2, 2.0, 2.0]),
-                      comp("Rigidbody", isKinematic=True, useGravity=False)], tag="FishPoints", pos=[3.2, 0, -4.4]),
+                      comp("Rigidbody", isKinematic=True, useGravity=False)], tag="FishPoints", pos=[2.8, 0, -4.85]),
 ])
 
 dock = obj("DockPlay", children=dock_model + [
@@ -590,6 +594,12 @@ dock = obj("DockPlay", children=dock_model + [
         obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
                             comp("JumpArea")], active=False),
     ]),
+    # The mark on the water where ships are boarded: its colour says whether a hold boards now.
+    obj("JumpAreaMarker", [comp("JumpAreaMarker", ring="@DockPlay/JumpAreaMarker/Ring", fill="@DockPlay/JumpAreaMarker/Fill")],
+        pos=[JUMP_AREA[0], 0.04, -6.4], children=[
+            part("Fill", CYLINDER, [0, 0, 0], [4.4, 0.02, 2.4], color=[1, 1, 1, 0.15]),
+            part("Ring", TORUS, [0, 0.02, 0], [5.2, 0.25, 2.9], color=[1, 1, 1, 0.45]),
+        ]),
     obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[8.0, 5.0, 4.0]),
                          comp("Tutorial")], pos=JUMP_AREA, active=False),
     # Landing spots are this point + (0 to 4, 0, -2 or -1): all of them on the deck.
@@ -603,13 +613,15 @@ dock = obj("DockPlay", children=dock_model + [
 ])
 
 kill = [
-    obj("KillZone", pos=[0.8, -0.7, -4.2]),
-    obj("KillZone2", pos=[2.5, 2.5, -4.5]),
-    obj("KillZone3", pos=[3.5, -0.7, -3.8]),
+    # A miss lands in the open water of the lane, where the ship would have been; a hit is thrown
+    # up over the obstacle lane and falls beside it.
+    obj("KillZone", pos=[1.0, -0.25, -6.3]),
+    obj("KillZone2", pos=[1.4, 2.6, -4.6]),
+    obj("KillZone3", pos=[2.4, -0.25, -4.1]),
 ]
 
 slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[8, 4, 8]),
-                            comp("SlowDownShips")], pos=[10.5, 0, -13.0])
+                            comp("SlowDownShips")], pos=[8.0, 0, -17.0])
 
 ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]["boatTemplates"],
                                    gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
@@ -621,7 +633,7 @@ fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
 # One ambient effect per scene, named after it: the world generator shows the one that matches.
 AMBIENT_SCENES = ["Scene_World0", "Scene_World1", "Scene_World2", "Scene_Bonus"]
-CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [-2.0, 8.0, 10.0], [26.0, 170.0, 0], 64
+CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [1.0, 15.0, 7.0], [50.0, 180.0, 0], 64
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
         "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
@@ -633,7 +645,7 @@ camera_rig = obj("CameraRig", [
     # arc of a jump, and the queue's row and turn are all in view on a 9:16 screen; taller screens
     # keep that width (fitAspect).
     obj("Main Camera", [comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"),
-                             fitAspect=9 / 16)],
+                             fitAspect=9 / 16, fitPivot=0.0)],
         # The camera carries the view's rotation; the rig stays square to the world, so that its
         # clip's offset is a world offset.
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[

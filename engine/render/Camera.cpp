@@ -21,11 +21,23 @@ float Camera::verticalFov(float aspect) const {
   return std::clamp(glm::degrees(2.f * std::atan(halfWidth / aspect)), 1.f, 179.f);
 }
 
+glm::vec2 Camera::verticalExtent(float aspect) const {
+  const float half = std::tan(glm::radians(verticalFov(aspect)) * 0.5f);
+  if (fitAspect <= 0.f || aspect <= 0.f || aspect >= fitAspect) return {-half, half};
+  // The line at fitPivot of the view at fitAspect stays where it is; the rest grows around it.
+  const float base = std::tan(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)) * 0.5f);
+  const float pivot = std::clamp(fitPivot, 0.f, 1.f);
+  const float at = -base + 2.f * base * pivot;
+  return {at - 2.f * half * pivot, at + 2.f * half * (1.f - pivot)};
+}
+
 glm::mat4 Camera::projection(float aspect) const {
   const float a = aspect > 1e-6f ? aspect : 1.f;
   const float n = std::max(nearClip, 1e-4f);
   const float fr = std::max(farClip, n * 1.001f);
-  return glm::perspective(glm::radians(verticalFov(a)), a, n, fr);
+  const glm::vec2 v = verticalExtent(a);
+  const float halfWidth = 0.5f * (v.y - v.x) * a;
+  return glm::frustum(-halfWidth * n, halfWidth * n, v.x * n, v.y * n, n, fr);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
@@ -58,6 +70,7 @@ void Camera::fields(Fields& f) {
   f("farClip", farClip, {.min = 0.001});
   f("clearColor", clearColor);
   f("fitAspect", fitAspect, {.min = 0});
+  f("fitPivot", fitPivot, {.min = 0, .max = 1});
   f.check(farClip > nearClip, "farClip", "farClip must be greater than nearClip");
 }
 
