@@ -191,18 +191,52 @@ def boat_wreck(name, pos):
                         P("Mast", CYLINDER, [0.3, 0.9, 0], [0.08, 0.8, 0.08], "#6e4220", rot=[0, 0, 30])], pos=pos)
 
 
-def tunnel(rock):
-    """A bridge over the lane just past the jump area, where the camera sees it: its span crosses
-    the lane, and the ships sail under it. Shown on tunnel levels. Turned so that its near pillar
-    stands beyond the view's right edge instead of filling it, and the far one in view."""
-    parts = [P("PillarNear", BOX, [0, 2.3, 2.7], [0.9, 4.6, 0.9], rock), P("PillarFar", BOX, [0, 2.3, -2.7], [0.9, 4.6, 0.9], rock),
-             P("Span", BOX, [0, 4.85, 0], [1.8, 0.5, 7.2], rock),
-             P("Arch", TORUS, [0, 4.3, 0], [5.4, 5.4, 1.2], rock, rot=[0, 0, 90]),
-             P("RailL", BOX, [0.85, 5.35, 0], [0.12, 0.5, 7.2], "#5b3a1e"),
-             P("RailR", BOX, [-0.85, 5.35, 0], [0.12, 0.5, 7.2], "#5b3a1e")]
-    for s in (-1, 1):
-        parts.append(P("Lamp%s" % ("A" if s < 0 else "B"), SPHERE, [0, 5.8, 3.4 * s], [0.4, 0.4, 0.4], "#ffe45c"))
-    return group("Tunnel", parts, pos=[-4.4, 0, -6.2], rot=[0, -40, 0]) | {"active": False}
+def tunnel(rock, world):
+    """A stone bridge over the ships' way in: two piers on the banks of the channel, an arch
+    under a deck with parapets, and lamps on posts at its ends. Ships come through it into view.
+    Shown on tunnel levels; built along x, across the channel that runs along z."""
+    stone = rock
+    light = {0: "#e9dcc0", 1: "#e8eef4", 2: "#e0a56e"}.get(world, "#e9dcc0")
+    half = 2.0
+    parts = []
+    for s, n in ((-1, "R"), (1, "L")):
+        x = s * half
+        parts += [P("Pier" + n, BOX, [x, 1.9, 0], [0.9, 3.8, 1.6], stone),
+                  P("Footing" + n, BOX, [x, 0.2, 0], [1.1, 0.5, 1.9], stone),
+                  P("LampPost" + n, CYLINDER, [x, 5.3, 0.82], [0.08, 0.55, 0.08], "#3b3b3b"),
+                  P("Lamp" + n, SPHERE, [x, 5.9, 0.82], [0.3, 0.3, 0.3], "#ffe45c")]
+    parts += [
+        # The arch: half a ring standing on the piers (the lower half is under the water).
+        P("Arch", TORUS, [0, 2.2, 0], [2 * half - 0.5, 1.5, 2 * half - 0.5], stone, rot=[90, 0, 0]),
+        P("Keystone", BOX, [0, 4.05, 0.0], [0.45, 0.5, 1.7], light),
+        P("Deck", BOX, [0, 4.3, 0], [2 * half + 0.9, 0.4, 1.8], stone),
+        P("Road", BOX, [0, 4.52, 0], [2 * half + 0.8, 0.05, 1.3], "#8b7d6b"),
+        P("ParapetNear", BOX, [0, 4.75, 0.82], [2 * half + 0.9, 0.45, 0.16], light),
+        P("ParapetFar", BOX, [0, 4.75, -0.82], [2 * half + 0.9, 0.45, 0.16], light),
+    ]
+    return group("Tunnel", parts, pos=[5.8, 0, -12.6]) | {"active": False}
+
+
+def zip_line(x):
+    """The zip line: a cable along the queue that hangs from it on zip-line levels, from a post at
+    the dock's front edge to one at its back, with the counting sign on a middle post."""
+    wood, dark, cable = "#5b3a1e", "#3d2712", "#2b2b2b"
+    top = 3.15
+    parts = [
+        P("PoleFront", CYLINDER, [x + 0.5, 0.95 + top / 2, -3.1], [0.22, top / 2 + 0.1, 0.22], wood),
+        P("ArmFront", BOX, [x + 0.25, 0.95 + top + 0.05, -3.1], [0.6, 0.12, 0.14], dark),
+        P("PoleBack", CYLINDER, [x + 0.5, 0.95 + top / 2, 5.4], [0.22, top / 2 + 0.1, 0.22], wood),
+        P("ArmBack", BOX, [x + 0.25, 0.95 + top + 0.05, 5.4], [0.6, 0.12, 0.14], dark),
+        P("Cable", CYLINDER, [x, 0.95 + top, 1.15], [0.06, 4.3, 0.06], cable, rot=[90, 0, 0]),
+        # Little trolleys on the cable over the front of the queue.
+    ] + [P("Trolley%d" % i, BOX, [x, 0.95 + top + 0.06, -2.4 + 0.8 * i], [0.16, 0.14, 0.26], "#c0392b") for i in range(6)] + [
+        P("PoleSign", CYLINDER, [x - 1.2, 0.95 + 1.5, 1.0], [0.16, 1.5, 0.16], wood),
+        P("Board", BOX, [x - 1.2, 0.95 + 3.4, 1.0], [1.3, 0.6, 0.1], "#2d3e50"),
+        {"name": "Sign", "position": [x - 1.2, 0.95 + 3.4, 1.06],
+         "components": [{"type": "Text", "text": "", "fontSize": 30, "color": [1.0, 0.894, 0.361, 1.0], "bold": True,
+                         "raycastTarget": False}]},
+    ]
+    return parts
 
 
 # ---------------------------------------------------------------- the worlds

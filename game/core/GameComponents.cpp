@@ -11,6 +11,7 @@
 #include "game/core/Skins.h"
 #include "game/dock/JumpArea.h"
 #include "game/dock/JumpAreaMarker.h"
+#include "game/dock/WaterRipple.h"
 #include "game/dock/PassengerAnimation.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<Skins>();
   r.add<JumpArea>();
   r.add<JumpAreaMarker>();
+  r.add<WaterRipple>();
   r.add<PassengerAnimation>();
   r.add<PersonGenerator>();
   r.add<Player>();
