@@ -225,9 +225,9 @@ def zip_line(x):
     parts = [
         P("PoleFront", CYLINDER, [x + 0.5, 0.95 + top / 2, -3.1], [0.22, top / 2 + 0.1, 0.22], wood),
         P("ArmFront", BOX, [x + 0.25, 0.95 + top + 0.05, -3.1], [0.6, 0.12, 0.14], dark),
-        P("PoleBack", CYLINDER, [x + 0.5, 0.95 + top / 2, 5.4], [0.22, top / 2 + 0.1, 0.22], wood),
-        P("ArmBack", BOX, [x + 0.25, 0.95 + top + 0.05, 5.4], [0.6, 0.12, 0.14], dark),
-        P("Cable", CYLINDER, [x, 0.95 + top, 1.15], [0.06, 4.3, 0.06], cable, rot=[90, 0, 0]),
+        P("PoleBack", CYLINDER, [x + 0.5, 0.95 + top / 2, 3.6], [0.22, top / 2 + 0.1, 0.22], wood),
+        P("ArmBack", BOX, [x + 0.25, 0.95 + top + 0.05, 3.6], [0.6, 0.12, 0.14], dark),
+        P("Cable", CYLINDER, [x, 0.95 + top, 0.25], [0.06, 3.4, 0.06], cable, rot=[90, 0, 0]),
         # Little trolleys on the cable over the front of the queue.
     ] + [P("Trolley%d" % i, BOX, [x, 0.95 + top + 0.06, -2.4 + 0.8 * i], [0.16, 0.14, 0.26], "#c0392b") for i in range(6)] + [
         P("PoleSign", CYLINDER, [x - 1.2, 0.95 + 1.5, 1.0], [0.16, 1.5, 0.16], wood),

@@ -483,7 +483,7 @@ PLANE2 = [[5.4, 0, DEST_Z], [4.6, 1.6, -7.4], [-4.4, 2.0, -6.8], [-9.5, 5.0, -12
 # the ships (outside them, so the two never cross) and turn in front of the dock after them.
 OBSTACLE_PATH = [[7.0, 0, DEST_Z], [5.2, 0, -5.4], [-4.2, 0, -5.4], [-10.0, 0, -8.0]]
 OBSTACLE_SPAWN = [7.0, 0.0, -34.0]
-JUMP_AREA = [1.0, 0.0, -5.6]
+JUMP_AREA = [1.5, 0.0, -5.6]
 # The line the zip-line queue hangs along (the queue's front, across the lane).
 ZIP_X = 0.8
 
@@ -582,23 +582,23 @@ dock = obj("DockPlay", children=dock_model + [
                                  personOffset=0.8, turnAtNumber=4, intialPessengerCount=10, timeNeededToJump=0.2,
                                  # On zip-line levels the queue hangs from the cable, in one line
                                  # from the dock's front towards the camera.
-                                 zipOffset=[0, 0.7, 0], turnAtNumberZip=0, intialPessengerCountZip=10,
+                                 zipOffset=[0, 0.7, 0], turnAtNumberZip=0, intialPessengerCountZip=8,
                                  jumpArea="@DockPlay/JumpAreas/JumpArea", jumpAreaZip="@DockPlay/JumpAreas/JumpAreaZip")],
         pos=[0.8, 0.95, -2.4], rot=[0, 0, 0]),
     # The player listens on both jump areas: their colliders belong to its body, so their trigger
     # events reach it whichever of the two is switched on.
     obj("JumpAreas", [comp("Player", regularMaterial="#Mat_ShipRegular", canHoldMaterial="#Mat_ShipCanHold"),
                       comp("Rigidbody", isKinematic=True, useGravity=False)], pos=JUMP_AREA, children=[
-        obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
+        obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[4.6, 5.0, 3.6]),
                          comp("JumpArea")]),
-        obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
+        obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[4.6, 5.0, 3.6]),
                             comp("JumpArea")], active=False),
     ]),
     # The mark on the water where ships are boarded: its colour says whether a hold boards now.
     obj("JumpAreaMarker", [comp("JumpAreaMarker", ring="@DockPlay/JumpAreaMarker/Ring", fill="@DockPlay/JumpAreaMarker/Fill")],
         pos=[JUMP_AREA[0], 0.04, -6.4], children=[
             part("Fill", CYLINDER, [0, 0, 0], [4.4, 0.02, 2.4], color=[1, 1, 1, 0.15]),
-            part("Ring", TORUS, [0, 0.02, 0], [5.2, 0.25, 2.9], color=[1, 1, 1, 0.45]),
+            part("Ring", TORUS, [0, 0.02, 0], [5.0, 0.25, 2.9], color=[1, 1, 1, 0.45]),
         ]),
     obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[8.0, 5.0, 4.0]),
                          comp("Tutorial")], pos=JUMP_AREA, active=False),
@@ -633,7 +633,7 @@ fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
 # One ambient effect per scene, named after it: the world generator shows the one that matches.
 AMBIENT_SCENES = ["Scene_World0", "Scene_World1", "Scene_World2", "Scene_Bonus"]
-CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [1.4, 15.0, 7.0], [50.0, 180.0, 0], 64
+CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [1.2, 15.0, 7.0], [50.0, 180.0, 0], 70
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
         "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
