@@ -500,18 +500,18 @@ environment = obj("Environment", [comp("SceneSettings", skybox="#Mat_Sky", fog=T
 # The dock travels with the player from level to level.
 dock_model = [
     obj("Dock", [mesh(COMPOSITE, "#Mat_Dock")], children=[
-        part("Deck", BOX, [-0.9, 0.8, 0.6], [7.8, 0.3, 8.0]),
-        part("Walk", BOX, [-3.6, 0.8, 6.6], [2.0, 0.3, 4.0]),
+        part("Deck", BOX, [-0.9, 0.8, 2.0], [7.8, 0.3, 10.8]),
+        part("Walk", BOX, [-3.6, 0.8, 8.8], [2.0, 0.3, 3.0]),
         part("Post1", CYLINDER, [2.8, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         part("Post2", CYLINDER, [-1.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         part("Post3", CYLINDER, [-4.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         # Plank seams, and a rope along the front between the posts.
     ] + [part("Seam%d" % i, BOX, [-0.9, 0.955, -3.0 + 0.8 * i], [7.8, 0.012, 0.05], material="#Mat_DockDark")
-         for i in range(10)] + [
+         for i in range(14)] + [
         part("Rope", CYLINDER, [-3.1, 1.3, -3.2], [0.06, 1.5, 0.06], color=hexc("#d9c39a"), rot=[0, 0, 90]),
     ]),
-    obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[7.8, 0.3, 8.0])],
-        pos=[-0.9, 0.8, 0.6]),
+    obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[7.8, 0.3, 10.8])],
+        pos=[-0.9, 0.8, 2.0]),
 ]
 
 
@@ -544,16 +544,14 @@ def world_scene(name, water, sand, grass, top, bottom, fog, rock, world=None, ex
                            tunnel=path + "/Tunnel", _elementUnlocker=path + "/Elements",
                            sign=path + "/Booth/Sign", sign_zip=path + "/ZipLine/Sign")], children=[
         part("Water", PLANE, [0, -0.05, -12], [120, 1, 60], color=hexc(water)),
-        part("Beach", BOX, [-8, -0.2, 13], [50, 0.6, 16], color=hexc(sand)),
-        part("Grass", BOX, [-8, 0.15, 19], [50, 0.4, 8], color=hexc(grass)),
+        part("Beach", BOX, [-8, -0.2, 16], [50, 0.6, 16], color=hexc(sand)),
+        part("Grass", BOX, [-8, 0.15, 22], [50, 0.4, 8], color=hexc(grass)),
         part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc(rock)),
         part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc(rock)),
         # The ticket booth, with the sign that counts the passengers still to go.
         obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[-1.2, 0.95, 0.9], rot=[0, 180, 0],
             scale=[0.7, 0.7, 0.7], children=[
-            part("Hut", BOX, [0, 0.6, 0], [1.6, 1.2, 1.4], color=hexc("#f4f1e8")),
-            part("Window", BOX, [0, 0.75, -0.71], [1.0, 0.5, 0.04], color=hexc("#6fc3e8")),
-            part("Roof", WEDGE, [0, 1.5, 0], [2.0, 0.6, 1.8], color=hexc("#d35454")),
+        ] + worlds.booth_parts(world if world is not None else 0) + [
             part("Board", BOX, [0, 2.35, 0], [1.3, 0.6, 0.1], color=hexc("#2d3e50")),
             obj("Sign", [comp("Text", text="", fontSize=30, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
                 pos=[0, 2.35, 0]),
@@ -633,7 +631,7 @@ fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
 # One ambient effect per scene, named after it: the world generator shows the one that matches.
 AMBIENT_SCENES = ["Scene_World0", "Scene_World1", "Scene_World2", "Scene_Bonus"]
-CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [1.2, 15.0, 7.0], [50.0, 180.0, 0], 70
+CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [1.2, 14.0, 9.0], [45.0, 180.0, 0], 70
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
         "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
@@ -650,7 +648,8 @@ camera_rig = obj("CameraRig", [
         # clip's offset is a world offset.
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[
             obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
-            obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False)
+            obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False,
+                                         children=worlds.ambient_sky(w))
                                      for w, n in enumerate(AMBIENT_SCENES)])]),
 ], pos=CAMERA_POS)
 
