@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/Scene.h"
+#include "engine/math/PortableMath.h"
 
 namespace eng {
 
@@ -17,15 +18,15 @@ glm::mat4 Camera::viewMatrix() const {
 float Camera::verticalFov(float aspect) const {
   const float fov = std::clamp(fieldOfView, 1.f, 179.f);
   if (fitAspect <= 0.f || aspect <= 0.f || aspect >= fitAspect) return fov;
-  const float halfWidth = std::tan(glm::radians(fov) * 0.5f) * fitAspect;
-  return std::clamp(glm::degrees(2.f * std::atan(halfWidth / aspect)), 1.f, 179.f);
+  const float halfWidth = pmath::tan(glm::radians(fov) * 0.5f) * fitAspect;
+  return std::clamp(glm::degrees(2.f * pmath::atan(halfWidth / aspect)), 1.f, 179.f);
 }
 
 glm::vec2 Camera::verticalExtent(float aspect) const {
-  const float half = std::tan(glm::radians(verticalFov(aspect)) * 0.5f);
+  const float half = pmath::tan(glm::radians(verticalFov(aspect)) * 0.5f);
   if (fitAspect <= 0.f || aspect <= 0.f || aspect >= fitAspect) return {-half, half};
   // The line at fitPivot of the view at fitAspect stays where it is; the rest grows around it.
-  const float base = std::tan(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)) * 0.5f);
+  const float base = pmath::tan(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)) * 0.5f);
   const float pivot = std::clamp(fitPivot, 0.f, 1.f);
   const float at = -base + 2.f * base * pivot;
   return {at - 2.f * half * pivot, at + 2.f * half * (1.f - pivot)};
@@ -35,9 +36,18 @@ glm::mat4 Camera::projection(float aspect) const {
   const float a = aspect > 1e-6f ? aspect : 1.f;
   const float n = std::max(nearClip, 1e-4f);
   const float fr = std::max(farClip, n * 1.001f);
+  // An off-centre perspective (glm::frustum's), from tangents that are the same everywhere
+  // (WorldToScreenPoint reaches the game).
   const glm::vec2 v = verticalExtent(a);
   const float halfWidth = 0.5f * (v.y - v.x) * a;
-  return glm::frustum(-halfWidth * n, halfWidth * n, v.x * n, v.y * n, n, fr);
+  glm::mat4 m(0.f);
+  m[0][0] = 1.f / halfWidth;
+  m[1][1] = 2.f / (v.y - v.x);
+  m[2][1] = (v.y + v.x) / (v.y - v.x);
+  m[2][2] = -(fr + n) / (fr - n);
+  m[2][3] = -1.f;
+  m[3][2] = -(2.f * fr * n) / (fr - n);
+  return m;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {

@@ -1,8 +1,7 @@
 #include "game/dock/JumpAreaMarker.h"
 
-#include <cmath>
-
 #include "engine/core/Engine.h"
+#include "engine/math/PortableMath.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/dock/Player.h"
 
@@ -35,6 +34,6 @@ void JumpAreaMarker::LateUpdate() {
   }
   // Unscaled, so the tutorial's slow motion does not slow the beat that says "hold now".
   phase = state_ == State::Ready ? phase + engine().time.unscaledDeltaTime : 0.f;
-  const float k = 1.f + pulse * std::sin(phase * 9.f);
+  const float k = 1.f + pulse * eng::pmath::sin(phase * 9.f);
   transform().localScale = glm::vec3(baseScale.x * k, baseScale.y, baseScale.z * k);
 }
