@@ -13,6 +13,7 @@
 #include "app/Replay.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
+#include "app/VisibilitySnapshot.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/Png.h"
@@ -136,6 +137,16 @@ int main(int argc, char** argv) {
   app::Runner runner(session, *opts, replay ? &*replay : nullptr, seed);
   plat::FrameDesc frame;
   plat::FrameExtractor extractor;
+  // The snapshot: the game's state plus what the camera shows of it.
+  runner.addToSnapshot = [&](nlohmann::json& j) {
+    const plat::Viewport view = plat::portraitView(window.drawableSize());
+    j["visibility"] = app::VisibilityState(e, renderer, extractor, view.width, view.height);
+  };
+  auto snapshot = [&] {
+    nlohmann::json j = app::GameState(session);
+    runner.addToSnapshot(j);
+    return j;
+  };
 
   if (shot) {
     // Offscreen: step the frames, draw the last one, write it and stop.
@@ -147,7 +158,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> rgba;
     if (!renderer.readPixels(size.x, size.y, rgba)) return fail("could not read the frame back");
     if (!plat::writePng(opts->screenshot, size.x, size.y, rgba, &error)) return fail(error);
-    if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+    if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, snapshot(), error))
       return fail(error);
     std::printf("dockhop: wrote %s (%dx%d) at frame %ld\n", opts->screenshot.c_str(), size.x, size.y,
                 runner.stats().frames);
@@ -232,7 +243,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dockhop: stopped: a level did not end within %ld frames (--max-frames)\n", opts->maxFrames);
     return 3;
   }
-  if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+  if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, snapshot(), error))
     return fail(error);
   return 0;
 }

@@ -110,7 +110,7 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
   }
   {
     std::pair<const ShaderPair*, Program*> programs[] = {
-        {&kMeshShader, &mesh_},         {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
+        {&kMeshShader, &mesh_},         {&kFlatMeshShader, &flat_},     {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
         {&kPresentShader, &present_},   {&kUiShaders[0], &ui_[0]},      {&kUiShaders[1], &ui_[1]},
         {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]}};
     static_assert(kUiPassCount == 5, "every UI program is built");
@@ -235,7 +235,12 @@ void Renderer::shutdown() {
 #endif
   inFlight_ = nullptr;
   releaseTarget();
-  for (Program* p : {&mesh_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4]}) {
+  if (idFbo_) gl_.DeleteFramebuffers(1, &idFbo_);
+  for (unsigned* r : {&idColor_, &idDepth_})
+    if (*r) gl_.DeleteRenderbuffers(1, r);
+  idFbo_ = idColor_ = idDepth_ = 0;
+  idWidth_ = idHeight_ = 0;
+  for (Program* p : {&mesh_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4]}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
   }
@@ -408,10 +413,10 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
 
 void Renderer::drawScene(const FrameDesc& frame) {
   prepareShapes(frame);
-  drawShapes(frame, false);
+  drawShapes(frame, false, mesh_);
   // The sky after the opaque shapes, at the far plane: only uncovered pixels are shaded.
   if (frame.sky.enabled) drawSky(frame);
-  drawShapes(frame, true);
+  drawShapes(frame, true, mesh_);
   drawParticles(frame);
 }
 
@@ -528,22 +533,22 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
            instances_.size() * sizeof(Instance));
 }
 
-void Renderer::drawShapes(const FrameDesc& frame, bool blendedPass) {
+void Renderer::drawShapes(const FrameDesc& frame, bool blendedPass, const Program& program) {
   const int firstKey = blendedPass ? 2 * kMeshCount : 0;
   const int lastKey = blendedPass ? kBatchCount : 2 * kMeshCount;
   if (batchStart_[lastKey] == batchStart_[firstKey]) return;
 
-  gl_.UseProgram(mesh_.id);
-  gl_.UniformMatrix4fv(mesh_.view, 1, GL_FALSE, glm::value_ptr(frame.camera.view));
-  gl_.UniformMatrix4fv(mesh_.proj, 1, GL_FALSE, glm::value_ptr(frame.camera.projection));
+  gl_.UseProgram(program.id);
+  gl_.UniformMatrix4fv(program.view, 1, GL_FALSE, glm::value_ptr(frame.camera.view));
+  gl_.UniformMatrix4fv(program.proj, 1, GL_FALSE, glm::value_ptr(frame.camera.projection));
   glm::vec3 dir = frame.light.direction;
   dir = glm::length(dir) > 0.0f ? glm::normalize(dir) : glm::vec3(0, -1, 0);
-  gl_.Uniform3f(mesh_.lightDir, dir.x, dir.y, dir.z);
+  gl_.Uniform3f(program.lightDir, dir.x, dir.y, dir.z);
   const glm::vec3 lc = frame.light.color, am = frame.light.ambient, fc = frame.fog.color;
-  gl_.Uniform3f(mesh_.lightColor, lc.r, lc.g, lc.b);
-  gl_.Uniform3f(mesh_.ambient, am.r, am.g, am.b);
-  gl_.Uniform3f(mesh_.fogColor, fc.r, fc.g, fc.b);
-  gl_.Uniform3f(mesh_.fog, frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
+  gl_.Uniform3f(program.lightColor, lc.r, lc.g, lc.b);
+  gl_.Uniform3f(program.ambient, am.r, am.g, am.b);
+  gl_.Uniform3f(program.fogColor, fc.r, fc.g, fc.b);
+  gl_.Uniform3f(program.fog, frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
 
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
@@ -699,6 +704,108 @@ void Renderer::uploadPictures(const PictureImage& pictures) {
     gl_.GenerateMipmap(GL_TEXTURE_2D);
     pictureRevision_ = pictures.revision;
   }
+}
+
+bool Renderer::readIdTarget(std::vector<uint8_t>& rgba) {
+  rgba.resize(size_t(idWidth_) * size_t(idHeight_) * 4);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.ReadPixels(0, 0, idWidth_, idHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return gl_.GetError() == GL_NO_ERROR;
+}
+
+bool Renderer::measureVisibility(const FrameDesc& frame, int objects, int width, int height,
+                                 std::vector<ObjectVisibility>& out) {
+  out.assign(size_t(std::max(objects, 0)), ObjectVisibility{});
+  if (!ready_ || width <= 0 || height <= 0 || objects <= 0) return false;
+  if (idWidth_ != width || idHeight_ != height || !idFbo_) {
+    if (idFbo_) gl_.DeleteFramebuffers(1, &idFbo_);
+    for (unsigned* r : {&idColor_, &idDepth_})
+      if (*r) gl_.DeleteRenderbuffers(1, r);
+    gl_.GenFramebuffers(1, &idFbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, idFbo_);
+    gl_.GenRenderbuffers(1, &idColor_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, idColor_);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, idColor_);
+    gl_.GenRenderbuffers(1, &idDepth_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, idDepth_);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, width, height);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, idDepth_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    idWidth_ = width;
+    idHeight_ = height;
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+      idWidth_ = idHeight_ = 0;
+      return false;
+    }
+  }
+  const RenderStats kept = stats_;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, idFbo_);
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Viewport(0, 0, width, height);
+  viewportHeight_ = height;
+
+  // Every shape opaque in its owner's colour (0 for none); see-through ones left out.
+  idFrame_.clear();
+  idFrame_.camera = frame.camera;
+  idFrame_.shapes = frame.shapes;
+  for (size_t i = 0; i < idFrame_.shapes.size(); ++i) {
+    ShapeInstance& s = idFrame_.shapes[i];
+    const uint32_t owner = i < frame.owners.size() ? frame.owners[i] : 0;
+    const bool drawn = s.color.a >= kSeeThroughAlpha;
+    s.color = ownerColor(owner);
+    if (!drawn) s.color.a = 0.0f;
+    if (owner > 0 && owner <= uint32_t(objects))
+      addShapeBounds(frame.camera, frame.shapes[i], width, height, out[owner - 1].screenRect,
+                     out[owner - 1].hasRect);
+  }
+  auto drawIds = [&] {
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    prepareShapes(idFrame_);
+    drawShapes(idFrame_, false, flat_);
+  };
+  drawIds();
+  bool ok = readIdTarget(idWhole_);
+
+  // The UI's cover: what it draws over the scene, as alpha over nothing.
+  gl_.ClearColor(0, 0, 0, 0);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  drawUi(frame, {0, 0, width, height});
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, idFbo_);
+  ok = readIdTarget(idCover_) && ok;
+
+  const size_t pixels = size_t(width) * size_t(height);
+  for (size_t p = 0; p < pixels; ++p) {
+    const uint32_t owner = ownerOfPixel(&idWhole_[p * 4]);
+    if (owner == 0 || owner > uint32_t(objects) || idCover_[p * 4 + 3] >= 128) continue;
+    ++out[owner - 1].visiblePixels;
+  }
+  // Each owner alone, with the others' shapes hidden.
+  const std::vector<ShapeInstance>& all = idFrame_.shapes;
+  std::vector<float> alpha(all.size());
+  for (size_t i = 0; i < all.size(); ++i) alpha[i] = all[i].color.a;
+  for (int n = 1; n <= objects && ok; ++n) {
+    bool any = false;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const bool mine = i < frame.owners.size() && frame.owners[i] == uint32_t(n);
+      idFrame_.shapes[i].color.a = mine ? alpha[i] : 0.0f;
+      any = any || (mine && alpha[i] > 0.0f);
+    }
+    if (!any) continue;
+    drawIds();
+    ok = readIdTarget(idAlone_);
+    long count = 0;
+    for (size_t p = 0; p < pixels; ++p) count += ownerOfPixel(&idAlone_[p * 4]) == uint32_t(n);
+    out[size_t(n - 1)].drawnPixels = count;
+    // The same shapes at the same depths: what shows in the whole frame is drawn alone too.
+    out[size_t(n - 1)].visiblePixels = std::min(out[size_t(n - 1)].visiblePixels, count);
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.BindVertexArray(0);
+  stats_ = kept;
+  return ok;
 }
 
 bool Renderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) {

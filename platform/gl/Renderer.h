@@ -15,6 +15,7 @@
 #include "platform/gl/Meshes.h"
 #include "platform/gl/Shaders.h"
 #include "platform/gl/UiBatch.h"
+#include "platform/gl/Visibility.h"
 
 namespace plat {
 
@@ -70,6 +71,13 @@ class Renderer {
   // The current framebuffer as RGBA rows top to bottom, alpha forced opaque.
   bool readPixels(int width, int height, std::vector<uint8_t>& rgba);
 
+  // How much of each owner in frame.owners (1..objects) the frame shows at width x height,
+  // the view's size: out[n - 1] for owner n. Draws offscreen at full resolution (whatever the
+  // 3D scale), one pass for the whole frame, one for the UI's cover and one per owner alone;
+  // the window's framebuffer is left as it was. For snapshots, not for every frame.
+  bool measureVisibility(const FrameDesc& frame, int objects, int width, int height,
+                         std::vector<ObjectVisibility>& out);
+
   // For measuring text; glyphs baked here reach the texture with the next draw.
   FontAtlas& font() { return atlas_; }
   const RenderStats& stats() const { return stats_; }
@@ -120,14 +128,16 @@ class Renderer {
   void stream(GLenum target, unsigned buffer, size_t& capacity, const void* data, size_t bytes);
   void drawSky(const FrameDesc& frame);
   void prepareShapes(const FrameDesc& frame);
-  void drawShapes(const FrameDesc& frame, bool blendedPass);
+  void drawShapes(const FrameDesc& frame, bool blendedPass, const Program& program);
+  // Draws into the id target and reads it back, rows bottom to top.
+  bool readIdTarget(std::vector<uint8_t>& rgba);
   void drawParticles(const FrameDesc& frame);
   void drawUi(const FrameDesc& frame, Viewport view);
 
   GlApi gl_;
   bool gles_ = false;
   bool ready_ = false;
-  Program mesh_, sky_, particle_, present_;
+  Program mesh_, flat_, sky_, particle_, present_;
   Program ui_[kUiPassCount];
   Mesh meshes_[kMeshCount];  // every kind at the coarsest level, then the next level...
   unsigned instanceVbo_ = 0;
@@ -161,6 +171,11 @@ class Renderer {
   int batchStart_[kBatchCount + 1] = {};
   std::vector<glm::vec4> particleData_;
   std::vector<uint32_t> uiIndices_;
+  // The visibility passes: a plain colour and depth target, a frame of flat colours, pixels.
+  unsigned idFbo_ = 0, idColor_ = 0, idDepth_ = 0;
+  int idWidth_ = 0, idHeight_ = 0;
+  FrameDesc idFrame_;
+  std::vector<uint8_t> idWhole_, idCover_, idAlone_;
   RenderStats stats_;
   int viewportHeight_ = 1;
 };

@@ -35,6 +35,11 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 viewPos = uView * (model * vec4(aPos, 1.0));
   gl_Position = uProj * viewPos;
+#ifdef FLAT_COLOR
+  // The id pass: the instance colour is an object's number, unlit and unfogged.
+  vColor = iColor;
+  return;
+#endif
   // Diffuse light per vertex: the shapes are flat-faced or smooth, and a software rasteriser
   // pays for every per-pixel instruction.
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -245,6 +250,7 @@ void main() {
 }  // namespace
 
 const ShaderPair kMeshShader{"mesh", kMeshVs, kMeshFs};
+const ShaderPair kFlatMeshShader{"flat mesh", kMeshVs, kMeshFs, "#define FLAT_COLOR 1\n"};
 const ShaderPair kSkyShader{"sky", kSkyVs, kSkyFs};
 const ShaderPair kParticleShader{"particle", kParticleVs, kParticleFs};
 const ShaderPair kUiShaders[] = {
