@@ -169,7 +169,33 @@ int main(int argc, char** argv) {
   events.store = session.store.get();
   plat::FrameAccumulator clock;
   plat::RenderScale scale;
+  // On a software rasteriser stretching a smaller 3D pass over the window costs more than the
+  // pixels it saves (at 1080x1920 on llvmpipe: 14-19 ms of CPU a frame for the stretch against
+  // 20-23 ms for the whole 3D pass at full size), so the 3D pass stays at full size there.
+  if (renderer.software()) scale.setEnabled(false);
   plat::FpsMeter fps;
+  // The probed frames' pass times: over the run, and over the second being counted.
+  struct PassMean {
+    plat::PassTimes sum;
+    int count = 0;
+    void add(const plat::PassTimes& t) {
+      sum.scene += t.scene;
+      sum.sky += t.sky;
+      sum.present += t.present;
+      sum.ui += t.ui;
+      sum.sceneCpu += t.sceneCpu;
+      sum.skyCpu += t.skyCpu;
+      sum.presentCpu += t.presentCpu;
+      sum.uiCpu += t.uiCpu;
+      ++count;
+    }
+    plat::PassTimes mean() const {
+      if (count == 0) return {};
+      const double n = count;
+      return {sum.scene / n,    sum.sky / n,    sum.present / n,    sum.ui / n,
+              sum.sceneCpu / n, sum.skyCpu / n, sum.presentCpu / n, sum.uiCpu / n};
+    }
+  } passes, secondPasses;
   auto last = std::chrono::steady_clock::now();
   auto lastShown = last;
   bool firstShown = false;
@@ -211,17 +237,28 @@ int main(int argc, char** argv) {
     }
     extractor.extract(e, view.width, view.height, frame);
     renderer.setRenderScale(scale.scale());
+    // One frame in every 30 is timed pass by pass.
+    const bool probe = opts->fps && fps.framesShown() % 30 == 15;
+    if (probe) renderer.probeNextFrame();
     renderer.draw(frame, size.x, size.y, view);
+    if (probe) {
+      passes.add(renderer.lastPassTimes());
+      secondPasses.add(renderer.lastPassTimes());
+    }
     window.swap();
     dirty = false;
     const auto shownAt = std::chrono::steady_clock::now();
     scale.frame(std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt - lastShown).count());
     lastShown = shownAt;
     if (fps.shown(std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch()).count()) &&
-        opts->fps)
-      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f  draws %d  shapes %d  triangles %d\n",
+        opts->fps) {
+      const plat::PassTimes p = secondPasses.mean();
+      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f  draws %d  shapes %d  triangles %d  "
+                  "hidden %d  passes 3d %.2f sky %.2f present %.2f ui %.2f ms\n",
                   fps.lastFps(), fps.lastWorstMs(), double(renderer.renderScale()), renderer.stats().drawCalls,
-                  renderer.stats().shapes, renderer.stats().triangles);
+                  renderer.stats().shapes, renderer.stats().triangles, renderer.stats().hidden, p.scene, p.sky, p.present, p.ui);
+      secondPasses = {};
+    }
     if (!firstShown) {
       firstShown = true;
       const double ms = std::chrono::duration<double, std::milli>(shownAt - start).count();
@@ -236,6 +273,12 @@ int main(int argc, char** argv) {
   if (opts->report == "json") {
     nlohmann::json j = app::ReportJson(session, runner.stats(), double(nanosSince(start)) / 1e9);
     j["fps"] = fps.meanFps();  // the engine step's frame_us_p50 and _p99 come with the report
+    if (passes.count > 0) {
+      const plat::PassTimes p = passes.mean();
+      j["pass_ms"] = {{"3d", p.scene}, {"sky", p.sky}, {"present", p.present}, {"ui", p.ui}, {"probes", passes.count}};
+      j["pass_cpu_ms"] = {{"3d", p.sceneCpu}, {"sky", p.skyCpu}, {"present", p.presentCpu}, {"ui", p.uiCpu}};
+      j["3d_scale"] = renderer.renderScale();
+    }
     std::printf("%s\n", j.dump().c_str());
   }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());

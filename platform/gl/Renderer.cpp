@@ -1,10 +1,13 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +18,7 @@
 #include "platform/gl/Meshes.h"
 #include "platform/gl/Png.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/SkyCover.h"
 
 namespace plat {
 namespace {
@@ -90,6 +94,7 @@ bool Renderer::finishProgram(const ShaderPair& pair, Program& out, std::string* 
   out.fog = loc("uFog");
   out.bottom = loc("uBottom");
   out.top = loc("uTop");
+  out.floor = loc("uFloor");
   out.screen = loc("uScreen");
   out.origin = loc("uOrigin");
   out.image = loc("uImage");
@@ -354,9 +359,42 @@ bool Renderer::prepareTarget(int width, int height, int samples) {
   return ok;
 }
 
+static int64_t nowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+static int64_t cpuNanos() {
+#if defined(CLOCK_PROCESS_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+#else
+  return nowNanos();
+#endif
+}
+
+void Renderer::markPass(double PassTimes::*pass, double PassTimes::*cpu) {
+  if (!probing_) return;
+  gl_.Finish();
+  const int64_t now = nowNanos(), cpuNow = cpuNanos();
+  passTimes_.*pass += double(now - probeMark_) / 1e6;
+  passTimes_.*cpu += double(cpuNow - probeCpuMark_) / 1e6;
+  probeMark_ = now;
+  probeCpuMark_ = cpuNow;
+}
+
 void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view) {
   stats_ = RenderStats{};
   if (!ready_ || width <= 0 || height <= 0) return;
+  probing_ = probe_;
+  probe_ = false;
+  if (probing_) {
+    gl_.Finish();  // the previous frame's work is not this one's
+    passTimes_ = PassTimes{};
+    probeMark_ = nowNanos();
+    probeCpuMark_ = cpuNanos();
+  }
   if (view.width <= 0 || view.height <= 0) view = {0, 0, width, height};
   const bool full = view == Viewport{0, 0, width, height};
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -368,6 +406,9 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
   const bool offscreen =
       (samples_ > 0 || sceneW != view.width || sceneH != view.height) && prepareTarget(sceneW, sceneH, samples_);
   const glm::vec4 clear = frame.sky.clearColor;
+  // With a sky every pixel of the view is drawn (the sky down to the rows the planes cover), so
+  // only depth is cleared: on a software rasteriser a clear writes every pixel too.
+  const GLbitfield sceneClear = frame.sky.enabled ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   if (offscreen) {
     if (!full) {
       gl_.Viewport(0, 0, width, height);
@@ -378,15 +419,17 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
     gl_.Viewport(0, 0, sceneW, sceneH);
     viewportHeight_ = sceneH;
     gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
-    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_.Clear(sceneClear);
     drawScene(frame);
     if (samples_ > 0) {
       gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.msFbo);
       gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
       gl_.BlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    markPass(&PassTimes::scene, &PassTimes::sceneCpu);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     present(view);
+    markPass(&PassTimes::present, &PassTimes::presentCpu);
   } else {
     if (!full) {
       gl_.Viewport(0, 0, width, height);
@@ -397,12 +440,17 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
     }
     gl_.Viewport(view.x, view.y, view.width, view.height);
     viewportHeight_ = view.height;
-    gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
-    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (full || !frame.sky.enabled) {  // a letterboxed view's depth was cleared with the bars
+      gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
+      gl_.Clear(sceneClear);
+    }
     drawScene(frame);
+    markPass(&PassTimes::scene, &PassTimes::sceneCpu);
     gl_.Disable(GL_SCISSOR_TEST);
   }
   drawUi(frame, view);
+  markPass(&PassTimes::ui, &PassTimes::uiCpu);
+  probing_ = false;
   gl_.BindVertexArray(0);
 #ifndef __EMSCRIPTEN__
   if (inFlight_) gl_.DeleteSync(inFlight_);  // only the newest frame is tracked
@@ -415,7 +463,11 @@ void Renderer::drawScene(const FrameDesc& frame) {
   prepareShapes(frame);
   drawShapes(frame, false, mesh_);
   // The sky after the opaque shapes, at the far plane: only uncovered pixels are shaded.
-  if (frame.sky.enabled) drawSky(frame);
+  if (frame.sky.enabled) {
+    markPass(&PassTimes::scene, &PassTimes::sceneCpu);
+    drawSky(frame);
+    markPass(&PassTimes::sky, &PassTimes::skyCpu);
+  }
   drawShapes(frame, true, mesh_);
   drawParticles(frame);
 }
@@ -437,6 +489,9 @@ void Renderer::present(Viewport view) {
 }
 
 void Renderer::drawSky(const FrameDesc& frame) {
+  // A pixel's margin below the covered rows' top, for rounding.
+  const float floor = std::max(-1.0f, skyCover_.floor(frame) - 2.0f / float(std::max(viewportHeight_, 1)));
+  if (floor >= 1.0f) return;  // the view is all ground
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
   gl_.Disable(GL_BLEND);
@@ -446,6 +501,7 @@ void Renderer::drawSky(const FrameDesc& frame) {
   const glm::vec4 b = frame.sky.bottom, t = frame.sky.top;
   gl_.Uniform4f(sky_.bottom, b.r, b.g, b.b, b.a);
   gl_.Uniform4f(sky_.top, t.r, t.g, t.b, t.a);
+  gl_.Uniform1f(sky_.floor, floor);
   gl_.BindVertexArray(emptyVao_);
   gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
@@ -467,6 +523,7 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
   const bool perspective = frame.camera.projection[2][3] != 0.0f;
   const glm::mat4& P = frame.camera.projection;
   const float kx = std::sqrt(P[0][0] * P[0][0] + 1.0f), ky = std::sqrt(P[1][1] * P[1][1] + 1.0f);
+  occluders_.collect(frame);
   for (size_t i = 0; i < n; ++i) {
     const ShapeInstance& s = frame.shapes[i];
     SortEntry& e = order_[i];
@@ -474,6 +531,11 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     int kind = int(s.kind);
     if (kind < 0 || kind >= kShapeKindCount || s.color.a <= 0.0f) {
       e.key = kBatchCount;  // not drawn; sorts last
+      continue;
+    }
+    if (occluders_.count() > 0 && occluders_.hides(frame, i)) {
+      e.key = kBatchCount;  // under the water or the ground
+      ++stats_.hidden;
       continue;
     }
     bool mirrored = (glm::determinant(glm::mat3(s.model)) < 0.0f) != viewMirrored;
@@ -563,7 +625,15 @@ void Renderer::drawShapes(const FrameDesc& frame, bool blendedPass, const Progra
     gl_.DepthMask(GL_TRUE);
   }
   gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (int key = firstKey; key < lastKey; ++key) {
+  // Opaque planes (the water, the ground) first: they cover most of the view, and what they
+  // hide is then only depth-tested instead of shaded and drawn over. Blended shapes keep their
+  // order.
+  const auto plane = [](int key) { return key % kShapeKindCount == int(ShapeKind::Plane); };
+  const int keys = lastKey - firstKey;
+  for (int k = 0; k < (blendedPass ? keys : 2 * keys); ++k) {
+    const bool firstRound = k < keys;
+    const int key = firstKey + k % keys;
+    if (!blendedPass && plane(key) != firstRound) continue;
     const int start = batchStart_[key], count = batchStart_[key + 1] - start;
     if (count == 0) continue;
     const bool mirrored = (key / kMeshCount) % 2 == 1;

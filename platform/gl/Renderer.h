@@ -13,7 +13,9 @@
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/Meshes.h"
+#include "platform/gl/PlaneOccluders.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/SkyCover.h"
 #include "platform/gl/UiBatch.h"
 #include "platform/gl/Visibility.h"
 
@@ -30,12 +32,26 @@ struct RendererConfig {
 // GL_RENDERER strings of the software rasterisers.
 bool isSoftwareRenderer(const char* rendererName);
 
+// Wall time of each pass of one probed frame, in milliseconds: the GPU is made to finish after
+// each, so a pass's figure is its own work (a software rasteriser's above all).
+struct PassTimes {
+  double scene = 0;    // the 3D pass: clear, shapes and particles
+  double sky = 0;      // the sky gradient
+  double present = 0;  // the 3D pass stretched over the view
+  double ui = 0;
+  // The same passes in the process's CPU time (the rasteriser's threads included): the work
+  // itself, however busy the machine is.
+  double sceneCpu = 0, skyCpu = 0, presentCpu = 0, uiCpu = 0;
+  double total() const { return scene + sky + present + ui; }
+};
+
 struct RenderStats {
   int drawCalls = 0;
   int shapes = 0;
   int triangles = 0;  // of the shapes
   int particles = 0;
   int uiQuads = 0;
+  int hidden = 0;  // shapes left out beneath an opaque plane
 };
 
 class Renderer {
@@ -81,13 +97,17 @@ class Renderer {
   // For measuring text; glyphs baked here reach the texture with the next draw.
   FontAtlas& font() { return atlas_; }
   const RenderStats& stats() const { return stats_; }
+  // The next draw finishes the GPU after every pass and times each (slower: for a sample of
+  // frames only). lastPassTimes() holds the latest probed frame.
+  void probeNextFrame() { probe_ = true; }
+  const PassTimes& lastPassTimes() const { return passTimes_; }
   void finish() { gl_.Finish(); }
 
  private:
   struct Program {
     unsigned id = 0, vs = 0, fs = 0;  // the shaders only while it is built
     int view = -1, proj = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
-        fog = -1, bottom = -1, top = -1, screen = -1, origin = -1, atlas = -1, sdf = -1,
+        fog = -1, bottom = -1, top = -1, floor = -1, screen = -1, origin = -1, atlas = -1, sdf = -1,
         image = -1, pictures = -1;
   };
   struct Mesh {
@@ -160,6 +180,8 @@ class Renderer {
   std::string rendererName_;
   FontAtlas atlas_;
   UiBatch uiBatch_;
+  SkyCover skyCover_;
+  PlaneOccluders occluders_;
 
   std::vector<Instance> instances_;
   struct SortEntry {
@@ -178,6 +200,11 @@ class Renderer {
   std::vector<uint8_t> idWhole_, idCover_, idAlone_;
   RenderStats stats_;
   int viewportHeight_ = 1;
+  bool probe_ = false, probing_ = false;
+  PassTimes passTimes_;
+  int64_t probeMark_ = 0, probeCpuMark_ = 0;
+  // While probing: finishes the GPU and adds the time since the last mark to the pass.
+  void markPass(double PassTimes::*pass, double PassTimes::*cpu);
 };
 
 }  // namespace plat

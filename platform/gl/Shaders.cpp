@@ -65,13 +65,15 @@ void main() {
 
 // A quad over the view as a 4-vertex strip; the gradient is linear in y, so the colour is
 // interpolated from the corners exactly.
+// uFloor: the quad's lower edge (normalised y); the rows below it are covered anyway.
 const char* kSkyVs = R"(
 uniform vec4 uBottom;
 uniform vec4 uTop;
+uniform float uFloor;
 out vec4 vColor;
 void main() {
-  vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
-  vColor = p.y > 0.0 ? uTop : uBottom;
+  vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : uFloor);
+  vColor = mix(uBottom, uTop, p.y * 0.5 + 0.5);
   gl_Position = vec4(p, 1.0, 1.0);  // the far plane
 }
 )";
