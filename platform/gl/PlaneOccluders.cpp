@@ -1,5 +1,6 @@
 #include "platform/gl/PlaneOccluders.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -22,7 +23,70 @@ glm::vec3 halfExtents(ShapeKind k) {
   }
 }
 
+// The plane's rectangle on the world's XZ, when it lies square to the axes.
+struct Rect {
+  float x0, x1, z0, z1, y;
+};
+
+bool squareRect(const ShapeInstance& s, Rect& r) {
+  const glm::mat4& m = s.model;
+  const float e = 1e-5f;
+  if (std::abs(m[0].y) > e || std::abs(m[0].z) > e || std::abs(m[2].x) > e || std::abs(m[2].y) > e ||
+      std::abs(m[1].x) > e || std::abs(m[1].z) > e || m[1].y <= 0.0f)
+    return false;
+  const float hx = kHalf * std::abs(m[0].x), hz = kHalf * std::abs(m[2].z);
+  r = {m[3].x - hx, m[3].x + hx, m[3].z - hz, m[3].z + hz, m[3].y};
+  return true;
+}
+
+// What is left of [o0, o1] once [k0, k1] is taken off one end; false when k sits inside it.
+bool cut(float k0, float k1, float& o0, float& o1) {
+  if (k1 <= o0 || k0 >= o1) return true;  // apart
+  if (k0 <= o0) {
+    o0 = std::min(k1, o1);
+    return true;
+  }
+  if (k1 >= o1) {
+    o1 = std::max(k0, o0);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void trimOverlappingPlanes(std::vector<ShapeInstance>& shapes, const glm::vec3& eye) {
+  for (size_t a = 0; a < shapes.size(); ++a) {
+    Rect ra;
+    if (shapes[a].kind != ShapeKind::Plane || shapes[a].color.a < 1.0f || !squareRect(shapes[a], ra)) continue;
+    for (size_t b = 0; b < shapes.size(); ++b) {
+      Rect rb;
+      if (b == a || shapes[b].kind != ShapeKind::Plane || shapes[b].color.a < 1.0f || !squareRect(shapes[b], rb))
+        continue;
+      if (std::abs(ra.y - rb.y) > 1e-4f) continue;
+      // a keeps its whole rectangle when its centre is nearer the eye (ties: the earlier one).
+      const auto dist = [&](const Rect& r) {
+        const float dx = (r.x0 + r.x1) * 0.5f - eye.x, dz = (r.z0 + r.z1) * 0.5f - eye.z;
+        return dx * dx + dz * dz;
+      };
+      if (dist(ra) > dist(rb) || (dist(ra) == dist(rb) && a > b)) continue;
+      Rect left = rb;
+      bool ok = false;
+      if (ra.x0 <= rb.x0 && ra.x1 >= rb.x1) ok = cut(ra.z0, ra.z1, left.z0, left.z1);
+      else if (ra.z0 <= rb.z0 && ra.z1 >= rb.z1) ok = cut(ra.x0, ra.x1, left.x0, left.x1);
+      if (!ok) continue;
+      ShapeInstance& s = shapes[b];
+      if (left.x1 - left.x0 <= 0.0f || left.z1 - left.z0 <= 0.0f) {
+        s.color.a = 0.0f;  // wholly under a
+        continue;
+      }
+      s.model[0] *= (left.x1 - left.x0) / (rb.x1 - rb.x0);
+      s.model[2] *= (left.z1 - left.z0) / (rb.z1 - rb.z0);
+      s.model[3].x = (left.x0 + left.x1) * 0.5f;
+      s.model[3].z = (left.z0 + left.z1) * 0.5f;
+    }
+  }
+}
 
 void PlaneOccluders::collect(const FrameDesc& frame) {
   planes_.clear();

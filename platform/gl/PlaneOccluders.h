@@ -8,6 +8,11 @@
 
 namespace plat {
 
+// Opaque level planes at one height laid over each other (two worlds' water while the camera
+// moves on): the one whose centre is farther from the eye is cut back to the part the other
+// does not cover, or left out when that is nothing. Only planes square to the world axes.
+void trimOverlappingPlanes(std::vector<ShapeInstance>& shapes, const glm::vec3& eye);
+
 class PlaneOccluders {
  public:
   // Finds the frame's opaque planes that face the camera. Reuses its storage.

@@ -509,7 +509,10 @@ void Renderer::drawSky(const FrameDesc& frame) {
 }
 
 void Renderer::prepareShapes(const FrameDesc& frame) {
-  const size_t n = frame.shapes.size();
+  // A working copy: overlapping planes are cut back in it.
+  shapes_.assign(frame.shapes.begin(), frame.shapes.end());
+  trimOverlappingPlanes(shapes_, glm::vec3(glm::inverse(frame.camera.view)[3]));
+  const size_t n = shapes_.size();
   for (int k = 0; k <= kBatchCount; ++k) batchStart_[k] = 0;
   instances_.clear();
   if (n == 0) return;
@@ -525,7 +528,7 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
   const float kx = std::sqrt(P[0][0] * P[0][0] + 1.0f), ky = std::sqrt(P[1][1] * P[1][1] + 1.0f);
   occluders_.collect(frame);
   for (size_t i = 0; i < n; ++i) {
-    const ShapeInstance& s = frame.shapes[i];
+    const ShapeInstance& s = shapes_[i];
     SortEntry& e = order_[i];
     e.index = uint32_t(i);
     int kind = int(s.kind);
@@ -583,7 +586,7 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
   for (int k = 0; k < kBatchCount; ++k) batchStart_[k + 1] = batchStart_[k] + counts[k];
   instances_.resize(size_t(batchStart_[kBatchCount]));
   for (size_t i = 0; i < instances_.size(); ++i) {
-    const ShapeInstance& s = frame.shapes[order_[i].index];
+    const ShapeInstance& s = shapes_[order_[i].index];
     glm::mat3 nm = glm::inverseTranspose(glm::mat3(s.model));
     instances_[i] = {s.model, nm[0], nm[1], nm[2], s.color};
   }

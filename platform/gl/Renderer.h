@@ -184,6 +184,7 @@ class Renderer {
   PlaneOccluders occluders_;
 
   std::vector<Instance> instances_;
+  std::vector<ShapeInstance> shapes_;
   struct SortEntry {
     int key;
     float depth;

@@ -99,4 +99,36 @@ TEST(HiddenPixels, ShapesUnderTheWaterAreLeftOutOnlyWhereTheWaterHidesThem) {
   EXPECT_FALSE(o.hides(f, 1));
 }
 
+TEST(HiddenPixels, OverlappingWaterIsCutBackToWhatTheNearerWaterLeaves) {
+  // Unit planes scaled to 20 x 20 (x and z within +-10 of their centre), eye at the origin.
+  const auto plane = [](float x, float y, float z, float size = 2) {
+    return ShapeInstance{ShapeKind::Plane, glm::scale(glm::translate(glm::mat4(1), {x, y, z}), {size, 1, size}),
+                         {0, 0, 1, 1}};
+  };
+  struct Case {
+    const char* name;
+    ShapeInstance far;
+    bool drawn;
+    float x0, x1, z0, z1;  // what is left of it
+  } cases[] = {
+      {"half under, farther on -z", plane(0, 0, -10), true, -10, 10, -20, -10},
+      {"half under, farther on +x", plane(10, 0, 0), true, 10, 20, -10, 10},
+      {"wholly under", plane(3, 0, 3, 0.5f), false, 0, 0, 0, 0},
+      {"other height", plane(0, 1, -10), true, -10, 10, -20, 0},
+      {"apart", plane(0, 0, -30), true, -10, 10, -40, -20},
+  };
+  for (const Case& c : cases) {
+    std::vector<ShapeInstance> shapes = {plane(0, 0, 0), c.far};
+    trimOverlappingPlanes(shapes, {0, 5, 0});
+    EXPECT_EQ(shapes[0].model, plane(0, 0, 0).model) << c.name;  // the nearer one is whole
+    EXPECT_EQ(shapes[1].color.a > 0, c.drawn) << c.name;
+    if (!c.drawn) continue;
+    const glm::mat4& m = shapes[1].model;
+    EXPECT_NEAR(m[3].x - 5 * m[0].x, c.x0, 1e-4f) << c.name;
+    EXPECT_NEAR(m[3].x + 5 * m[0].x, c.x1, 1e-4f) << c.name;
+    EXPECT_NEAR(m[3].z - 5 * m[2].z, c.z0, 1e-4f) << c.name;
+    EXPECT_NEAR(m[3].z + 5 * m[2].z, c.z1, 1e-4f) << c.name;
+  }
+}
+
 }  // namespace
