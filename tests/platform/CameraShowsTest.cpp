@@ -248,10 +248,7 @@ std::vector<std::string> check(const Case& c, int width, int height, GlTestConte
 
 }  // namespace
 
-// Off in the default run until the camera, dock and queue are laid out for it (today the queue
-// hides the ship being boarded and the miss, and the tunnel leaves the frame); run it with
-// --gtest_also_run_disabled_tests.
-TEST(CameraShows, DISABLED_TheBoardingTheObstaclesTheMissAndTheSetPiecesAtEveryShape) {
+TEST(CameraShows, TheBoardingTheObstaclesTheMissAndTheSetPiecesAtEveryShape) {
   for (const auto& [width, height] : {std::pair{540, 960}, std::pair{540, 1170}}) {
     GlTestContext gl;
     if (!gl.open(width, height, false)) GTEST_SKIP() << "no GL context here: " << gl.error;
