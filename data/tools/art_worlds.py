@@ -443,16 +443,17 @@ def dock_props(world):
     elements, the landing spots and the zip line)."""
     if world == 1:  # snow on the planks, ice and a sled
         return pilings("#5a4a3c", "#ffffff") + [
-            P("DriftL", SPHERE, [2.55, DECK, 5.4], [0.8, 0.22, 1.8], "#ffffff"),
-            P("DriftR", SPHERE, [-4.3, DECK, 4.8], [0.9, 0.25, 2.0], "#f4fbff"),
+            P("DriftL", SPHERE, [2.6, DECK, 4.6], [0.5, 0.14, 1.1], "#ffffff"),
+            P("DriftR", SPHERE, [-4.4, DECK, 4.4], [0.6, 0.16, 1.4], "#f4fbff"),
             P("DriftFront", SPHERE, [-3.8, DECK, -2.9], [1.4, 0.2, 0.6], "#ffffff"),
             barrel("Barrel0", [2.4, DECK, 3.9], "#6e5a48", top="#ffffff"),
             group("IceBlocks", [P("IceA", BOX, [0, 0.3, 0], [0.6, 0.6, 0.6], "#bfe6f5"),
                                 P("IceB", BOX, [0.5, 0.25, 0.3], [0.5, 0.5, 0.5], "#d9f3ff"),
                                 P("IceC", BOX, [0.25, 0.8, 0.15], [0.45, 0.45, 0.45], "#eaf8ff")], pos=[-3.9, DECK, 2.6]),
-            group("Sled", [P("Bed", BOX, [0, 0.3, 0], [0.7, 0.08, 1.3], "#b5523b"),
-                           P("RunnerL", BOX, [-0.3, 0.1, 0], [0.06, 0.12, 1.4], "#3b3b3b"),
-                           P("RunnerR", BOX, [0.3, 0.1, 0], [0.06, 0.12, 1.4], "#3b3b3b")], pos=[-1.2, DECK, 5.6],
+            group("Sled", [P("Bed", BOX, [0, 0.28, 0], [0.5, 0.06, 0.9], "#b5523b"),
+                           P("Back", BOX, [0, 0.45, 0.42], [0.5, 0.3, 0.06], "#b5523b"),
+                           P("RunnerL", BOX, [-0.22, 0.1, 0], [0.05, 0.1, 1.0], "#3b3b3b"),
+                           P("RunnerR", BOX, [0.22, 0.1, 0], [0.05, 0.1, 1.0], "#3b3b3b")], pos=[-1.0, DECK, 4.4],
                   rot=[0, 20, 0]),
             lantern("Lantern", [2.55, DECK, -2.2], glow="#fff4c2"),
         ]
