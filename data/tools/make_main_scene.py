@@ -639,15 +639,17 @@ camera_rig = obj("CameraRig", [
     comp("Animator", enabled=False, states=[{"name": "CameraNextLevel", "clip": "#Anim_CameraNextLevel"}],
          entryState="CameraNextLevel"),
 ], children=[
-    # Framed so that the lane's far stretch (where ships come in), the jump area with the whole
-    # arc of a jump, and the queue's row and turn are all in view on a 9:16 screen; taller screens
-    # keep that width (fitAspect).
+    # Looking down over the dock from behind the queue: the ships' way in down the left, the lane
+    # crossing in front of the dock with the jump area at the middle, the whole arc of a jump and
+    # the queue below it, on a 9:16 screen. Taller screens keep that width and that bottom edge
+    # (fitAspect, fitPivot 0) and open more water and sky above.
     obj("Main Camera", [comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"),
                              fitAspect=9 / 16, fitPivot=0.0)],
         # The camera carries the view's rotation; the rig stays square to the world, so that its
         # clip's offset is a world offset.
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[
-            obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
+            # Where a taken key flies: under the HUD's key row (top right) on a 9:16 screen.
+            obj("HudKeys", pos=[2.4, 4.6, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
             obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False,
                                          children=worlds.ambient_sky(w))
                                      for w, n in enumerate(AMBIENT_SCENES)])]),
