@@ -226,18 +226,19 @@ def zip_line(x):
     """The zip line: a cable along the queue that hangs from it on zip-line levels, from a post at
     the dock's front edge to one at its back, with the counting sign on a middle post."""
     wood, dark, cable = "#5b3a1e", "#3d2712", "#2b2b2b"
-    top = 3.15
+    # Low enough that the front post never stands over the ship being boarded.
+    top, front, back = 2.8, -2.3, 4.4
     parts = [
-        P("PoleFront", CYLINDER, [x + 0.5, 0.95 + top / 2, -3.1], [0.22, top / 2 + 0.1, 0.22], wood),
-        P("ArmFront", BOX, [x + 0.25, 0.95 + top + 0.05, -3.1], [0.6, 0.12, 0.14], dark),
-        P("PoleBack", CYLINDER, [x + 0.5, 0.95 + top / 2, 3.6], [0.22, top / 2 + 0.1, 0.22], wood),
-        P("ArmBack", BOX, [x + 0.25, 0.95 + top + 0.05, 3.6], [0.6, 0.12, 0.14], dark),
-        P("Cable", CYLINDER, [x, 0.95 + top, 0.25], [0.06, 3.4, 0.06], cable, rot=[90, 0, 0]),
+        P("PoleFront", CYLINDER, [x + 0.5, 0.95 + top / 2, front], [0.22, top / 2 + 0.1, 0.22], wood),
+        P("ArmFront", BOX, [x + 0.25, 0.95 + top + 0.05, front], [0.6, 0.12, 0.14], dark),
+        P("PoleBack", CYLINDER, [x + 0.5, 0.95 + top / 2, back], [0.22, top / 2 + 0.1, 0.22], wood),
+        P("ArmBack", BOX, [x + 0.25, 0.95 + top + 0.05, back], [0.6, 0.12, 0.14], dark),
+        P("Cable", CYLINDER, [x, 0.95 + top, (front + back) / 2], [0.06, (back - front) / 2, 0.06], cable, rot=[90, 0, 0]),
         # Little trolleys on the cable over the front of the queue.
-    ] + [P("Trolley%d" % i, BOX, [x, 0.95 + top + 0.06, -2.4 + 0.8 * i], [0.16, 0.14, 0.26], "#c0392b") for i in range(6)] + [
-        P("PoleSign", CYLINDER, [x - 1.2, 0.95 + 1.5, 1.0], [0.16, 1.5, 0.16], wood),
-        P("Board", BOX, [x - 1.2, 0.95 + 3.4, 1.0], [1.3, 0.6, 0.1], "#2d3e50"),
-        {"name": "Sign", "position": [x - 1.2, 0.95 + 3.4, 1.06],
+    ] + [P("Trolley%d" % i, BOX, [x, 0.95 + top + 0.06, front + 0.7 + 0.8 * i], [0.16, 0.14, 0.26], "#c0392b") for i in range(6)] + [
+        P("PoleSign", CYLINDER, [x - 1.2, 0.95 + 1.5, 1.8], [0.16, 1.5, 0.16], wood),
+        P("Board", BOX, [x - 1.2, 0.95 + 3.4, 1.8], [1.3, 0.6, 0.1], "#2d3e50"),
+        {"name": "Sign", "position": [x - 1.2, 0.95 + 3.4, 1.86],
          "components": [{"type": "Text", "text": "", "fontSize": 30, "color": [1.0, 0.894, 0.361, 1.0], "bold": True,
                          "raycastTarget": False}]},
     ]
