@@ -78,6 +78,14 @@ def hexc(h, a=1.0):
 
 # ---------------------------------------------------------------- tuning
 
+# Continuing a lost level, and three more keys on the chest panel, for coins: per world.
+# Continue: about two levels' coins of a player who has bought nothing yet (the perfect bot
+# banks about 16 a level in world 0, 65 in world 1, 80 in world 2, chests included). Three
+# keys: more than three chests pay on average (about 125 coins, and a bonus level four times
+# in five), a sink that grows with the worlds' bonus levels.
+CONTINUE_PRICES = [30, 150, 200]
+ADD_KEYS_PRICES = [250, 350, 500]
+
 # The authored levels: quota, ship speed. Quotas never fall below the queue length (10).
 # Tuned on the balance report (scripts/balance): a person reacts in about a quarter of a second
 # and lets go a quarter of a second early, so a ship in the jump area for under half a second
@@ -289,9 +297,10 @@ templates += [
     obj("FX_Splash", [comp("ParticleSystem", duration=0.4, loop=False, playOnAwake=True, rateOverTime=0, burstCount=36,
                            maxParticles=48, startSpeedMin=3.0, startSpeedMax=6.0, lifetime=0.9, startSize=0.55,
                            endSize=0.15, startColor=[1, 1, 1, 1], endColor=[0.8, 0.95, 1, 0], gravity=9,
-                           direction=[0, 1, 0], spreadAngle=30, shapeRadius=0.3, seed=11)], children=[
+                           direction=[0, 1, 0], spreadAngle=30, shapeRadius=0.3, seed=11),
+                      comp("PooledEffect", lifetime=1.5)], tag="Splash", children=[
         obj("Ripple%d" % i, [mesh(TORUS, color=[1, 1, 1, 0.85]),
-                             comp("WaterRipple", duration=1.1, endScale=4.5 - i, delay=0.25 * i)],
+                             comp("WaterRipple", duration=1.0, endScale=4.5 - i, delay=0.2 * i)],
             pos=[0, 0.06, 0], scale=[0.9, 0.12, 0.9]) for i in range(3)]),
     obj("FX_Hit", [comp("ParticleSystem", duration=0.3, loop=False, playOnAwake=True, rateOverTime=0, burstCount=12,
                         maxParticles=16, startSpeedMin=1.5, startSpeedMax=3.0, lifetime=0.5, startSize=0.25,
@@ -772,6 +781,19 @@ def outlined(name, s, anchor, pos, size, font, colour, ink="#10243a", width=3, s
         node = dict(label("Ink%d" % k, s, MID, rel, size, font, hexc(ink)), children=[node])
     return obj(name, [rect(anchor, anchor, pos, size)], children=[node])
 
+# The settings' Privacy entry: the consent panel again, with its boxes as they were ticked.
+privacy_entry = obj("Privacy", [rect([0, 1], [0, 1], [76, -112], [136, 60]), image("Button", hexc("#2f6fd0", 0.85), raycast=True),
+                                comp("Button", interactable=True, onClick=[
+                                    {"target": "@UI", "component": "UIController", "method": "OpenGDPR"}])],
+                    children=[obj("Icon", [rect([0, 0.5], [0, 0.5], [22, 0], [30, 30]), image("Mystery", [1, 1, 1, 1])]),
+                              label("Label", "Privacy", MID, [16, 0], [84, 40], 22, hexc("#ffffff"))])
+
+# The worlds on the home screen: a lock on each one not reached yet.
+world_row = obj("Worlds", [rect(TOP, TOP, [0, -220], [220, 60])], children=[
+    obj("World%d" % w, [rect(MID, MID, [-76 + 76 * w, 0], [56, 56]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Number", str(w + 1), MID, [0, 0], [56, 56], 32, hexc("#ffe45c"))] + (
+        [obj("Lock", [rect(MID, MID, [16, -16], [34, 34]), image("Mystery", [1, 1, 1, 1])])] if w > 0 else []))
+    for w in range(3)])
 
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     # Top row: settings (its switches unfold below it), the coin total; the boats button under
@@ -781,6 +803,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
         label("Coins", "0", MID, [22, 0], [114, 50], 34)]),
     fix_button(button("BoatsButton", "BOATS", TOP, [170, ROW1 - 70], [170, 60], "SkinPanelOpen", hexc("#2f6fd0")),
                "Canvas/HomePanel/BoatsButton"),
+    world_row,
     # The title over a soft drop shadow (the shadow is the parent, drawn first), readable over
     # the white peaks behind it.
     dict(label("Title", "DOCK HOP", TOP, [3, -315], [500, 100], 84, hexc("#10243a", 0.45)),
@@ -805,16 +828,18 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
         children=[
             obj("Icon", [rect([0.18, 0.18], [0.82, 0.82]), image("Gear", [1, 1, 1, 1])]),
             # Folded: its height scaled to 0 about its top edge.
-            obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [72, 158], pivot=(0.5, 1)), image("Bar", hexc("#10243a", 0.6))],
+            # Two switches side by side, the Privacy entry under them.
+            obj("Holder", [rect([0, 0], [0, 0], [0, -8], [152, 148], pivot=(0, 1)), image("Panel", hexc("#10243a", 0.6))],
                 scale=[1, 0, 1], children=[
-                    obj(n, [rect([0.5, 1], [0.5, 1], [0, y], [64, 64]), image("Button", hexc("#2f6fd0", 0.85), raycast=True),
+                    obj(n, [rect([0, 1], [0, 1], [x, -40], [64, 64]), image("Button", hexc("#2f6fd0", 0.85), raycast=True),
                             comp("Button", interactable=True, onClick=[
                                 {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                  "method": m}])],
                         # The switch's picture: bright on, grey and struck through off.
                         children=[obj("Icon", [rect([0.12, 0.12], [0.88, 0.88]), image(pic, [1, 1, 1, 1])])])
-                    for n, y, m, pic, glyph in [("Sound", -40, "ToggleSound", "SoundOn", "\u266a"),
-                                                ("Vibration", -114, "ToggleVibration", "VibrationOn", "\u2248")]]),
+                    for n, x, m, pic, glyph in [("Sound", 40, "ToggleSound", "SoundOn", "\u266a"),
+                                                ("Vibration", 112, "ToggleVibration", "VibrationOn", "\u2248")]] +
+                    [privacy_entry]),
         ]),
 ])
 
@@ -851,6 +876,7 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
      for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
 # The win screen: what was won hangs from the top, the buttons stand on the bottom.
+route_lock = obj("Lock", [rect([1, 0.5], [1, 0.5], [22, 0], [36, 36]), image("Mystery", [1, 1, 1, 1])])
 win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], active=False, children=[
     outlined("Title", "LEVEL COMPLETE!", TOP, [0, -165], [500, 70], 50, hexc("#ffe45c")),
     # Three stars pop in one after another, the middle one raised and larger.
@@ -875,8 +901,10 @@ win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], a
     # Travel: the route and the price above the button; the boat sails down a lane of its own at
     # the right (y -20 to -220 about the lane's centre), clear of both.
     obj("TravelGroup", [rect([0, 0], [1, 1])], active=False, children=[
-        label("Route1", "WORLD 1 \u2192 WORLD 2", BOTTOM, [0, 350], [330, 44], 30, hexc("#ffffff")),
-        label("Route2", "WORLD 2 \u2192 WORLD 3", BOTTOM, [0, 350], [330, 44], 30, hexc("#ffffff")),
+        dict(label("Route1", "WORLD 1 \u2192 WORLD 2", BOTTOM, [-20, 350], [300, 44], 30, hexc("#ffffff")),
+             children=[route_lock]),
+        dict(label("Route2", "WORLD 2 \u2192 WORLD 3", BOTTOM, [-20, 350], [300, 44], 30, hexc("#ffffff")),
+             children=[route_lock]),
         label("Cost", "$0 <sprite=0>", BOTTOM, [0, 298], [300, 44], 32, hexc("#ffe45c")),
         obj("Lane", [rect(BOTTOM, BOTTOM, [205, 400], [70, 10])], children=[
             obj("Boat", [rect(MID, MID, [0, -20], [70, 50]), image("Boat", hexc("#ffffff"))])]),
@@ -916,12 +944,24 @@ consent = obj("ConsentPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.
                    "Canvas/ConsentPanel/Card/AcceptButton"),
     ]),
 ])
+def priced_button(name, caption, anchor, pos, size, method, color, path, font=36):
+    # The face is the button's own picture, so that the caption over it shows; the caption is
+    # its first child and the coin picture its second (dimmed together), then the price.
+    return obj(name, [rect(anchor, anchor, pos, size), image("Button", color, raycast=True),
+                      comp("Button", interactable=True, targetGraphic="@" + path,
+                           onClick=[{"target": "@UI", "component": "UIController", "method": method}])],
+               children=[label("Label", caption, MID, [0, 18], [size[0], 44], font),
+                         obj("Coin", [rect(MID, MID, [48, -24], [30, 30]), image("Coin", hexc("#ffd23f"))]),
+                         label("Price", "0", MID, [-42, -24], [140, 38], 30, hexc("#fff4c2"), align=5)])
+
+
 lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])], active=False, children=[
     label("Title", "SPLASH!", MID, [0, 180], [520, 90], 70, hexc("#ffffff")),
     label("Sub", "a passenger fell into the water", MID, [0, 110], [480, 50], 28, hexc("#eaf7ff")),
-    two_part_button("ContinueButton", "CONTINUE", BOTTOM, [0, 330], [300, 100], "ContinuGame", hexc("#2f6fd0"),
-                    "Canvas/LosePanel/ContinueButton"),
-    obj("ContinueFill", [rect(BOTTOM, BOTTOM, [0, 265], [300, 14]), image("Bar", hexc("#ffd23f"), fillMethod=1, fillAmount=0)]),
+    priced_button("ContinueButton", "CONTINUE", BOTTOM, [0, 330], [300, 110], "ContinuGame", hexc("#2f6fd0"),
+                  "Canvas/LosePanel/ContinueButton"),
+    # The offer's countdown: full when the screen comes up, empty when the offer ends.
+    obj("ContinueFill", [rect(BOTTOM, BOTTOM, [0, 262], [300, 14]), image("Bar", hexc("#ffd23f"), fillMethod=1, fillAmount=0)]),
     fix_button(button("SkipButton", "TRY AGAIN", BOTTOM, [0, 170], [300, 100], "RestartScene", hexc("#e8a33c")),
                "Canvas/LosePanel/SkipButton"),
 ])
@@ -946,15 +986,37 @@ boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 
 
 
 chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 0.8), raycast=True)], active=False, children=[
-    label("Title", "OPEN 3 CHESTS!", TOP, [0, -150], [500, 80], 50, hexc("#ffe45c")),
-    obj("Keys", [rect(TOP, TOP, [0, -215], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    label("Title", "OPEN 3 CHESTS!", TOP, [0, -138], [500, 70], 46, hexc("#ffe45c")),
+    obj("Keys", [rect(TOP, TOP, [0, -205], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    # The stored keys, as a number beside their slots.
+    label("KeyCount", "0", TOP, [112, -205], [56, 44], 34, hexc("#ffe45c")),
+    # What a chest may hold, turning on a reel.
+    obj("SlotMachine", [rect(TOP, TOP, [0, -268], [440, 62]), image("Bar", [0, 0, 0, 0.3]),
+                        comp("SlotMachine", SlotMachineSpeed=40, slotMachinePrizesHolder="@Canvas/HammerPanel/SlotMachine/Strip",
+                             slotMachineItem="#SlotCell", cellSpacing=72,
+                             prizeSprites=["#Sprite_" + p for p in ("Coin", "Star", "Coin", "ChestOpen", "Coin", "Star")])],
+        children=[obj("Strip", [rect(MID, MID, [0, 0], [10, 10])])]),
     # Where the prize coins fly; its first child, the coin, pulses as each arrives.
     obj("CoinBox", [rect(TOP, TOP, [0, -60], [190, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("Icon", [rect([0, 0.5], [0, 0.5], [30, 0], [40, 40]), image("Coin", hexc("#ffd23f"))]),
         label("Coins", "0", MID, [22, 0], [132, 50], 34)]),
-    obj("Chests", [rect(MID, MID, [0, -10], [480, 510])]),
-    fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 150], [300, 110], "GoToNextLevel", hexc("#39b54a")),
+    obj("Chests", [rect(MID, MID, [0, -45], [450, 430])]),
+    fix_button(button("ContinueButton", "NEXT", BOTTOM, [-125, 140], [230, 110], "GoToNextLevel", hexc("#39b54a")),
                "Canvas/HammerPanel/ContinueButton"),
+    # Three more keys for coins, once the last is spent.
+    priced_button("MoreKeysButton", "+3 KEYS", BOTTOM, [125, 140], [230, 110], "AddKeysForCoins", hexc("#e8a33c"),
+                  "Canvas/HammerPanel/MoreKeysButton", font=34),
+])
+
+# A newly unlocked character, over everything until closed (or a few seconds have passed).
+unlocked = obj("UnlockedPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.55], raycast=True)], active=False, children=[
+    obj("Card", [rect(MID, MID, [0, 0], [420, 440]), image("Panel", [1, 1, 1, 1], raycast=True)], children=[
+        label("Title", "NEW CHARACTER!", TOP, [0, -50], [390, 60], 34, hexc("#2f6fd0")),
+        obj("Picture", [rect(MID, MID, [0, 30], [160, 160]), image("Panel", [1, 1, 1, 1], preserveAspect=True)]),
+        label("Name", "", MID, [0, -80], [380, 46], 34, hexc("#2d3e50")),
+        fix_button(button("CloseButton", "NICE!", BOTTOM, [0, 70], [240, 90], "CloseUnlockedPanel", hexc("#39b54a")),
+                   "Canvas/UnlockedPanel/Card/CloseButton"),
+    ]),
 ])
 
 
@@ -1010,7 +1072,7 @@ hand = obj("Hand", [rect(MID, MID, [0, -60], [200, 230]),
                    label("Text", "HOLD", MID, [0, 0], [180, 56], 36, hexc("#ffe45c"))]),
            ], active=False)
 
-canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, boats, hand, consent])
+canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, boats, unlocked, hand, consent])
 
 ui = obj("UI", [comp(
     "UIController",
@@ -1036,8 +1098,16 @@ ui = obj("UI", [comp(
     winGameKeys=["@Canvas/WinPanel/Keys/Key%d" % i for i in range(3)],
     keyPanelKeys=["@Canvas/HammerPanel/Keys/Key%d" % i for i in range(3)], skinsPanel="@Canvas/SkinsPanel", hammerPanel="@Canvas/HammerPanel",
     restartButtonHammerPanel="@Canvas/HammerPanel/ContinueButton", piggyBank="#Chest",
+    addHammersHammerPanel="@Canvas/HammerPanel/MoreKeysButton", addKeysPriceText="@Canvas/HammerPanel/MoreKeysButton/Price",
+    hammerCountText="@Canvas/HammerPanel/KeyCount",
+    unlockedPanel="@Canvas/UnlockedPanel", unlockedImage="@Canvas/UnlockedPanel/Card/Picture",
+    unlockedName="@Canvas/UnlockedPanel/Card/Name", unlockedSeconds=3.0,
+    worldLocks=["@Canvas/HomePanel/Worlds/World%d/Lock" % w for w in (1, 2)],
+    travelWorldLocks=["@Canvas/WinPanel/TravelGroup/Route%d/Lock" % w for w in (1, 2)],
+    continuePrices=CONTINUE_PRICES, addKeysPrices=ADD_KEYS_PRICES, continueSeconds=5.0,
+    continuePriceText="@Canvas/LosePanel/ContinueButton/Price",
     chestHolder="@Canvas/HammerPanel/Chests", coinAnimatedPositionRef="@Canvas/HammerPanel/CoinBox",
-    minCoinChance=20, maxCoinChance=121, chestSpacing=[160, 170],
+    minCoinChance=20, maxCoinChance=121, chestSpacing=[150, 145],
     continuGameAdWatch="@Canvas/LosePanel/ContinueFill", continuGameBtn="@Canvas/LosePanel/ContinueButton",
     restartGameBtnContinue="@Canvas/LosePanel/SkipButton", winCoinsText="@Canvas/WinPanel/Coins",
     gDPRPanel="@Canvas/ConsentPanel", _gdprToggle1="@Canvas/ConsentPanel/Card/Box1",
@@ -1084,6 +1154,12 @@ objects = [
                                 scenesParticles=["@CameraRig/Main Camera/Ambient/" + n for n in AMBIENT_SCENES])]),
     camera_rig,
     celebration,
+    # What is spawned often: the coins popped at each boarding, the chests' prize coins and the
+    # splashes of passengers in the water.
+    obj("ObjectPooler", [comp("ObjectPooler", itemsToPool=[
+        {"objectToPool": "#CoinPop", "amountToPool": 8, "shouldExpand": True},
+        {"objectToPool": "#Coin_Fly", "amountToPool": 60, "shouldExpand": True},
+        {"objectToPool": "#FX_Splash", "amountToPool": 2, "shouldExpand": True}])]),
     ui,
     canvas,
     game_manager,
@@ -1133,7 +1209,7 @@ templates.append(obj("SkinItem", [rect(TOP, TOP, [0, 0], [150, 180], pivot=(0.5,
 # One chest of the chest panel, and a coin of its prize on its way to the counter (drawn at
 # scale 100, so its rectangle is a hundredth of its size on screen).
 templates += [
-    obj("Chest", [rect(MID, MID, [0, 0], [140, 140]), image("Panel", [1, 1, 1, 0.12], raycast=True),
+    obj("Chest", [rect(MID, MID, [0, 0], [130, 130]), image("Panel", [1, 1, 1, 0.12], raycast=True),
                   comp("Button", interactable=True, targetGraphic="#Chest/Container/Picture",
                        onClick=[{"target": "#Chest", "component": "PiggyBankController", "method": "OpenPiggyBank"}]),
                   comp("PiggyBankController", piggyBankTxt="#Chest/Prize", piggyBankCoinsTxt="#Chest/Prize",
@@ -1153,12 +1229,14 @@ templates += [
                 ]),
             obj("Prize", [rect([0, 0], [1, 1]), text("", 34, hexc("#ffe45c"))], active=False),
         ]),
-    obj("Coin_Fly", [rect(MID, MID, [0, 0], [0.42, 0.42]), image("Coin", hexc("#ffd23f"))]),
+    obj("Coin_Fly", [rect(MID, MID, [0, 0], [0.42, 0.42]), image("Coin", hexc("#ffd23f"))], tag="PrizeCoin"),
+    # One cell of the chest panel's prize reel; the reel sets its picture.
+    obj("SlotCell", [rect(MID, MID, [0, 0], [50, 50]), image("Coin", hexc("#ffd23f"), preserveAspect=True)]),
     # A coin of the win screen on its way into the balance.
     obj("WinCoin", [rect(MID, MID, [0, 0], [40, 40]), image("Coin", hexc("#ffd23f"))]),
     # What a boarding earned, popped over the ship on its way to the level's counter.
     obj("CoinPop", [rect(MID, MID, [0, 0], [130, 50]), image("Bar", hexc("#10243a", 0.5))], children=[
-        label("Text", "+1 <sprite=0>", MID, [0, 0], [124, 50], 34, hexc("#ffe45c"))]),
+        label("Text", "+1 <sprite=0>", MID, [0, 0], [124, 50], 34, hexc("#ffe45c"))], tag="CoinPop"),
 ]
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.

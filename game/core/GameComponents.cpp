@@ -19,6 +19,7 @@
 #include "game/economy/ElementMoneyGenerator.h"
 #include "game/economy/EndedChestAnimation.h"
 #include "game/economy/PiggyBankController.h"
+#include "game/economy/SlotMachine.h"
 #include "game/economy/SkinItem.h"
 #include "game/economy/SkinsPanel.h"
 #include "game/economy/ElementsUnlocks.h"
@@ -37,6 +38,7 @@
 #include "game/util/WiggleButtons.h"
 #include "game/world/CinematicCamera.h"
 #include "game/world/ObjectPooler.h"
+#include "game/world/PooledEffect.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
 
@@ -60,6 +62,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<ElementMoneyGenerator>();
   r.add<EndedChestAnimation>();
   r.add<PiggyBankController>();
+  r.add<SlotMachine>();
   r.add<SkinItem>();
   r.add<SkinsPanel>();
   r.add<StoreCharItem>();
@@ -78,6 +81,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<WiggleButtons>();
   r.add<CinematicCamera>();
   r.add<ObjectPooler>();
+  r.add<PooledEffect>();
   r.add<SceneType>();
   r.add<WorldGenerator>();
 }

@@ -8,6 +8,7 @@
 #include "game/audio/Vibration.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
+#include "game/world/ObjectPooler.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
 #include "game/ships/ObstacleGenerator.h"
@@ -181,7 +182,7 @@ void PassengerAnimation::Splash() {
   if (!particle_Water_Fall) return;
   glm::vec3 at = transform().position();
   at.y = 0.f;
-  scene().Instantiate(*particle_Water_Fall, at, particle_Water_Fall->transform.rotation());
+  ObjectPooler::Spawn(scene(), *particle_Water_Fall, at, particle_Water_Fall->transform.rotation());
 }
 
 void PassengerAnimation::SinkSlowly() {

@@ -11,18 +11,17 @@ void WaterRipple::fields(eng::Fields& f) {
   f("delay", delay, {.min = 0, .max = 60});
 }
 
-void WaterRipple::Start() {
-  baseScale = transform().localScale;
-  if (auto* r = GetComponent<eng::MeshRenderer>()) {
-    ring = r->ref<eng::MeshRenderer>();
-    baseAlpha = r->drawColor().a;
-    r->overrideColor = true;
-    r->color = r->drawColor();
-  }
-  Update();
-}
-
 void WaterRipple::Update() {
+  if (!ready) {
+    ready = true;
+    baseScale = transform().localScale;
+    if (auto* r = GetComponent<eng::MeshRenderer>()) {
+      ring = r->ref<eng::MeshRenderer>();
+      baseAlpha = r->drawColor().a;
+      r->overrideColor = true;
+      r->color = r->drawColor();
+    }
+  }
   age += engine().time.deltaTime;
   const float t = std::clamp((age - delay) / duration, 0.f, 1.f);
   // Fast at first, slowing as it spreads.
@@ -30,5 +29,4 @@ void WaterRipple::Update() {
   const float k = t <= 0.f ? 0.f : 1.f + (endScale - 1.f) * grow;
   transform().localScale = glm::vec3(baseScale.x * k, baseScale.y, baseScale.z * k);
   if (eng::MeshRenderer* r = ring.get()) r->color.a = baseAlpha * (1.f - t);
-  if (age >= delay + duration) scene().Destroy(gameObject());
 }

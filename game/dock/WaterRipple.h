@@ -1,5 +1,6 @@
 #pragma once
-// A ring that spreads on the water where something fell in, fading as it grows; gone at the end.
+// A ring that spreads on the water where something fell in, fading as it grows; it starts again
+// each time its effect is switched on (effects come from a pool).
 #include "engine/scene/GameObject.h"
 
 namespace eng {
@@ -14,7 +15,7 @@ class WaterRipple : public eng::Behaviour<WaterRipple> {
   float endScale = 4.f;   // times the ring's own size
   float delay = 0.f;      // before it starts to grow (hidden until then)
 
-  void Start() override;
+  void OnEnable() override { age = 0.f; }
   void Update() override;
   void fields(eng::Fields& f) override;
 
@@ -23,4 +24,5 @@ class WaterRipple : public eng::Behaviour<WaterRipple> {
   glm::vec3 baseScale{1.f};
   float baseAlpha = 1.f;
   float age = 0.f;
+  bool ready = false;
 };

@@ -33,6 +33,7 @@ void UIController::fields(eng::Fields& f) {
   f.check(perfectCanvasObjects.empty() || perfectCanvasObjects.size() >= 3, "perfectCanvasObjects",
           "one praise object per fever step: at least three");
   f("worldLocks", worldLocks);
+  f("travelWorldLocks", travelWorldLocks);
   f("continueGame", continueGame);
   f("travelGame", travelGame);
   f("worldProgressFill", worldProgressFill);
@@ -76,6 +77,16 @@ void UIController::fields(eng::Fields& f) {
   f("continuGameBtn", continuGameBtn);
   f("restartGameBtnContinue", restartGameBtnContinue);
   f("winCoinsText", winCoinsText);
+  f("continuePrices", continuePrices);
+  f("addKeysPrices", addKeysPrices);
+  for (int p : continuePrices) f.check(p >= 0, "continuePrices", "prices are 0 or more");
+  for (int p : addKeysPrices) f.check(p >= 0, "addKeysPrices", "prices are 0 or more");
+  f("continueSeconds", continueSeconds, {.min = 0.1});
+  f("continuePriceText", continuePriceText);
+  f("addKeysPriceText", addKeysPriceText);
+  f("unlockedImage", unlockedImage);
+  f("unlockedName", unlockedName);
+  f("unlockedSeconds", unlockedSeconds, {.min = 0.1});
   f("winStars", winStars);
   f("winBalanceText", winBalanceText);
   f("winBalanceIcon", winBalanceIcon);
@@ -102,6 +113,8 @@ void UIController::methods(eng::Methods& m) {
   m("ResumeButton", &UIController::ResumeButton);
   m("AddInGameCoins", &UIController::AddInGameCoins);
   m("ContinuGame", &UIController::ContinuGame);
+  m("AddKeysForCoins", &UIController::AddKeysForCoins);
+  m("CloseUnlockedPanel", &UIController::CloseUnlockedPanel);
   m("RestartScene", &UIController::RestartScene);
   m("GoToNextLevel", &UIController::GoToNextLevel);
   m("OpenFeverRect", &UIController::OpenFeverRect);

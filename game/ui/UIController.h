@@ -62,6 +62,7 @@ class UIController : public eng::Behaviour<UIController> {
 
   // Worlds and travel.
   std::vector<eng::Ref<eng::GameObject>> worldLocks;
+  std::vector<eng::Ref<eng::GameObject>> travelWorldLocks;  // the same locks, on the travel offer
   eng::Ref<eng::GameObject> continueGame;
   eng::Ref<eng::GameObject> travelGame;
   eng::Ref<eng::Image> worldProgressFill;
@@ -117,6 +118,17 @@ class UIController : public eng::Behaviour<UIController> {
   eng::Ref<eng::GameObject> coinPopTemplate;
   eng::Ref<eng::RectTransform> coinPopTarget;
   float praiseSeconds = 1.2f;  // how long a praise word stays up
+
+  // Continuing for coins: once a level from the lose screen, and three more keys on the chest
+  // panel. Prices per world (the last one for any later world); a countdown of real seconds.
+  std::vector<int> continuePrices{50};
+  std::vector<int> addKeysPrices{250};
+  float continueSeconds = 5;
+  eng::Ref<eng::Text> continuePriceText;
+  eng::Ref<eng::Text> addKeysPriceText;
+  eng::Ref<eng::Image> unlockedImage;
+  eng::Ref<eng::Text> unlockedName;
+  float unlockedSeconds = 3;  // the unlocked panel closes itself after this (real time)
 
   // The chest panel.
   int maxCoinChance = 100;
@@ -184,6 +196,14 @@ class UIController : public eng::Behaviour<UIController> {
   void OpenHammerPanel();
   void OpenChecst();
   void CheckCountInHammerPanel();
+  void AddKeysForCoins();
+  int ContinuePrice() const;
+  int AddKeysPrice() const;
+  bool continueOffered() const { return continueOffered_; }
+  bool continueUsed() const { return continueUsed_; }
+  // A newly unlocked character, presented over the screen until closed.
+  void ShowUnlocked(const Skins& skin);
+  void CloseUnlockedPanel();
 
   // Store strip and skins.
   void HideStorePanel();
@@ -227,6 +247,11 @@ class UIController : public eng::Behaviour<UIController> {
   void fillFever(float to);
   static void setOpacity(eng::GameObject& o, float a);
   bool addKeysContinue = false;
+  bool continueOffered_ = false;  // the lose screen's countdown runs and the player could pay
+  bool continueUsed_ = false;     // continued once on this level
+  void endContinueOffer();
+  void refreshPriceButtons();
+  static void dim(eng::GameObject& button, const eng::Ref<eng::Text>& price, bool on);
   bool feverBannerUp = false;  // from OpenFeverRect to CloseFeverRect
   int chestCount = 0;
   bool toggleSkinsBool = false;

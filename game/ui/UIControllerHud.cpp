@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 #include "game/util/AbbrevationUtility.h"
+#include "game/world/ObjectPooler.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
 
@@ -64,8 +65,7 @@ void UIController::AddBoardingCoins(int coins, const glm::vec3& at) {
   const glm::vec2 screen = engine().ui.screenSize();
   const glm::vec3 p = cam->WorldToScreenPoint(at, screen);
   if (p.z <= 0.f) return;  // behind the camera
-  eng::GameObject& pop = scene().Instantiate(*coinPopTemplate, &inGamePnael->transform);
-  pop.SetActive(true);
+  eng::GameObject& pop = ObjectPooler::Spawn(scene(), *coinPopTemplate, &inGamePnael->transform);
   auto* rt = pop.GetComponent<eng::RectTransform>();
   if (!rt) return;
   rt->anchorMin = rt->anchorMax = glm::vec2(0.f);
@@ -79,7 +79,7 @@ void UIController::AddBoardingCoins(int coins, const glm::vec3& at) {
   tw.scale(r, glm::vec3(1.f), 0.2f).unscaled().ease(eng::Ease::OutBack);
   const glm::vec2 to = coinPopTarget ? ScreenPointOf(*coinPopTarget, screen) : glm::vec2(screen.x - 80.f, screen.y - 70.f);
   eng::TweenAnchoredPosition(tw, *rt, to, 0.55f).delay(0.3f).unscaled().ease(eng::Ease::InQuad).onComplete([r] {
-    if (r) r->scene().Destroy(*r);
+    if (r) ObjectPooler::Despawn(r->scene(), *r);
   });
   tw.scale(r, glm::vec3(0.45f), 0.55f).delay(0.3f).unscaled().ease(eng::Ease::InQuad);
 }
@@ -96,6 +96,7 @@ void UIController::UpdateTotalCoinGUI() {
   const std::string t = AbbrevationUtility::AbbreviateNumber(static_cast<float>(GamePreferences::GetGameCoins()));
   for (auto& label : totalGameCoinsText)
     if (label) label->SetText(t);
+  refreshPriceButtons();
 }
 
 void UIController::refreshPassengers() {

@@ -13,7 +13,8 @@
 
 void UIController::WorldLocks() {
   const int world = GamePreferences::GetCurrentWorld();
-  for (int k = 0; k < static_cast<int>(worldLocks.size()) && k < world; ++k) show(worldLocks[static_cast<size_t>(k)], false);
+  for (auto* locks : {&worldLocks, &travelWorldLocks})
+    for (int k = 0; k < static_cast<int>(locks->size()) && k < world; ++k) show((*locks)[static_cast<size_t>(k)], false);
 }
 
 void UIController::CheckTravel() {
@@ -51,4 +52,6 @@ void UIController::Travel() {
   }
   GamePreferences::AddCurrentWorld();
   GamePreferences::SubtractGameCoins(GamePreferences::GetGameCoins());
+  // The destination's lock opens as the boat sets off.
+  WorldLocks();
 }

@@ -54,7 +54,13 @@ void UIController::HideHand() {
   show(handAnimationObject, false);
 }
 
-void UIController::OpenGDPR() { show(gDPRPanel, true); }
+void UIController::OpenGDPR() {
+  // Reopened after an acceptance: the boxes show what was agreed, and can be changed.
+  if (GamePreferences::Store().GetInt("GDPR", 0) == 1)
+    for (auto* t : {&_gdprToggle1, &_gdprToggle2})
+      if (*t) (*t)->setIsOn(true);
+  show(gDPRPanel, true);
+}
 
 void UIController::dimAccept() {
   if (!_gdprAccept) return;

@@ -18,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/SettingsUI.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelProgression.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -209,6 +210,20 @@ const Screen kScreens[] = {
        l.ui().LooseGame();
        l.step(10);
      }},
+    {"lose, continue offered", {{"GDPR", 1}, {"coinsInGame", 500}}, [](Layout& l) {
+       startPlay(l);
+       l.ui().LooseGame();
+       l.step(10);
+     }},
+    {"privacy reopened", kAccepted, [](Layout& l) {
+       l.ui().OpenGDPR();
+       l.step(2);
+     }},
+    {"new character", {{"GDPR", 1}, {"coinsInGame", 5000}}, [](Layout& l) {
+       startPlay(l);
+       l.ui().ShowUnlocked(*LevelProgression::instance->characterSkins[2]);
+       l.step(30);
+     }},
     {"chests", {{"GDPR", 1}, {"hammers", 3}}, win},
     {"chests spent", {{"GDPR", 1}, {"hammers", 3}}, [](Layout& l) {
        win(l);
@@ -241,4 +256,31 @@ TEST(ScreenLayout, TheScreensAreReached) {
   Layout c("540x960", {{"GDPR", 1}, {"hammers", 3}});
   win(c);
   EXPECT_TRUE(c.ui().hammerPanel->activeSelf());
+}
+
+// What these screens added to be pressed is big enough for a finger: 60 by 60 at least.
+TEST(ScreenLayout, NewButtonsTakeAFinger) {
+  Layout l("540x960", {{"GDPR", 1}, {"hammers", 3}, {"coinsInGame", 5000}});
+  win(l);
+  for (int i = 0; i < 3; ++i) l.engine().input.pressButton("Canvas/HammerPanel/Chests/Chest" + std::to_string(i));
+  l.step(240);
+  l.ui().LooseGame();
+  l.ui().ShowUnlocked(*LevelProgression::instance->characterSkins[2]);
+  l.engine().scene.Find("Canvas/HomePanel/SettingsButton")->GetComponent<SettingsUI>()->ToggleSettings();
+  l.ui().HomeButton();
+  l.step(40);
+  const nlohmann::json list = app::UiState(l.engine());
+  for (const char* path : {"Canvas/LosePanel/ContinueButton", "Canvas/HammerPanel/MoreKeysButton",
+                           "Canvas/HammerPanel/Chests/Chest0", "Canvas/UnlockedPanel/Card/CloseButton",
+                           "Canvas/HomePanel/SettingsButton/Holder/Privacy"}) {
+    bool seen = false;
+    for (const auto& item : list)
+      if (item["path"] == path) {
+        seen = true;
+        const Box b = boxOf(item);
+        EXPECT_GE(b.w, 60.f) << path;
+        EXPECT_GE(b.h, 60.f) << path;
+      }
+    EXPECT_TRUE(seen) << path << " is not on screen";
+  }
 }
