@@ -123,7 +123,9 @@ bool Runner::frame() {
   watchLevel();
   if (f == opts_.dumpStateAt && !opts_.dumpState.empty()) {
     dumped_ = true;
-    WriteJsonFile(opts_.dumpState, GameState(s_), dumpError_);
+    nlohmann::json j = GameState(s_);
+    if (addToSnapshot) addToSnapshot(j);
+    WriteJsonFile(opts_.dumpState, j, dumpError_);
   }
   if (opts_.frames >= 0 && f >= opts_.frames) return false;
   if ((opts_.levels >= 0 || opts_.untilLevel >= 0) && endAfter_ < 0 && f - levelSince_ >= opts_.maxFrames) {
