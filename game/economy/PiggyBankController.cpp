@@ -65,6 +65,7 @@ void PiggyBankController::OnDisable() {
   if (owed > 0) {
     GamePreferences::AddGameCoins(owed);
     owed = 0;
+    engine().requestSave();
     if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
   }
 }
@@ -143,6 +144,7 @@ void PiggyBankController::coinArrived(eng::GameObject& coin) {
     if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("CoinLand");
     GamePreferences::AddGameCoins(2);
     self->owed -= 2;
+    e.requestSave();
     if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
     if (c) self->scene().Destroy(*c);
   };

@@ -88,6 +88,7 @@ void UIController::OpenHammerPanel() {
 void UIController::OpenChecst() {
   --chestCount;
   GamePreferences::SubtractHammers(1);
+  engine().requestSave();
 }
 
 void UIController::CheckCountInHammerPanel() {

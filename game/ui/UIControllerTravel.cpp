@@ -46,4 +46,5 @@ void UIController::Travel() {
   }
   GamePreferences::AddCurrentWorld();
   GamePreferences::SubtractGameCoins(GamePreferences::GetGameCoins());
+  engine().requestSave();
 }
