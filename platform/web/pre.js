@@ -12,7 +12,7 @@ var dockhopSave = {
   // null until the stored save is read; false where it could not be (nothing is written then
   // until a later read shows there is nothing stored to overwrite).
   readOk: null,
-  notices: 0, lastError: null, db: null,
+  notices: 0, lastError: null, db: null,  // notices: how often the notice was shown
 };
 var DOCKHOP_SAVE_DIR = '/save', DOCKHOP_SAVE_DB = '/save', DOCKHOP_SAVE_STORE = 'FILE_DATA';
 // An IndexedDB call that has not answered by then has failed (a loaded phone answers in well
@@ -163,7 +163,9 @@ function dockhopWriteStored(records, done) {
 function dockhopSaveFailed(err) {
   dockhopSave.lastError = String(err && (err.name ? err.name + ': ' + err.message : err));
   console.warn('save: progress is kept in memory only:', dockhopSave.lastError);
-  if (dockhopSave.notices++ === 0 && Module.onSaveUnavailable) Module.onSaveUnavailable();
+  if (dockhopSave.notices > 0) return;
+  dockhopSave.notices = 1;
+  if (Module.onSaveUnavailable) Module.onSaveUnavailable();
 }
 
 Module.preRun = Module.preRun || [];

@@ -177,3 +177,15 @@ export function storedSave(page) {
     };
   }));
 }
+
+// Polls fn(arg) in the page, awaited there (waitForFunction does not wait on a promise), until it
+// is truthy; returns its value.
+export async function until(page, fn, arg, timeout = 30000, every = 250) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await page.evaluate(fn, arg);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${fn.toString().slice(0, 120)}`);
+    await new Promise((ok) => setTimeout(ok, every));
+  }
+}

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { decodePng } from './png.mjs';
 import {
-  VIEW, acceptConsent, canvasBox, openGame, phone, setHidden, start, state, storedSave, tapUi, toPage, uiElement, waitState,
+  VIEW, acceptConsent, canvasBox, openGame, phone, setHidden, start, state, storedSave, tapUi, toPage, uiElement, until, waitState,
 } from './browser.mjs';
 
 let site;
@@ -182,6 +182,11 @@ describe('web build', () => {
       const message = page.locator('#message');
       await message.waitFor({ state: 'visible', timeout: 30000 });
       assert.match(await message.textContent(), /could not start: option --levels needs a whole number/);
+
+      // Only the save folder reaches the browser's storage: another would play and lose it all.
+      await page.goto(site.url + '?args=' + encodeURIComponent('--data-dir /x'));
+      await message.waitFor({ state: 'visible', timeout: 30000 });
+      assert.match(await message.textContent(), /--data-dir is not available on the web/);
     } finally {
       await context.close();
     }
@@ -192,7 +197,7 @@ describe('web build', () => {
     try {
       const { page } = await openGame(context, site.url);
       await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('dockhop-')), null, { timeout: 20000 });
+      await until(page, async () => (await caches.keys()).some((k) => k.startsWith('dockhop-')) && navigator.serviceWorker.controller !== null);
       await context.setOffline(true);
       await page.goto(site.url + '?args=' + encodeURIComponent('--seed 5'));
       await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout: 60000 });

@@ -15,11 +15,17 @@ after(async () => {
   if (site) await site.close();
 });
 
-async function notice(page) {
-  return page.evaluate(() => {
+// Every notice the page showed, seen as it appears (it goes by itself after a few seconds).
+function watchNotices() {
+  window.__notices = [];
+  new MutationObserver(() => {
     const n = document.getElementById('notice');
-    return n && !n.hidden ? n.textContent : null;
-  });
+    if (n && !n.hidden) window.__notices.push(n.textContent);
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'], childList: true });
+}
+
+function notices(page) {
+  return page.evaluate(() => [...new Set(window.__notices)]);
 }
 
 describe('saves', () => {
@@ -79,7 +85,7 @@ describe('saves', () => {
     'a full quota': {
       before: async (page) => {
         const cdp = await page.context().newCDPSession(page);
-        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: 0 });
+        await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: 1 });
         page.__cdp = cdp;
       },
       mend: (page) => page.__cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin }),
@@ -101,6 +107,7 @@ describe('saves', () => {
   for (const [name, how] of Object.entries(failures)) {
     test(`${name}: the game plays on, says once that progress can't be saved, and tries again`, async () => {
       const context = await phone(site.browser, 1);
+      await context.addInitScript(watchNotices);
       if (how.init) await context.addInitScript(how.init);
       try {
         const { page, errors } = await openGame(context, site.url, '--seed 21', { before: how.before });
@@ -110,7 +117,7 @@ describe('saves', () => {
         const saves = await page.evaluate(() => window.dockhop.saves());
         assert.equal(saves.done, 0, `nothing was reported saved (${saves.lastError})`);
         assert.equal(saves.notices, 1, 'one notice for all the failures');
-        assert.equal(await notice(page), NOTICE);
+        assert.deepEqual(await notices(page), [NOTICE]);
         const s = await state(page);
         assert.equal(s.prefs.GDPR, 1, 'the save is kept in memory');
         const f = await page.evaluate(() => window.dockhop.frames());
@@ -139,6 +146,7 @@ describe('saves', () => {
       const kept = await storedSave(first.page);
       await first.page.close();
 
+      await context.addInitScript(watchNotices);
       await context.addInitScript(() => {
         const open = IDBFactory.prototype.open;
         let refused = 0;
@@ -154,7 +162,7 @@ describe('saves', () => {
       assert.equal((await state(page)).prefs.level ?? 0, 0, 'the game started without the save');
       await page.waitForFunction(() => window.dockhop.saves().failed >= 1, null, { timeout: 20000 });
       assert.deepEqual(await storedSave(page), kept, 'the stored save with its won level is untouched');
-      assert.equal(await notice(page), NOTICE);
+      assert.deepEqual(await notices(page), [NOTICE]);
     } finally {
       await context.close();
     }

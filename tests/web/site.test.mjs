@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { openGame, phone, siteDir, start } from './browser.mjs';
+import { openGame, phone, siteDir, start, until } from './browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // The linker's output, which the site is made from.
@@ -32,8 +32,8 @@ describe('site', () => {
   before(async () => {
     work = mkdtempSync(join(tmpdir(), 'dockhop-site-'));
     // The built icons come along, so that the site's build need not draw them again.
-    cpSync(siteDir, join(work, 'site'), { recursive: true });
-    cpSync(gameDir, join(work, 'game'), { recursive: true });
+    cpSync(siteDir, join(work, 'site'), { recursive: true, preserveTimestamps: true });
+    cpSync(gameDir, join(work, 'game'), { recursive: true, preserveTimestamps: true });
     requests = [];
     site = await start(join(work, 'site'), { onRequest: (req) => requests.push(new URL(req.url, 'http://x').pathname) });
   });
@@ -81,10 +81,10 @@ describe('site', () => {
       assert.equal(await page.evaluate(() => window.dockhop.build), a.build);
       // The worker keeps the build offline, from the page's own downloads.
       await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(async (name) => {
+      await until(page, async (name) => {
         const c = await caches.open(name);
         return (await c.keys()).length >= 9 && navigator.serviceWorker.controller !== null;
-      }, a.cache, { timeout: 30000, polling: 250 });
+      }, a.cache);
       for (const f of [a.js, a.wasm, a.data]) {
         assert.equal(requests.filter((p) => p === '/' + f.url).length, 1, `${f.url} was downloaded once: ${requests.join(' ')}`);
       }
@@ -96,7 +96,7 @@ describe('site', () => {
       await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout: 60000 });
       assert.equal(await page.evaluate(() => window.dockhop.build), b, 'the reopened game is build B');
       // B's worker takes over and drops A's files; B then starts offline too.
-      await page.waitForFunction(async (name) => (await caches.keys()).join() === name, 'dockhop-' + b, { timeout: 30000, polling: 250 });
+      await until(page, async (name) => (await caches.keys()).join() === name, 'dockhop-' + b);
       await context.setOffline(true);
       await page.goto(site.url);
       await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout: 60000 });
