@@ -40,7 +40,9 @@ describe('web build', () => {
         assert.equal(page_.touchAction, 'none');
         assert.equal(page_.select, 'none');
         assert.equal(page_.overflow, 'hidden');
-        assert.match(page_.meta, /user-scalable=no/);
+        // The page does not forbid zooming (readers need it elsewhere); the game's touch-action keeps it still.
+        assert.match(page_.meta, /viewport-fit=cover/);
+        assert.doesNotMatch(page_.meta, /user-scalable=no|maximum-scale/);
         assert.ok(page_.loadingHidden, 'the progress cover is gone once the game draws');
 
         const manifest = await (await fetch(page_.manifest)).json();
