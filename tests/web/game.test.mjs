@@ -32,6 +32,7 @@ describe('web build', () => {
             meta,
             manifest: document.querySelector('link[rel=manifest]').href,
             loadingHidden: document.getElementById('loading').hidden,
+            progress: document.querySelector('#loading [role=progressbar]').getAttribute('aria-valuenow'),
           };
         });
         // A pixel per device pixel up to the page's cap of 2.
@@ -44,6 +45,7 @@ describe('web build', () => {
         assert.match(page_.meta, /viewport-fit=cover/);
         assert.doesNotMatch(page_.meta, /user-scalable=no|maximum-scale/);
         assert.ok(page_.loadingHidden, 'the progress cover is gone once the game draws');
+        assert.equal(page_.progress, '100', 'the bar counted every byte of the script, the code and the data');
 
         const manifest = await (await fetch(page_.manifest)).json();
         assert.equal(manifest.orientation, 'portrait');
