@@ -79,43 +79,56 @@ def hexc(h, a=1.0):
 # ---------------------------------------------------------------- tuning
 
 # The authored levels: quota, ship speed. Quotas never fall below the queue length (10).
-LEVELS = [
-    (10, 3.0), (12, 3.1), (14, 3.2), (15, 3.3), (16, 3.4),
-    (18, 3.5), (18, 3.6), (20, 3.7), (20, 3.8), (22, 3.9),
-    (22, 4.0), (24, 4.1), (24, 4.2), (25, 4.3), (26, 4.4),
-    (26, 4.5), (28, 4.6), (28, 4.7), (30, 4.8), (30, 5.0),
-]
+# Tuned on the balance report (scripts/balance): a person reacts in about a quarter of a second
+# and lets go a quarter of a second early, so a ship in the jump area for under half a second
+# takes nobody and levels drag on. A hundred authored levels keep the ships slow enough for that
+# through level 100 (the computed levels after them speed up by the catalogue's own rule), with
+# quotas that make the first levels last at least 15 s and level 100 under two minutes.
+AUTHORED_LEVELS = 100
+
+
+def authored_level(n):
+    """Quota and speed of level n (1-based)."""
+    return max(30, 28 + round(0.2 * (n - 1))), round(2.5 + 0.017 * (n - 1), 3)
+
+
+LEVELS = [authored_level(n) for n in range(1, AUTHORED_LEVELS + 1)]
 THRESHOLDS = dict(showZipAfterLevel=6, showSmallBoatsfterLevel=4, showLogAfterLevel=9,
                   showFishAfterLevel=14, ShowBridgesAfter=11, ShowEmptyingAfter=17)
 
 # Character skins: the two basic characters first, then three purchasable ones per world.
 # (name, world, price, coin value, shirt colour, skin colour)
+# Prices are tuned on the balance report: travel takes the whole balance, so each world's store
+# starts from nothing and must be mostly within reach in its 18 levels (about seven minutes of
+# play at 100 ms in the first two worlds), with something new every few minutes; the third
+# world has no travel and lasts, so its ladder climbs steeply, to one last element (the
+# Observatory) that even the perfect bot has not bought by level 300.
 CHARACTERS = [
     ("Sailor", 0, 0, 1, "#2f6fd0", "#f1c8a0"),
     ("Tourist", 0, 0, 1, "#e8a33c", "#d9a47c"),
-    ("Fisher", 0, 150, 2, "#3e8e41", "#f1c8a0"),
-    ("Pirate", 0, 400, 3, "#8b1e2d", "#c99572"),
-    ("Chef", 0, 900, 5, "#f4f4f4", "#f1c8a0"),
-    ("Diver", 1, 1200, 6, "#1b2a3a", "#d9a47c"),
-    ("Captain", 1, 2500, 8, "#ffffff", "#c99572"),
-    ("Surfer", 1, 4000, 10, "#00b4c8", "#e0b088"),
-    ("Astronaut", 2, 6000, 12, "#d9d9d9", "#f1c8a0"),
-    ("Knight", 2, 9000, 15, "#7d8790", "#d9a47c"),
-    ("Wizard", 2, 14000, 20, "#5b2c83", "#f1c8a0"),
+    ("Fisher", 0, 60, 2, "#3e8e41", "#f1c8a0"),
+    ("Pirate", 0, 150, 3, "#8b1e2d", "#c99572"),
+    ("Chef", 0, 350, 5, "#f4f4f4", "#f1c8a0"),
+    ("Diver", 1, 160, 6, "#1b2a3a", "#d9a47c"),
+    ("Captain", 1, 320, 8, "#ffffff", "#c99572"),
+    ("Surfer", 1, 560, 10, "#00b4c8", "#e0b088"),
+    ("Astronaut", 2, 250, 12, "#d9d9d9", "#f1c8a0"),
+    ("Knight", 2, 2500, 15, "#7d8790", "#d9a47c"),
+    ("Wizard", 2, 25000, 20, "#5b2c83", "#f1c8a0"),
 ]
 
 # Element skins: objects in the world scene that pay coins while a level is played.
 # (name, world, price, coins per payout, seconds between payouts, colour)
 ELEMENTS = [
-    ("Lighthouse", 0, 300, 2, 3.0, "#e94b3c"),
-    ("PalmTree", 0, 600, 3, 3.0, "#3e8e41"),
-    ("FishStall", 0, 1200, 6, 4.0, "#e8a33c"),
-    ("Windmill", 1, 2000, 8, 3.5, "#c7b299"),
-    ("BeachHut", 1, 3500, 12, 4.0, "#00b4c8"),
-    ("IceCream", 1, 5000, 16, 4.0, "#f49ac1"),
-    ("Castle", 2, 8000, 24, 4.5, "#9a9a9a"),
+    ("Lighthouse", 0, 100, 2, 3.0, "#e94b3c"),
+    ("PalmTree", 0, 250, 3, 3.0, "#3e8e41"),
+    ("FishStall", 0, 500, 6, 4.0, "#e8a33c"),
+    ("Windmill", 1, 240, 8, 3.5, "#c7b299"),
+    ("BeachHut", 1, 520, 12, 4.0, "#00b4c8"),
+    ("IceCream", 1, 800, 16, 4.0, "#f49ac1"),
+    ("Castle", 2, 1600, 24, 4.5, "#9a9a9a"),
     ("Rocket", 2, 12000, 32, 5.0, "#d9d9d9"),
-    ("Observatory", 2, 18000, 45, 5.0, "#5b6ee1"),
+    ("Observatory", 2, 900000, 45, 5.0, "#5b6ee1"),
 ]
 
 # Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour); each skin
@@ -618,7 +631,9 @@ slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0]
 ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]["boatTemplates"],
                                    gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                    feverGenerator="@FeverGenerator", feverShipTemplate="#FeverShip",
-                                   gameKeys="#Key", repeatTime_Min=1.6, repeatTime_Max=3.2)], pos=SPAWN)
+                                   # A ship every 1.4 to 2.8 s: with the slower ships of the
+                                   # tuned levels, fewer minutes waiting for the next one.
+                                   gameKeys="#Key", repeatTime_Min=1.4, repeatTime_Max=2.8)], pos=SPAWN)
 # The fever ship comes in close behind the destination line, so it reaches the dock while
 # the level is still on.
 fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
