@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -82,6 +83,34 @@ TEST(Scenario, PerfectBotWinsTheFirstLevel) {
   EXPECT_EQ(st["prefs"]["level"], 1);
   EXPECT_GT(st["sounds"].size(), 10u);
   EXPECT_FALSE(st["haptics"].empty());
+}
+
+// A front end whose store does not last by itself (the browser's) copies the save when asked:
+// the frame that stores the won level asks, and play's ordinary frames do not.
+TEST(Scenario, TheFrameThatStoresAWinAsksForTheSaveToBeKept) {
+  TempDir dir("dockhop-scenario-save-request");
+  app::Options o = options(dir);
+  o.bot = "perfect";
+  o.levels = 1;
+  o.frames = 20000;
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 3, {}, s, err), 0) << err;
+  app::Runner r(s, o, nullptr, 3);
+  int level = s.store->GetInt("level");
+  long frame = 0, wonAt = -1;
+  std::vector<long> asked;
+  for (bool more = true; more; ++frame) {
+    more = r.frame();
+    if (s.engine->takeSaveRequest()) asked.push_back(frame);
+    if (s.store->GetInt("level") != level) {
+      level = s.store->GetInt("level");
+      wonAt = frame;
+    }
+  }
+  ASSERT_EQ(level, 1);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), wonAt), asked.end()) << "the win was stored at frame " << wonAt;
+  EXPECT_LE(asked.size(), 3u) << "a level's frames ask only at the moments that matter";
 }
 
 TEST(Scenario, SameSeedSameGame) {
