@@ -211,7 +211,9 @@ templates += [
         {"path": "PictureOpen", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]}],
         events=[{"time": 0.7, "method": "EndedOpenAnimation"}])]),
     obj("Anim_HandTap", [comp("AnimationClip", length=1.0, loop=True, tracks=[
-        track("", "localScale", [(0, [1, 1, 1]), (0.5, [0.8, 0.8, 1]), (1.0, [1, 1, 1])])])]),
+        track("", "localScale", [(0, [1, 1, 1])]),
+        track("Picture", "localScale", [(0, [1, 1, 1]), (0.35, [0.86, 0.86, 1]), (0.7, [1, 1, 1]), (1.0, [1, 1, 1])]),
+        track("Ring", "localScale", [(0, [0.5, 0.5, 1]), (0.35, [0.55, 0.55, 1]), (1.0, [1.25, 1.25, 1])])])]),
     obj("Anim_HandFade", [comp("AnimationClip", length=0.3, loop=False, tracks=[
         track("", "localScale", [(0, [1, 1, 1]), (0.3, [0.6, 0.6, 1])])])]),
     obj("Anim_HandGone", [comp("AnimationClip", length=0.2, loop=False, tracks=[
@@ -447,7 +449,9 @@ templates += [
     sprite("Bar", SP["RoundedRect"], [1, 1, 1, 1], radius=0.5),
     sprite("Coin", SP["Coin"], [1, 1, 1, 1]),
     sprite("Key", SP["Key"], [1, 1, 1, 1], layers=pic.key()),
-    sprite("Hand", SP["Hand"], [1, 1, 1, 1]),
+    sprite("Hand", SP["Hand"], [1, 1, 1, 1], layers=pic.hand()),
+    sprite("TapRing", SP["Ring"], [1, 1, 1, 1], layers=pic.tap_ring()),
+    sprite("CoinStack", SP["Coin"], [1, 1, 1, 1], layers=pic.coin_stack()),
     sprite("Star", SP["Star"], [1, 1, 1, 1], layers=pic.star()),
     sprite("Boat", SP["Boat"], [1, 1, 1, 1], layers=pic.boat_icon()),
     sprite("Chest", SP["Chest"], [1, 1, 1, 1], layers=pic.chest(False)),
@@ -728,6 +732,19 @@ def icon_button(name, glyph, anchor, pos, size, method, color, path, target="@UI
                children=[face])
 
 
+def outlined(name, s, anchor, pos, size, font, colour, ink="#10243a", width=3, steps=8):
+    """A label with a dark outline: copies of it offset round a circle, each nested in the one
+    before (so each draws before the next), the face last and on top."""
+    offs = [[round(width * math.cos(2 * math.pi * k / steps), 2), round(width * math.sin(2 * math.pi * k / steps), 2)]
+            for k in range(steps)]
+    node = label("Face", s, MID, [-offs[-1][0], -offs[-1][1]], size, font, colour)
+    for k in reversed(range(steps)):
+        prev = offs[k - 1] if k else [0, 0]
+        rel = [round(offs[k][0] - prev[0], 2), round(offs[k][1] - prev[1], 2)]
+        node = dict(label("Ink%d" % k, s, MID, rel, size, font, hexc(ink)), children=[node])
+    return obj(name, [rect(anchor, anchor, pos, size)], children=[node])
+
+
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     # Top row: settings (its switches unfold below it), the coin total; the boats button under
     # the coins, clear of the settings column.
@@ -743,12 +760,12 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
         label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
     obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [480, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
-        label("Subtitle", "hold to send passengers aboard", MID, [0, 0], [440, 48], 25, hexc("#eaf7ff"))]),
+        label("Subtitle", "Ship at the dock? Hold!", MID, [0, 0], [440, 48], 26, hexc("#eaf7ff"))]),
     fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
     fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
                "Canvas/HomePanel/ResumeButton"),
-    obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", [0, 0, 0, 0.35], raycast=True),
+    obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", hexc("#10243a", 0.55), raycast=True),
                            comp("Button", interactable=True, onClick=[
                                {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                 "method": "ToggleSettings"}]),
@@ -760,36 +777,40 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
         children=[
             obj("Icon", [rect([0.18, 0.18], [0.82, 0.82]), image("Gear", [1, 1, 1, 1])]),
             # Folded: its height scaled to 0 about its top edge.
-            obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [64, 150], pivot=(0.5, 1)), image("Bar", [0, 0, 0, 0.3])],
+            obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [72, 158], pivot=(0.5, 1)), image("Bar", hexc("#10243a", 0.6))],
                 scale=[1, 0, 1], children=[
-                    obj(n, [rect([0.5, 1], [0.5, 1], [0, y], [56, 56]), image("Button", [0, 0, 0, 0.25], raycast=True),
+                    obj(n, [rect([0.5, 1], [0.5, 1], [0, y], [64, 64]), image("Button", hexc("#2f6fd0", 0.85), raycast=True),
                             comp("Button", interactable=True, onClick=[
                                 {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                  "method": m}])],
                         # The switch's picture: bright on, grey and struck through off.
                         children=[obj("Icon", [rect([0.12, 0.12], [0.88, 0.88]), image(pic, [1, 1, 1, 1])])])
                     for n, y, m, pic, glyph in [("Sound", -40, "ToggleSound", "SoundOn", "\u266a"),
-                                                ("Vibration", -108, "ToggleVibration", "VibrationOn", "\u2248")]]),
+                                                ("Vibration", -114, "ToggleVibration", "VibrationOn", "\u2248")]]),
         ]),
 ])
 
 # The HUD. Top row: home, level, the level's coins; second row: the stored total, the passenger
 # bar, the keys; then the fever meter, its banner and the praise words.
 hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
-    icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", [0, 0, 0, 0.35],
+    icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", hexc("#10243a", 0.55),
                 "Canvas/HudPanel/HomeButton", picture="Home"),
     obj("LevelBox", [rect(TOP, TOP, [0, ROW1], [200, 60])], children=[label("Level", "LEVEL 1", MID, [0, 0], [200, 60], 38)]),
-    obj("CoinBox", [rect(TOP, TOP, [270 - SAFE_X - 70, ROW1], [140, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
-        label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [140, 50], 32)]),
-    obj("Score", [rect(TOP, TOP, [-270 + SAFE_X + 65, ROW1 - 62], [130, 44]), image("Bar", [0, 0, 0, 0.35])], children=[
-        obj("Icon", [rect([0, 0.5], [0, 0.5], [22, 0], [28, 28]), image("Coin", hexc("#ffd23f"))]),
-        # Right of the icon (which ends 36 in): a long total shrinks to fit rather than run into it.
-        label("Total", "0", MID, [17, 0], [86, 44], 28)]),
-    obj("ProgressBack", [rect(TOP, TOP, [0, ROW1 - 62], [200, 34]), image("Bar", [0, 0, 0, 0.35])], children=[
+    # The two coin counters look apart: this level's earnings in a gold pill under its caption,
+    # the whole balance in a dark box with a coin stack.
+    obj("CoinBox", [rect(TOP, TOP, [270 - SAFE_X - 75, ROW1], [150, 62]), image("Bar", hexc("#8a5a00", 0.55))], children=[
+        label("Caption", "THIS LEVEL", MID, [0, 19], [130, 20], 16, hexc("#ffe9a8")),
+        label("LevelCoins", "0 <sprite=0>", MID, [0, -10], [140, 36], 30, hexc("#ffe45c"))]),
+    obj("Score", [rect(TOP, TOP, [-270 + SAFE_X + 75, ROW1 - 66], [150, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
+        obj("Icon", [rect([0, 0.5], [0, 0.5], [26, 0], [38, 38]), image("CoinStack", [1, 1, 1, 1])]),
+        label("Caption", "TOTAL", MID, [22, 16], [96, 18], 16, hexc("#cfe6f5")),
+        # Right of the icon (which ends 45 in): a long total shrinks to fit rather than run into it.
+        label("Total", "0", MID, [22, -10], [96, 30], 28)]),
+    obj("ProgressBack", [rect(TOP, TOP, [0, ROW1 - 66], [180, 34]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("ProgressFill", [rect([0, 0], [1, 1]), image("Bar", hexc("#39d06b"), fillMethod=1, fillAmount=0)]),
-        label("Passengers", "0/10", MID, [0, 0], [200, 34], 26),
+        label("Passengers", "0/10", MID, [0, 0], [180, 34], 26),
     ]),
-    obj("KeyIcons", [rect(TOP, TOP, [270 - SAFE_X - 75, ROW1 - 62], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    obj("KeyIcons", [rect(TOP, TOP, [270 - SAFE_X - 70, ROW1 - 66], [140, 44])], children=[key_slot(i) for i in range(3)]),
     # The fever meter and banner wait off screen to the right (x = FEVER_OFF) and slide in to 0.
     obj("FeverMeter", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 130], [220, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
         obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#ff7a1a"), fillMethod=1, fillAmount=0)]),
@@ -798,18 +819,27 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
     obj("FeverBanner", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 200], [320, 70]), image("Bar", hexc("#ff3d6e"))], children=[
         label("Text", "FEVER!", MID, [0, 0], [320, 70], 46),
     ]),
-] + [dict(label("Praise%d" % i, word, TOP, [0, ROW1 - 300], [400, 60], 44, hexc(colour)), active=False)
+] + [dict(outlined("Praise%d" % i, word, TOP, [0, ROW1 - 300], [400, 70], 54, hexc(colour)), active=False)
      for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
 # The win screen: what was won hangs from the top, the buttons stand on the bottom.
 win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], active=False, children=[
-    label("Title", "LEVEL COMPLETE!", TOP, [0, -190], [500, 80], 46, hexc("#ffe45c")),
-    obj("Star", [rect(TOP, TOP, [0, -305], [130, 130]), image("Star", hexc("#ffd23f"))]),
-    label("Coins", "+0 <sprite=0>", TOP, [0, -410], [320, 64], 50, hexc("#ffffff")),
-    obj("Keys", [rect(TOP, TOP, [0, -475], [150, 44])], children=[key_slot(i) for i in range(3)]),
-    # Progress through this world: 18 wins open the way to the next.
-    obj("WorldProgress", [rect(TOP, TOP, [0, -525], [300, 26]), image("Bar", [0, 0, 0, 0.4])], children=[
-        obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#5bc0ff"), fillMethod=1, fillAmount=0)])]),
+    outlined("Title", "LEVEL COMPLETE!", TOP, [0, -165], [500, 70], 50, hexc("#ffe45c")),
+    # Three stars pop in one after another, the middle one raised and larger.
+    obj("Stars", [rect(TOP, TOP, [0, -272], [360, 140])], children=[
+        obj("Star%d" % i, [rect(MID, MID, [x, y], [w, w]), image("Star", hexc("#ffd23f"))])
+        for i, (x, y, w) in enumerate([(-115, -14, 100), (0, 6, 130), (115, -14, 100)])]),
+    label("Coins", "+0 <sprite=0>", TOP, [0, -372], [320, 60], 50, hexc("#ffffff")),
+    obj("Keys", [rect(TOP, TOP, [0, -428], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    # The balance the level's coins fly into.
+    obj("Balance", [rect(TOP, TOP, [0, -486], [220, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
+        obj("Icon", [rect([0, 0.5], [0, 0.5], [30, 0], [40, 40]), image("CoinStack", [1, 1, 1, 1])]),
+        label("Caption", "TOTAL", MID, [24, 16], [150, 18], 16, hexc("#cfe6f5")),
+        label("Coins", "0", MID, [24, -10], [150, 30], 30)]),
+    # Progress through this world: 18 wins open the way to the next; the bar says so.
+    obj("WorldProgress", [rect(TOP, TOP, [0, -548], [320, 34]), image("Bar", [0, 0, 0, 0.45])], children=[
+        obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#5bc0ff"), fillMethod=1, fillAmount=0)]),
+        label("Label", "WORLD 1: 0/18 WINS", MID, [0, 0], [300, 34], 20, hexc("#ffffff"))]),
     obj("ContinueGroup", [rect([0, 0], [1, 1])], children=[
         fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 210], [300, 110], "GoToNextLevel", hexc("#39b54a")),
                    "Canvas/WinPanel/ContinueGroup/ContinueButton"),
@@ -819,7 +849,7 @@ win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], a
     obj("TravelGroup", [rect([0, 0], [1, 1])], active=False, children=[
         label("Route1", "WORLD 1 \u2192 WORLD 2", BOTTOM, [0, 350], [330, 44], 30, hexc("#ffffff")),
         label("Route2", "WORLD 2 \u2192 WORLD 3", BOTTOM, [0, 350], [330, 44], 30, hexc("#ffffff")),
-        label("Cost", "$0", BOTTOM, [0, 298], [300, 44], 32, hexc("#ffe45c")),
+        label("Cost", "$0 <sprite=0>", BOTTOM, [0, 298], [300, 44], 32, hexc("#ffe45c")),
         obj("Lane", [rect(BOTTOM, BOTTOM, [205, 400], [70, 10])], children=[
             obj("Boat", [rect(MID, MID, [0, -20], [70, 50]), image("Boat", hexc("#ffffff"))])]),
         fix_button(button("TravelButton", "TRAVEL", BOTTOM, [0, 210], [300, 110], "Travel", hexc("#2f6fd0")),
@@ -831,30 +861,30 @@ win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], a
 def consent_box(name, caption, y):
     # A row that ticks as a whole: the box at its left, its check mark shown while it is on.
     path = "Canvas/ConsentPanel/Card/" + name
-    return obj(name, [rect(TOP, TOP, [0, y], [430, 64]), image("Panel", hexc("#eef4fa"), raycast=True),
+    return obj(name, [rect(TOP, TOP, [0, y], [460, 72]), image("Panel", hexc("#eef4fa"), raycast=True),
                       comp("Toggle", interactable=True, isOn=False, graphic="@%s/Box/Check" % path)], children=[
         obj("Box", [rect([0, 0.5], [0, 0.5], [34, 0], [44, 44]), image("Panel", hexc("#2f6fd0"))], children=[
             obj("Check", [rect([0.12, 0.12], [0.88, 0.88]), comp("Image", sprite="#Sprite_Check", color=[1, 1, 1, 1],
                                                                   raycastTarget=False, enabled=False)])]),
-        obj("Label", [rect([0, 0], [1, 1], [32, 0], [-84, 0]), text(caption, 24, hexc("#2d3e50"), align=3, bold=False)]),
+        obj("Label", [rect([0, 0], [1, 1], [34, 0], [-88, 0]), text(caption, 26, hexc("#2d3e50"), align=3, bold=False)]),
     ])
 
 
 consent = obj("ConsentPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.6], raycast=True)], active=False, children=[
-    obj("Card", [rect(MID, MID, [0, 0], [480, 560]), image("Panel", [1, 1, 1, 1], raycast=True)], children=[
-        label("Title", "Welcome aboard!", TOP, [0, -55], [440, 60], 40, hexc("#2f6fd0")),
-        obj("Text", [rect(TOP, TOP, [0, -135], [430, 80]),
-                     text("Your progress and play events stay on this device. Please read and accept:", 24,
+    obj("Card", [rect(MID, MID, [0, 0], [500, 640]), image("Panel", [1, 1, 1, 1], raycast=True)], children=[
+        label("Title", "Welcome aboard!", TOP, [0, -52], [460, 60], 42, hexc("#2f6fd0")),
+        obj("Text", [rect(TOP, TOP, [0, -145], [460, 110]),
+                     text("Your progress and play events\nstay on this device.\nPlease read and accept:", 28,
                           hexc("#2d3e50"), bold=False)]),
-        consent_box("Box1", "I have read the privacy policy", -220),
-        consent_box("Box2", "I agree that my play is logged", -296),
-        obj("PrivacyLink", [rect(TOP, TOP, [0, -370], [260, 44]),
+        consent_box("Box1", "I have read the privacy policy", -250),
+        consent_box("Box2", "I agree that my play is logged", -334),
+        obj("PrivacyLink", [rect(TOP, TOP, [0, -414], [280, 60]),
                             comp("Button", interactable=True, onClick=[
                                 {"target": "@UI", "component": "UIController", "method": "OpenPrivacyPolicy"}])],
-            children=[obj("Label", [rect([0, 0], [1, 1]), comp("Text", text="Privacy policy", fontSize=26,
+            children=[obj("Label", [rect([0, 0], [1, 1]), comp("Text", text="Privacy policy", fontSize=28,
                                                                color=hexc("#2f6fd0"), alignment=4, bold=True,
                                                                raycastTarget=True)])]),
-        fix_button(button("AcceptButton", "ACCEPT", TOP, [0, -470], [300, 96], "AcceptGdpr", hexc("#39b54a")),
+        fix_button(button("AcceptButton", "ACCEPT", TOP, [0, -530], [300, 96], "AcceptGdpr", hexc("#39b54a")),
                    "Canvas/ConsentPanel/Card/AcceptButton"),
     ]),
 ])
@@ -901,39 +931,56 @@ chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a"
 
 
 def tab(name, caption, x, method):
-    return obj(name, [rect([0.5, 1], [0.5, 1], [x, -34], [200, 56]), image("Button", [1, 1, 1, 1], raycast=True),
+    return obj(name, [rect([0.5, 1], [0.5, 1], [x, -42], [190, 64]), image("Button", [1, 1, 1, 1], raycast=True),
                       comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Drawer/" + name,
                            onClick=[{"target": "@UI", "component": "UIController", "method": method}])],
-               children=[label("Label", caption, MID, [0, 0], [200, 56], 26, hexc("#2d3e50"))])
+               children=[label("Label", caption, MID, [0, 0], [180, 64], 26, hexc("#2d3e50"))])
 
 
 def store_list(name):
-    return obj(name, [rect([0, 0], [1, 1], [0, -40], [0, -90])], active=False, children=[
+    return obj(name, [rect([0, 0], [1, 1], [0, -45], [0, -90])], active=False, children=[
         obj("Items", [rect([0.5, 1], [0.5, 1], [0, 0], [500, 10], pivot=(0.5, 1))])])
 
 
+# The store strip hangs under the HUD's rows, away from the thumb that plays at the bottom: its
+# tabs on a dark bar that keeps them readable on every world's colours, and the drawer opening
+# downwards. While it is open a shade behind it takes any other touch and closes it.
+STORE_TOP = -172
 store = obj("StorePanel", [rect([0, 0], [1, 1])], children=[
-    obj("Drawer", [rect([0, 0], [1, 0], [0, 0], [0, 300], pivot=(0.5, 0)), image("Panel", [0.1, 0.16, 0.24, 0.85], raycast=True)],
+    obj("Backdrop", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35], raycast=True),
+                     comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Backdrop",
+                          onClick=[{"target": "@UI", "component": "UIController", "method": "CloseSkinPanel"}])],
+        active=False),
+    obj("Drawer", [rect([0, 1], [1, 1], [0, STORE_TOP], [0, 300], pivot=(0.5, 1)),
+                   image("Panel", [0.1, 0.16, 0.24, 0.92], raycast=True)],
         children=[
-            tab("CharactersTab", "CHARACTERS", -150, "OpenSkinsPanel"),
-            tab("ElementsTab", "ELEMENTS", 60, "OpeneElementsPanel"),
-            obj("Toggle", [rect([0.5, 1], [0.5, 1], [215, -34], [70, 56]), image("Button", [1, 1, 1, 0.9], raycast=True),
+            obj("TabBar", [rect([0, 1], [1, 1], [0, -42], [-24, 80]), image("Bar", hexc("#10243a", 0.7))]),
+            tab("CharactersTab", "CHARACTERS", -143, "OpenSkinsPanel"),
+            tab("ElementsTab", "ELEMENTS", 57, "OpeneElementsPanel"),
+            obj("Toggle", [rect([0.5, 1], [0.5, 1], [206, -42], [72, 64]), image("Button", hexc("#2f6fd0"), raycast=True),
                            comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Drawer/Toggle",
                                 onClick=[{"target": "@UI", "component": "UIController", "method": "ToggleSkinsSlide"}])],
-                children=[label("Close", "\u25bc", MID, [0, 0], [70, 56], 30, hexc("#2d3e50")),
-                          label("Open", "\u25b2", MID, [0, 0], [70, 56], 30, hexc("#2d3e50"))]),
+                # Open, the drawer folds up (its close icon); closed, it pulls down.
+                children=[label("Close", "\u25b2", MID, [0, 0], [72, 64], 30, hexc("#ffffff")),
+                          label("Open", "\u25bc", MID, [0, 0], [72, 64], 30, hexc("#ffffff"))]),
             store_list("CharacterList"),
             store_list("ElementList"),
         ]),
 ])
-# The tutorial hand: a pointing glyph over a faint ring that pulses with the tap clip.
-hand = obj("Hand", [rect(MID, MID, [0, -40], [120, 120]), image("Hand", [1, 1, 1, 0.25]),
+# The tutorial hand: a drawn pointing hand that presses, a ring pulsing from its fingertip, and
+# what to do now under it ("HOLD" while a ship is in reach, "RELEASE" as it leaves).
+hand = obj("Hand", [rect(MID, MID, [0, -60], [200, 230]),
                     comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
                                              {"name": "Fade", "clip": "#Anim_HandFade"},
                                              {"name": "Gone", "clip": "#Anim_HandGone"}],
                          entryState="Show", triggers=["fadeOut", "removeHand"],
                          transitions=[{"to": "Fade", "trigger": "fadeOut"}, {"to": "Gone", "trigger": "removeHand"}])],
-           children=[label("Finger", "\u261d", MID, [0, -8], [120, 120], 96)], active=False)
+           children=[
+               obj("Ring", [rect(MID, MID, [-12, 62], [110, 110]), image("TapRing", [1, 1, 1, 0.85])]),
+               obj("Picture", [rect(MID, MID, [0, 20], [140, 140]), image("Hand", [1, 1, 1, 1])]),
+               obj("Caption", [rect(MID, MID, [0, -82], [190, 56]), image("Bar", hexc("#10243a", 0.75))], children=[
+                   label("Text", "HOLD", MID, [0, 0], [180, 56], 36, hexc("#ffe45c"))]),
+           ], active=False)
 
 canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, boats, hand, consent])
 
@@ -966,7 +1013,12 @@ ui = obj("UI", [comp(
     continuGameAdWatch="@Canvas/LosePanel/ContinueFill", continuGameBtn="@Canvas/LosePanel/ContinueButton",
     restartGameBtnContinue="@Canvas/LosePanel/SkipButton", winCoinsText="@Canvas/WinPanel/Coins",
     gDPRPanel="@Canvas/ConsentPanel", _gdprToggle1="@Canvas/ConsentPanel/Card/Box1",
-    _gdprToggle2="@Canvas/ConsentPanel/Card/Box2",
+    _gdprToggle2="@Canvas/ConsentPanel/Card/Box2", _gdprAccept="@Canvas/ConsentPanel/Card/AcceptButton",
+    handCaption="@Canvas/Hand/Caption/Text", _storeBackdrop="@Canvas/StorePanel/Backdrop",
+    winStars=["@Canvas/WinPanel/Stars/Star%d" % i for i in range(3)], winBalanceText="@Canvas/WinPanel/Balance/Coins",
+    winBalanceIcon="@Canvas/WinPanel/Balance", winCoinTemplate="#WinCoin",
+    worldProgressText="@Canvas/WinPanel/WorldProgress/Label", coinPopTemplate="#CoinPop",
+    coinPopTarget="@Canvas/HudPanel/CoinBox", praiseSeconds=1.2,
     feverText="@Canvas/HudPanel/FeverMeter/Step", feverImageFill="@Canvas/HudPanel/FeverMeter/Fill",
     feverRect="@Canvas/HudPanel/FeverMeter", feverRectOn="@Canvas/HudPanel/FeverBanner",
     rectPoisitionTo=0.0, rectPositionDefault=FEVER_OFF,
@@ -1074,6 +1126,11 @@ templates += [
             obj("Prize", [rect([0, 0], [1, 1]), text("", 34, hexc("#ffe45c"))], active=False),
         ]),
     obj("Coin_Fly", [rect(MID, MID, [0, 0], [0.42, 0.42]), image("Coin", hexc("#ffd23f"))]),
+    # A coin of the win screen on its way into the balance.
+    obj("WinCoin", [rect(MID, MID, [0, 0], [40, 40]), image("Coin", hexc("#ffd23f"))]),
+    # What a boarding earned, popped over the ship on its way to the level's counter.
+    obj("CoinPop", [rect(MID, MID, [0, 0], [130, 50]), image("Bar", hexc("#10243a", 0.5))], children=[
+        label("Text", "+1 <sprite=0>", MID, [0, 0], [124, 50], 34, hexc("#ffe45c"))]),
 ]
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.

@@ -133,7 +133,8 @@ void PassengerAnimation::Board() {
   e.tweens.complete(eng::TweenTarget(self));
   transform().setEulerAngles({0.f, 1.f, 0.f});
   JumpSound();
-  if (UIController* ui = UIController::instance.get()) ui->AddInGameCoins(gm && gm->isBonusLevel ? 5 : coinValue);
+  if (UIController* ui = UIController::instance.get())
+    ui->AddBoardingCoins(gm && gm->isBonusLevel ? 5 : coinValue, seat->transform.position());
   PlayHaptic(e, eng::HapticKind::MediumImpact);
   if (gm) gm->SubtractPerson();
   Stretch(e, transform(), 3.f * speedToJump);

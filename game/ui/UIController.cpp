@@ -76,12 +76,23 @@ void UIController::fields(eng::Fields& f) {
   f("continuGameBtn", continuGameBtn);
   f("restartGameBtnContinue", restartGameBtnContinue);
   f("winCoinsText", winCoinsText);
+  f("winStars", winStars);
+  f("winBalanceText", winBalanceText);
+  f("winBalanceIcon", winBalanceIcon);
+  f("winCoinTemplate", winCoinTemplate);
+  f("worldProgressText", worldProgressText);
+  f("coinPopTemplate", coinPopTemplate);
+  f("coinPopTarget", coinPopTarget);
+  f("praiseSeconds", praiseSeconds, {.min = 0});
   f("handAnimationObject", handAnimationObject);
   f("handAnimator", handAnimator);
   f("tutorialCollider", tutorialCollider);
   f("gDPRPanel", gDPRPanel);
   f("_gdprToggle1", _gdprToggle1);
   f("_gdprToggle2", _gdprToggle2);
+  f("_gdprAccept", _gdprAccept);
+  f("handCaption", handCaption);
+  f("_storeBackdrop", _storeBackdrop);
   f("privacyPolicyUrl", privacyPolicyUrl);
 }
 
@@ -106,6 +117,7 @@ void UIController::methods(eng::Methods& m) {
   m("OpenGDPR", &UIController::OpenGDPR);
   m("AcceptGdpr", &UIController::AcceptGdpr);
   m("OpenPrivacyPolicy", &UIController::OpenPrivacyPolicy);
+  m("CloseSkinPanel", &UIController::CloseSkinPanel);
 }
 
 void UIController::Start() {
@@ -118,6 +130,8 @@ void UIController::Start() {
   InitiateSkins();
   show(resumeGameBtn, false);
   show(startGameBtn, true);
+  storeWanted = _storePanel && _storePanel->activeSelf();
+  showStoreWithHud(false);
   inGameHammers = GamePreferences::GetHammers();
   UpdateHammerGUI();
   GenerateStoreItems();
@@ -126,4 +140,10 @@ void UIController::Start() {
   WorldLocks();
   // Asked once: an earlier acceptance hides the consent panel for good.
   show(gDPRPanel, GamePreferences::Store().GetInt("GDPR", 0) != 1);
+  eng::Ref<UIController> self = ref<UIController>();
+  for (auto* box : {&_gdprToggle1, &_gdprToggle2})
+    if (*box) (*box)->addListener([self](bool) {
+        if (self) self->dimAccept();
+      });
+  dimAccept();
 }

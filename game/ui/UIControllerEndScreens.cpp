@@ -2,7 +2,10 @@
 // restart and moving on.
 #include "game/ui/UIController.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
+#include "engine/core/TweenTargets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 #include "game/core/GlobalVariables.h"
+#include "game/util/AbbrevationUtility.h"
 #include "game/world/CinematicCamera.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
@@ -29,6 +33,7 @@ void UIController::CalculateEndGameCoins() {
     CheckTravel();
     show(winGamePanel, true);
     countUpWinCoins(inGameCointInt);
+    celebrateWin(inGameCointInt);
   }
   const int level = GamePreferences::GetLevel();
   const float now = static_cast<float>(engine().time.timeSinceLevelLoad);
@@ -61,6 +66,65 @@ void UIController::countUpWinCoins(int coins) {
       .onComplete([&tw, label] {
         if (label) PopScale(tw, label->gameObject());
       });
+}
+
+void UIController::celebrateWin(int coins) {
+  eng::TweenSystem& tw = engine().tweens;
+  // Real time throughout, like the count-up, which ends at 1.1 s.
+  float at = 0.15f;
+  for (auto& star : winStars) {
+    if (!star) continue;
+    tw.kill(eng::TweenTarget(star));
+    star->transform.localScale = glm::vec3(0.f);
+    tw.scale(star, glm::vec3(1.f), 0.35f).delay(at).unscaled().ease(eng::Ease::OutBack);
+    at += 0.25f;
+  }
+  const int total = GamePreferences::GetGameCoins();  // already banked
+  const int before = std::max(0, total - coins);
+  eng::Ref<eng::Text> balance = winBalanceText;
+  auto write = [balance, shown = -1](float v) mutable {
+    const int n = static_cast<int>(v + 0.5f);
+    if (!balance || n == shown) return;
+    shown = n;
+    balance->SetText(AbbrevationUtility::AbbreviateNumber(static_cast<float>(n)));
+  };
+  write(static_cast<float>(before));
+  if (coins <= 0 || !winGamePanel) return;
+  // A few coins fly from the level's count into the balance, which counts up as they land.
+  const glm::vec2 screen = engine().ui.screenSize();
+  const int flying = std::clamp(coins / 5, 1, 8);
+  const float start = 1.15f, gap = 0.07f, flight = 0.45f;
+  const eng::RectTransform* count = winCoinsText ? winCoinsText->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+  if (winCoinTemplate && count && winBalanceIcon) {
+    const glm::vec2 from = ScreenPointOf(*count, screen);
+    const glm::vec2 to = ScreenPointOf(*winBalanceIcon, screen);
+    for (int k = 0; k < flying; ++k) {
+      eng::GameObject& c = scene().Instantiate(*winCoinTemplate, &winGamePanel->transform);
+      c.SetActive(true);
+      auto* rt = c.GetComponent<eng::RectTransform>();
+      if (!rt) continue;
+      rt->anchorMin = rt->anchorMax = glm::vec2(0.f);
+      // Spread a little about the count, so they read as several coins.
+      rt->anchoredPosition = from + glm::vec2(static_cast<float>(k % 3 - 1) * 26.f, static_cast<float>(k % 2) * 14.f);
+      c.transform.localScale = glm::vec3(0.f);
+      eng::Ref<eng::GameObject> r = c.ref();
+      tw.scale(r, glm::vec3(1.f), 0.15f).delay(start + gap * static_cast<float>(k) - 0.15f).unscaled();
+      eng::Ref<UIController> self = ref<UIController>();
+      eng::TweenAnchoredPosition(tw, *rt, to, flight)
+          .delay(start + gap * static_cast<float>(k))
+          .unscaled()
+          .ease(eng::Ease::InQuad)
+          .onComplete([r, self] {
+            if (r) r->scene().Destroy(*r);
+            if (self && self->winBalanceIcon) PopScale(self->engine().tweens, self->winBalanceIcon->gameObject());
+          });
+    }
+  }
+  if (balance)
+    tw.value(eng::TweenTarget(balance), [before] { return static_cast<float>(before); }, write, static_cast<float>(total),
+             flight + gap * static_cast<float>(flying))
+        .delay(start + 0.2f)
+        .unscaled();
 }
 
 void UIController::OpenHammerPanel() {
