@@ -676,7 +676,7 @@ camera_rig = obj("CameraRig", [
         # The camera carries the view's rotation; the rig stays square to the world, so that its
         # clip's offset is a world offset.
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[
-            # Where a taken key flies: under the HUD's key row (top right) on a 9:16 screen.
+            # Where a taken key flies; the UI controller keeps KeySlot on the HUD's next key slot at any shape.
             obj("HudKeys", pos=[2.4, 4.6, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
             obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False,
                                          children=worlds.ambient_sky(w))

@@ -84,6 +84,34 @@ void UIController::AddBoardingCoins(int coins, const glm::vec3& at) {
   tw.scale(r, glm::vec3(0.45f), 0.55f).delay(0.3f).unscaled().ease(eng::Ease::InQuad);
 }
 
+glm::vec3 UIController::KeyFlightPoint(const glm::vec3& from) {
+  const eng::Camera* cam = eng::Camera::main(scene());
+  if (!cam || inGamePanelKeys.empty()) return from;
+  const size_t next = static_cast<size_t>(std::clamp(inGameHammers, 0, static_cast<int>(inGamePanelKeys.size()) - 1));
+  const eng::GameObject* slot = inGamePanelKeys[next].get();
+  const eng::RectTransform* rt = slot ? slot->GetComponent<eng::RectTransform>() : nullptr;
+  const glm::vec2 screen = engine().ui.screenSize();
+  if (!rt || screen.x <= 0.f || screen.y <= 0.f) return from;
+  const eng::Rect r = rt->screenRect();
+  if (r.width() <= 0.f) return from;
+  // The camera's view through that point, at from's depth: the inverse of its projection.
+  const eng::Transform& t = cam->transform();
+  const float depth = glm::dot(from - t.position(), t.forward());
+  if (depth <= cam->nearClip) return from;
+  const float aspect = screen.x / screen.y;
+  const glm::vec2 v = cam->verticalExtent(aspect);
+  const float halfWidth = 0.5f * (v.y - v.x) * aspect;
+  const glm::vec2 at = r.center() / screen;
+  const glm::vec3 local((2.f * at.x - 1.f) * halfWidth * depth, (v.x + at.y * (v.y - v.x)) * depth, depth);
+  return t.position() + t.rotation() * local;
+}
+
+void UIController::placeKeySlot() {
+  if (!inGameKeyPositions || !inGamePnael || !inGamePnael->activeInHierarchy()) return;
+  eng::Transform& t = inGameKeyPositions->transform;
+  t.setPosition(KeyFlightPoint(t.position()));
+}
+
 void UIController::UpdateInGameCoinGUI() {
   if (ingameCoinsText)
     ingameCoinsText->SetText(AbbrevationUtility::AbbreviateNumber(static_cast<float>(inGameCointInt)) + " <sprite=0>");
