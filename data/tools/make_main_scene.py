@@ -872,7 +872,8 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
     obj("FeverBanner", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 200], [320, 70]), image("Bar", hexc("#ff3d6e"))], children=[
         label("Text", "FEVER!", MID, [0, 0], [320, 70], 46),
     ]),
-] + [dict(outlined("Praise%d" % i, word, TOP, [0, ROW1 - 300], [400, 70], 54, hexc(colour)), active=False)
+    # The praise words, under the fever rows and above the masts of the ship being boarded.
+] + [dict(outlined("Praise%d" % i, word, TOP, [0, ROW1 - 252], [400, 62], 50, hexc(colour)), active=False)
      for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
 # The win screen: what was won hangs from the top, the buttons stand on the bottom.
@@ -1116,7 +1117,7 @@ ui = obj("UI", [comp(
     winStars=["@Canvas/WinPanel/Stars/Star%d" % i for i in range(3)], winBalanceText="@Canvas/WinPanel/Balance/Coins",
     winBalanceIcon="@Canvas/WinPanel/Balance", winCoinTemplate="#WinCoin",
     worldProgressText="@Canvas/WinPanel/WorldProgress/Label", coinPopTemplate="#CoinPop",
-    coinPopTarget="@Canvas/HudPanel/CoinBox", praiseSeconds=1.2,
+    coinPopTarget="@Canvas/HudPanel/CoinBox", popRise=120, praiseSeconds=1.2,
     feverText="@Canvas/HudPanel/FeverMeter/Step", feverImageFill="@Canvas/HudPanel/FeverMeter/Fill",
     feverRect="@Canvas/HudPanel/FeverMeter", feverRectOn="@Canvas/HudPanel/FeverBanner",
     rectPoisitionTo=0.0, rectPositionDefault=FEVER_OFF,

@@ -117,6 +117,7 @@ class UIController : public eng::Behaviour<UIController> {
   // A boarding pops "+N" at the ship, which flies to the level's coin counter.
   eng::Ref<eng::GameObject> coinPopTemplate;
   eng::Ref<eng::RectTransform> coinPopTarget;
+  float popRise = 120.f;  // a pop's start above the seat's screen point, canvas units
   float praiseSeconds = 1.2f;  // how long a praise word stays up
 
   // Continuing for coins: once a level from the lose screen, and three more keys on the chest
