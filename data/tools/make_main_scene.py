@@ -810,11 +810,12 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
          children=[label("Face", "DOCK HOP", MID, [-3, 5], [500, 100], 84, hexc("#ffffff"))]),
     obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
         label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
-    obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [480, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
-        label("Subtitle", "Ship at the dock? Hold!", MID, [0, 0], [440, 48], 26, hexc("#eaf7ff"))]),
-    fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
+    # Low on the planks, under the booth and the queue's front at every shape.
+    obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 250], [400, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Subtitle", "Ship at the dock? Hold!", MID, [0, 0], [380, 48], 26, hexc("#eaf7ff"))]),
+    fix_button(button("StartButton", "PLAY", BOTTOM, [0, 160], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
-    fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
+    fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 160], [300, 110], "ResumeButton", hexc("#2f6fd0")),
                "Canvas/HomePanel/ResumeButton"),
     obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", hexc("#10243a", 0.55), raycast=True),
                            comp("Button", interactable=True, onClick=[
@@ -873,7 +874,7 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
         label("Text", "FEVER!", MID, [0, 0], [320, 70], 46),
     ]),
     # The praise words, under the fever rows and above the masts of the ship being boarded.
-] + [dict(outlined("Praise%d" % i, word, TOP, [0, ROW1 - 252], [400, 62], 50, hexc(colour)), active=False)
+] + [dict(outlined("Praise%d" % i, word, TOP, [0, ROW1 - 266], [400, 56], 46, hexc(colour)), active=False)
      for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
 # The win screen: what was won hangs from the top, the buttons stand on the bottom.

@@ -142,7 +142,7 @@ TEST_F(Dock, HoldOverTheHudOrBeforeTheFirstShipSendsNobody) {
   GameManager::instance->allowJump = true;
   // Over the resume button of the home screen, which play keeps running behind.
   UIController::instance->HomeButton();
-  engine->input.setPointer(true, {270.f, 400.f});
+  engine->input.setPointer(true, {270.f, 160.f});
   frames(30);
   EXPECT_TRUE(engine->input.pointerOverUI);
   EXPECT_EQ(g->transform().childCount(), before);

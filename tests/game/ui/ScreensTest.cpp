@@ -189,7 +189,8 @@ TEST_F(Screens, BoardingPopsItsCoinsAtTheShip) {
   const glm::vec2 at = pop->gameObject().GetComponent<eng::RectTransform>()->screenRect().center();
   const glm::vec3 p = eng::Camera::main(engine->scene)->WorldToScreenPoint(ship, engine->ui.screenSize());
   EXPECT_NEAR(at.x, p.x, 1.f);
-  EXPECT_NEAR(at.y, p.y + 40.f, 1.f);
+  EXPECT_NEAR(at.y, p.y + ui->popRise, 1.f);  // over the masts, clear of the hull and riders
+  EXPECT_GT(ui->popRise, 60.f);
   frames(60);  // it is gone once at the counter
   EXPECT_EQ(ui->inGamePnael->transform.Find("CoinPop(Clone)"), nullptr);
 }
