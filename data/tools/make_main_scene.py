@@ -1060,8 +1060,9 @@ store = obj("StorePanel", [rect([0, 0], [1, 1])], children=[
         ]),
 ])
 # The tutorial hand: a drawn pointing hand that presses, a ring pulsing from its fingertip, and
-# what to do now under it ("HOLD" while a ship is in reach, "RELEASE" as it leaves).
-hand = obj("Hand", [rect(MID, MID, [0, -60], [200, 230]),
+# what to do now under it ("HOLD" while a ship is in reach, "RELEASE" as it leaves). Low on the
+# planks, where the thumb holds: clear of the ship, the jump, the queue and the booth at every shape.
+hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 250], [200, 230]),
                     comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
                                              {"name": "Fade", "clip": "#Anim_HandFade"},
                                              {"name": "Gone", "clip": "#Anim_HandGone"}],
