@@ -86,9 +86,9 @@ void AnimationClip::apply(Transform& root, float t) const {
     Transform* target = tr.path.empty() ? &root : root.Find(tr.path);
     if (!target) continue;
     switch (tr.property) {
-      case TrackProperty::LocalPosition: target->localPosition = tr.sample(t); break;
+      case TrackProperty::LocalPosition: target->setLocalPosition(tr.sample(t)); break;
       case TrackProperty::LocalRotation: target->setLocalEulerAngles(tr.sample(t)); break;
-      case TrackProperty::LocalScale: target->localScale = tr.sample(t); break;
+      case TrackProperty::LocalScale: target->setLocalScale(tr.sample(t)); break;
       case TrackProperty::Active: target->gameObject().SetActive(tr.sampleActive(t)); break;
       case TrackProperty::Unknown: break;
     }

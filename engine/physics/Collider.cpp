@@ -13,10 +13,10 @@
 namespace eng {
 
 physics::Pose WorldPose(const Transform& t) {
-  if (!t.parent()) return {t.localPosition, t.localRotation, t.localScale};
+  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
   const physics::Pose p = WorldPose(*t.parent());
-  return {p.position + p.rotation * (p.scale * t.localPosition), p.rotation * t.localRotation,
-          p.scale * t.localScale};
+  return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(),
+          p.scale * t.localScale()};
 }
 
 Transform& Collision::transform() const { return gameObject->transform; }

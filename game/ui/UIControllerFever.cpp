@@ -15,7 +15,7 @@ void PopScale(eng::TweenSystem& tw, eng::GameObject& o) {
   eng::Ref<eng::GameObject> r = o.ref();
   tw.complete(eng::TweenTarget(r));
   tw.punchScale(r, glm::vec3(0.1f), 0.25f, 10, 1.f).onComplete([r] {
-    if (r) r->transform.localScale = glm::vec3(1.f);
+    if (r) r->transform.setLocalScale(glm::vec3(1.f));
   });
 }
 
@@ -82,7 +82,7 @@ void UIController::CloseFeverRect() {
     eng::TweenSystem& tw = engine().tweens;
     tw.complete(eng::TweenTarget(feverRectOn));
     tw.complete(eng::TweenTarget(feverRectOn->gameObject().ref()));
-    feverRectOn->transform().localScale = glm::vec3(1.f);
+    feverRectOn->transform().setLocalScale(glm::vec3(1.f));
     eng::TweenAnchoredPositionX(tw, *feverRectOn, rectPoisitionTo, 0.01f);
     eng::TweenAnchoredPositionX(tw, *feverRectOn, rectPositionDefault, 0.5f)
         .delay(0.01f)

@@ -99,16 +99,16 @@ TEST(Animator, InterpolatesTracksOnTheObjectAndNamedChildren) {
   b.anim->states[0].speed = 2;
 
   w.frame();  // t = 0.25
-  expectVec(a.obj->transform.localPosition, {1, 0, -2});
+  expectVec(a.obj->transform.localPosition(), {1, 0, -2});
   expectVec(body.transform.localEulerAngles(), {0, 22.5f, 0});
-  expectVec(lid.transform.localScale, {1, 1, 1});  // held at the first key until 0.5
-  expectVec(b.obj->transform.localPosition, {2, 0, -4});
+  expectVec(lid.transform.localScale(), {1, 1, 1});  // held at the first key until 0.5
+  expectVec(b.obj->transform.localPosition(), {2, 0, -4});
   w.frame();  // t = 0.5
-  expectVec(lid.transform.localScale, {1, 1, 1});
+  expectVec(lid.transform.localScale(), {1, 1, 1});
   w.frame();  // t = 0.75
-  expectVec(a.obj->transform.localPosition, {3, 0, -6});
+  expectVec(a.obj->transform.localPosition(), {3, 0, -6});
   expectVec(body.transform.localEulerAngles(), {0, 67.5f, 0});
-  expectVec(lid.transform.localScale, {2, 2, 2});
+  expectVec(lid.transform.localScale(), {2, 2, 2});
   EXPECT_FLOAT_EQ(a.anim->normalizedTime(), 0.75f);
 }
 
@@ -159,12 +159,12 @@ TEST(Animator, LoopingClipWrapsAndFiresEveryCycle) {
   Rig r = makeRig(w, clip, log);
 
   w.frames(5);  // t = 1.25
-  EXPECT_NEAR(r.obj->transform.localPosition.x, 1.f, 1e-4f);
+  EXPECT_NEAR(r.obj->transform.localPosition().x, 1.f, 1e-4f);
   EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "A"}));
   log.clear();
   w.frame(2.0);  // (1.25, 3.25]: two whole cycles in one frame
   EXPECT_EQ(log, (std::vector<std::string>{"B", "A", "B", "A"}));
-  EXPECT_NEAR(r.obj->transform.localPosition.x, 1.f, 1e-4f);
+  EXPECT_NEAR(r.obj->transform.localPosition().x, 1.f, 1e-4f);
   EXPECT_FLOAT_EQ(r.anim->normalizedTime(), 3.25f);
 }
 
@@ -175,11 +175,11 @@ TEST(Animator, FinishedClipHoldsItsLastPose) {
   std::vector<std::string> log;
   Rig r = makeRig(w, clip, log);
   w.frames(8);
-  expectVec(r.obj->transform.localPosition, {0, 2, 0});
+  expectVec(r.obj->transform.localPosition(), {0, 2, 0});
   // While enabled the animator owns the animated properties.
-  r.obj->transform.localPosition = {5, 5, 5};
+  r.obj->transform.setLocalPosition({5, 5, 5});
   w.frame();
-  expectVec(r.obj->transform.localPosition, {0, 2, 0});
+  expectVec(r.obj->transform.localPosition(), {0, 2, 0});
   EXPECT_GT(r.anim->normalizedTime(), 1.f);
 }
 
@@ -272,14 +272,14 @@ TEST(Animator, PlayRestartsFromTheStartAndCycleOffsetShiftsIt) {
   std::vector<std::string> log;
   Rig r = makeRig(w, clip, log);
   w.frames(2);
-  EXPECT_NEAR(r.obj->transform.localPosition.x, 2.f, 1e-4f);
+  EXPECT_NEAR(r.obj->transform.localPosition().x, 2.f, 1e-4f);
   EXPECT_FALSE(r.anim->Play("NoSuchState"));
   EXPECT_TRUE(r.anim->IsInState("Main"));
   log.clear();
   EXPECT_TRUE(r.anim->Play("Main"));
   EXPECT_FLOAT_EQ(r.anim->normalizedTime(), 0.f);
   w.frame();
-  EXPECT_NEAR(r.obj->transform.localPosition.x, 1.f, 1e-4f);
+  EXPECT_NEAR(r.obj->transform.localPosition().x, 1.f, 1e-4f);
   EXPECT_EQ(log, (std::vector<std::string>{"A"}));  // the start event again
 
   // A state with a cycle offset starts at the phase its float parameter gives.
@@ -288,7 +288,7 @@ TEST(Animator, PlayRestartsFromTheStartAndCycleOffsetShiftsIt) {
   p.anim->states[0].cycleOffset = "Cycle";
   p.anim->SetFloat("Cycle", 0.5f);
   w.frame();
-  EXPECT_NEAR(p.obj->transform.localPosition.x, 3.f, 1e-4f);  // 0.5 + 0.25
+  EXPECT_NEAR(p.obj->transform.localPosition().x, 3.f, 1e-4f);  // 0.5 + 0.25
 }
 
 TEST(Animator, DisabledAnimatorDrivesNothingAndFiresNothing) {
@@ -301,17 +301,17 @@ TEST(Animator, DisabledAnimatorDrivesNothingAndFiresNothing) {
   GameObject& cam = w.scene.CreateObject("Camera", &r.obj->transform);
   r.anim->setEnabled(false);
   w.frames(4);
-  expectVec(cam.transform.localPosition, {0, 0, 0});
+  expectVec(cam.transform.localPosition(), {0, 0, 0});
   EXPECT_TRUE(log.empty());
 
   r.anim->setEnabled(true);
   r.anim->Play("Main");
   w.frame();
-  expectVec(cam.transform.localPosition, {0, 0, -2.5f});
+  expectVec(cam.transform.localPosition(), {0, 0, -2.5f});
   r.anim->setEnabled(false);  // stops where it is and lets go of the camera
-  cam.transform.localPosition = {1, 1, 1};
+  cam.transform.setLocalPosition({1, 1, 1});
   w.frames(4);
-  expectVec(cam.transform.localPosition, {1, 1, 1});
+  expectVec(cam.transform.localPosition(), {1, 1, 1});
   EXPECT_EQ(log, (std::vector<std::string>{"A"}));
   EXPECT_FLOAT_EQ(r.anim->normalizedTime(), 0.25f);
 

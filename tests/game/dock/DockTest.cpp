@@ -53,7 +53,7 @@ TEST_F(Dock, QueueLayoutBendsAtTheCorner) {
   const float o = g->personOffset;
   const int c = g->turnAtNumber;
   for (int i = 0; i < g->intialPessengerCount; ++i) {
-    const glm::vec3 p = g->transform().GetChild(i)->localPosition;
+    const glm::vec3 p = g->transform().GetChild(i)->localPosition();
     if (i <= c) {
       EXPECT_NEAR(p.x, -o * i, 1e-4) << i;
       EXPECT_NEAR(p.z, 0, 1e-4) << i;
@@ -186,12 +186,12 @@ TEST_F(Dock, BoardingCountsEarnsAndRidesTheSeat) {
   EXPECT_EQ(ui->inGameCointInt, coin);
   EXPECT_EQ(s.filledPostion, 1);
   EXPECT_EQ(front.transform.parent(), &s.pessengerPositions[0]->transform);
-  EXPECT_NEAR(front.transform.localScale.x, 0.3f, 1e-6);
+  EXPECT_NEAR(front.transform.localScale().x, 0.3f, 1e-6);
   EXPECT_EQ(haptics.played(), std::vector<eng::HapticKind>{eng::HapticKind::MediumImpact});
   frames(1);
   EXPECT_EQ(soundNames(), std::vector<std::string>{"Jump"});
   frames(static_cast<int>(3 * pg()->timeNeededToJump * 60) + 2);
-  EXPECT_NEAR(glm::length(front.transform.localPosition), 0.f, 1e-4);  // landed on its seat
+  EXPECT_NEAR(glm::length(front.transform.localPosition()), 0.f, 1e-4);  // landed on its seat
   EXPECT_TRUE(gm->gameRunning);
 }
 
@@ -427,12 +427,12 @@ TEST_F(Dock, ABoardingJumpStretchesTheBodyAndTheLandingSquashesIt) {
   pg()->MovePerson();
   const int flight = static_cast<int>(3 * pg()->timeNeededToJump * 60);  // frames in the air
   frames(flight / 2);
-  EXPECT_GT(body->localScale.y, 1.1f) << "tall and thin in the air";
-  EXPECT_LT(body->localScale.x, 0.95f);
+  EXPECT_GT(body->localScale().y, 1.1f) << "tall and thin in the air";
+  EXPECT_LT(body->localScale().x, 0.95f);
   frames(flight - flight / 2 + 3);
   ASSERT_EQ(front.transform.parent(), &s.pessengerPositions[0]->transform);
-  EXPECT_LT(body->localScale.y, 0.95f) << "flattened as it lands";
+  EXPECT_LT(body->localScale().y, 0.95f) << "flattened as it lands";
   frames(30);
-  EXPECT_NEAR(body->localScale.y, 1.f, 1e-3) << "and back to its shape";
-  EXPECT_NEAR(front.transform.localScale.x, 0.3f, 1e-6) << "the rider's own scale is untouched";
+  EXPECT_NEAR(body->localScale().y, 1.f, 1e-3) << "and back to its shape";
+  EXPECT_NEAR(front.transform.localScale().x, 0.3f, 1e-6) << "the rider's own scale is untouched";
 }
