@@ -215,7 +215,10 @@ void PassengerAnimation::Miss() {
 void PassengerAnimation::AnimateOutOffShip() {
   eng::Engine& e = engine();
   GameManager* gm = GameManager::instance.get();
-  if (gm && gm->jumpGroundZone) transform().SetParent(&gm->jumpGroundZone->transform, true);
+  if (gm && gm->jumpGroundZone) {
+    transform().SetParent(&gm->jumpGroundZone->transform, true);
+    gm->ThinGroundCrowd();
+  }
   if (PersonGenerator* pg = PersonGenerator::instance.get()) speedToJump = 3.f * pg->timeNeededToJump;
   Player* p = Player::instance.get();
   if (p && p->activeObstacle) {

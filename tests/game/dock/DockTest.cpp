@@ -295,22 +295,33 @@ TEST_F(Dock, PassengersLeavingShipsLandOnTheDock) {
   auto* floor = floorObj->GetComponent<eng::BoxCollider>();
   ASSERT_NE(floor, nullptr);
   const eng::physics::Aabb deck = eng::physics::bounds(floor->worldShape());
-  // Enough passengers that every landing spot (five across, two deep) is drawn.
-  int sent = 0;
-  for (int ship = 0; ship < 8; ++ship) {
+  // Enough passengers that every landing spot (five across, two deep) is drawn, and more than
+  // the dock keeps: the oldest shrink away, the newest stay.
+  std::vector<eng::Ref<eng::GameObject>> sent;
+  for (int ship = 0; ship < 12; ++ship) {
     ShipMovement& s = dockedShip();
     frames(1);
     for (size_t k = 0; k < s.pessengerPositions.size(); ++k) {
+      eng::Transform& seat = s.pessengerPositions[k]->transform;
+      if (seat.childCount() > 0) sent.push_back(seat.GetChild(0)->gameObject().ref());
       s.UnFillPosition();
-      ++sent;
       frames(2);
     }
     Player::instance->currentShipToJump.reset();
     engine->scene.Destroy(s.gameObject());
   }
   frames(240);  // landed, pushed, and settled
+  const size_t kept = GameManager::MaxGroundCrowd;
+  ASSERT_GT(sent.size(), kept);
   eng::Transform& zone = gm->jumpGroundZone->transform;
-  ASSERT_EQ(zone.childCount(), sent);
+  ASSERT_EQ(zone.childCount(), static_cast<int>(kept));
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const bool newest = i >= sent.size() - kept;
+    ASSERT_EQ(static_cast<bool>(sent[i]), newest) << "passenger " << i << " of " << sent.size();
+    if (newest) {
+      EXPECT_EQ(sent[i]->transform.parent(), &zone);
+    }
+  }
   for (eng::Transform* t : zone.children()) {
     const glm::vec3 p = t->position();
     EXPECT_TRUE(p.x >= deck.min.x && p.x <= deck.max.x && p.z >= deck.min.z && p.z <= deck.max.z &&
