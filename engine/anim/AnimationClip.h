@@ -58,6 +58,11 @@ class AnimationClip final : public Behaviour<AnimationClip> {
   // Writes the pose at clip time t (0..length) onto root and its named children; a track whose
   // child is missing is skipped.
   void apply(Transform& root, float t) const;
+  // Each track's object under root, found by its path once (empty where the child is missing),
+  // so that a player of the clip does not look the names up every frame.
+  void bind(Transform& root, std::vector<Ref<GameObject>>& targets) const;
+  // apply with the objects bind found; a target gone since is skipped.
+  void apply(const std::vector<Ref<GameObject>>& targets, float t) const;
 
   void fields(Fields& f) override;
 };

@@ -12,12 +12,7 @@
 
 namespace eng {
 
-physics::Pose WorldPose(const Transform& t) {
-  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
-  const physics::Pose p = WorldPose(*t.parent());
-  return {p.position + p.rotation * (p.scale * t.localPosition()), p.rotation * t.localRotation(),
-          p.scale * t.localScale()};
-}
+physics::Pose WorldPose(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
 
 Transform& Collision::transform() const { return gameObject->transform; }
 

@@ -112,6 +112,33 @@ TEST(Animator, InterpolatesTracksOnTheObjectAndNamedChildren) {
   EXPECT_FLOAT_EQ(a.anim->normalizedTime(), 0.75f);
 }
 
+// Track targets are found once, and found again when the parenting changes: a child that comes,
+// goes, is replaced or moves under another object is driven as a lookup each frame would drive it.
+TEST(Animator, TrackTargetsFollowChildrenThatComeGoOrMove) {
+  AnimWorld w;
+  auto& clip = w.clip("Clip", 4, true);
+  clip.tracks = {track("Arm/Hand", TrackProperty::LocalPosition, {key(0, {0, 0, 0}), key(4, {4, 0, 0})})};
+  std::vector<std::string> log;
+  Rig a = makeRig(w, clip, log);
+  w.frame();  // no such child yet
+  GameObject& arm = w.scene.CreateObject("Arm", &a.obj->transform);
+  GameObject* hand = &w.scene.CreateObject("Hand", &arm.transform);
+  w.frame();  // t = 0.5
+  expectVec(hand->transform.localPosition(), {0.5f, 0, 0});
+  w.scene.Destroy(*hand);
+  w.frame();
+  hand = &w.scene.CreateObject("Hand", &arm.transform);
+  w.frame();  // t = 1
+  expectVec(hand->transform.localPosition(), {1, 0, 0});
+  // Moved away, it is no longer the clip's; another object's child of that name is not either.
+  GameObject& elsewhere = w.scene.CreateObject("Elsewhere");
+  hand->transform.SetParent(&elsewhere.transform, false);
+  GameObject& next = w.scene.CreateObject("Hand", &arm.transform);
+  w.frame();  // t = 1.25
+  expectVec(hand->transform.localPosition(), {1, 0, 0});
+  expectVec(next.transform.localPosition(), {1.25f, 0, 0});
+}
+
 TEST(Animator, ActiveTrackIsAStep) {
   AnimWorld w;
   auto& clip = w.clip("Blink", 1);
