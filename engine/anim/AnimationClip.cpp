@@ -102,22 +102,15 @@ void AnimationClip::apply(Transform& root, float t) const {
   }
 }
 
-void AnimationClip::bind(Transform& root, std::vector<Ref<GameObject>>& targets) const {
+void AnimationClip::bind(Transform& root, std::vector<Transform*>& targets) const {
   targets.resize(tracks.size());
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    Transform* target = tracks[i].path.empty() ? &root : root.Find(tracks[i].path);
-    targets[i] = target ? target->gameObject().ref() : Ref<GameObject>();
-  }
+  for (size_t i = 0; i < tracks.size(); ++i) targets[i] = tracks[i].path.empty() ? &root : root.Find(tracks[i].path);
 }
 
-void AnimationClip::apply(const std::vector<Ref<GameObject>>& targets, float t) const {
+void AnimationClip::apply(const std::vector<Transform*>& targets, float t) const {
   const size_t n = std::min(tracks.size(), targets.size());
-  for (size_t i = 0; i < n; ++i) {
-    const AnimationTrack& tr = tracks[i];
-    GameObject* target = targets[i].get();
-    if (tr.keys.empty() || !target) continue;
-    applyTrack(tr, target->transform, t);
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (!tracks[i].keys.empty() && targets[i]) applyTrack(tracks[i], *targets[i], t);
 }
 
 void AnimationClip::fields(Fields& f) {

@@ -125,9 +125,7 @@ void Animator::bindNames() {
 
 void Animator::bindClip(const AnimationClip& clip) {
   const uint64_t version = gameObject().scene().hierarchyVersion();
-  bool fresh = clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_ && version == targetsHierarchy_;
-  for (size_t i = 0; fresh && i < targets_.size(); ++i) fresh = !targets_[i].raw() || targets_[i];
-  if (fresh) return;
+  if (clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_ && version == targetsHierarchy_) return;
   clip.bind(transform(), targets_);
   targetsClip_ = clip.id();
   targetsTracks_ = clip.tracks.size();

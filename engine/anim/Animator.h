@@ -106,8 +106,9 @@ class Animator final : public Behaviour<Animator> {
   std::vector<BoundTransition> boundTransitions_;
   std::vector<int> boundOffsets_;  // per state: the cycle offset's float, or -1
   size_t boundSizes_[4] = {~size_t{0}, 0, 0, 0};
-  // The current clip's track targets, found again when the scene's parenting changes.
-  std::vector<Ref<GameObject>> targets_;
+  // The current clip's track targets, found again when the scene's parenting changes (an object
+  // moved or destroyed).
+  std::vector<Transform*> targets_;
   ObjectId targetsClip_;
   size_t targetsTracks_ = 0;
   uint64_t targetsHierarchy_ = 0;
