@@ -26,9 +26,14 @@ Rigidbody* Collider::attachedRigidbody() const {
 physics::Shape Collider::worldShape() const { return shapeAt(WorldPose(transform())); }
 
 const Collider::ShapeCache& Collider::cachedShape() {
-  const physics::Pose pose = WorldPose(transform());
+  const Transform& t = transform();
   const glm::vec4 params = shapeParams();
   ShapeCache& k = cache_;
+  // Not moved since the last look (the transform says so without working its pose out).
+  if (k.valid && !t.poseStale() && t.poseSerial() == k.poseSerial && center == k.center && params == k.params)
+    return k;
+  const physics::Pose pose = WorldPose(t);
+  k.poseSerial = t.poseSerial();
   if (!k.valid || pose.position != k.pose.position || pose.rotation != k.pose.rotation || pose.scale != k.pose.scale ||
       center != k.center || params != k.params) {
     k.pose = pose;

@@ -116,6 +116,7 @@ bool Transform::IsChildOf(const Transform& t) const {
 
 void Transform::invalidateTree() {
   stale_ = true;
+  ++poseSerial_;
   matrixStale_ = true;
   for (Transform* c : children_)
     if (!c->stale_) c->invalidateTree();

@@ -4,6 +4,7 @@
 // The world pose and matrix are cached: a local change (or a new parent) marks the transform
 // and everything under it stale, and the next read works the chain out once. A stale
 // transform's descendants are all stale, so the marking stops at one that already is.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -66,6 +67,10 @@ class Transform {
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
   const glm::mat4& localToWorld() const;
+  // Moves on whenever the world pose may have changed: a reader that saw the same value (with
+  // the transform up to date since) may keep what it worked out from the pose.
+  uint32_t poseSerial() const { return poseSerial_; }
+  bool poseStale() const { return stale_; }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   void Rotate(const glm::vec3& eulerDegrees);  // in local space
@@ -97,6 +102,7 @@ class Transform {
   glm::vec3 localScale_{1.f};
   mutable World world_;
   mutable glm::mat4 matrix_{1.f};
+  uint32_t poseSerial_ = 0;
   mutable bool stale_ = true;        // world_ and matrix_ are out of date
   mutable bool matrixStale_ = true;  // matrix_ alone is
 };
