@@ -1,5 +1,9 @@
 #include "app/Bot.h"
 
+#include "app/HumanBot.h"
+#include "app/Shopper.h"
+#include "engine/text/ParseWhole.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Geometry.h"
@@ -14,67 +18,37 @@ namespace app {
 
 namespace {
 
-// A point of the water, away from every HUD element.
-constexpr glm::vec2 HoldPoint{270.f, 560.f};
+bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
 
-// Goes through the screens as a player would, a third of a second after each appears: start
-// on the home screen, next on the win screen, try again on the lose screen.
-class StartingBot : public Bot {
- public:
-  void drive(eng::Engine& e, long) override {
-    std::string button;
-    if (UIController* ui = UIController::instance.get()) {
-      if (shown(ui->gDPRPanel))
-        button = consentStep(*ui);
-      else if (shown(ui->hammerPanel))
-        button = shown(ui->restartButtonHammerPanel) ? ChestContinuePath : closedChest(*ui);
-      else if (shown(ui->winGamePanel))
-        button = shown(ui->travelGame) ? WinTravelPath : WinContinuePath;
-      else if (shown(ui->endGamePanel))
-        button = LoseSkipPath;
-      else if (shown(ui->MainGamePanel) && shown(ui->startGameBtn))
-        button = StartButtonPath;
-    }
-    if (button != screen_) {
-      screen_ = button;
-      waited_ = 0;
-    }
-    // On the chest panel the bot stays until the last prize has been shown and banked.
-    const int wait = button == ChestContinuePath ? 150 : 20;
-    if (!button.empty() && ++waited_ == wait) e.input.pressButton(button);
-    hold(e);
-  }
+// Ticks both consent boxes, then accepts.
+std::string consentStep(UIController& ui) {
+  if (ui._gdprToggle1 && !ui._gdprToggle1->isOn()) return ConsentBox1Path;
+  if (ui._gdprToggle2 && !ui._gdprToggle2->isOn()) return ConsentBox2Path;
+  return ConsentAcceptPath;
+}
 
- protected:
-  virtual void hold(eng::Engine& e) = 0;
-
- private:
-  static bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
-  // Ticks both consent boxes, then accepts.
-  static std::string consentStep(UIController& ui) {
-    if (ui._gdprToggle1 && !ui._gdprToggle1->isOn()) return ConsentBox1Path;
-    if (ui._gdprToggle2 && !ui._gdprToggle2->isOn()) return ConsentBox2Path;
-    return ConsentAcceptPath;
+// The first chest still closed, by path; the panel's buttons show once the keys are spent.
+std::string closedChest(UIController& ui) {
+  if (!ui.chestHolder) return {};
+  for (int i = 0; i < ui.chestHolder->transform.childCount(); ++i) {
+    eng::GameObject& c = ui.chestHolder->transform.GetChild(i)->gameObject();
+    auto* chest = c.GetComponent<PiggyBankController>();
+    if (chest && !chest->opened() && c.alive()) return c.path();
   }
-  // The first chest still closed, by path; the panel's buttons show once the keys are spent.
-  static std::string closedChest(UIController& ui) {
-    if (!ui.chestHolder) return {};
-    for (int i = 0; i < ui.chestHolder->transform.childCount(); ++i) {
-      eng::GameObject& c = ui.chestHolder->transform.GetChild(i)->gameObject();
-      auto* chest = c.GetComponent<PiggyBankController>();
-      if (chest && !chest->opened() && c.alive()) return c.path();
-    }
-    return {};
-  }
-  std::string screen_;
-  int waited_ = 0;
-};
+  return {};
+}
 
 // Holds while a ship is in the jump area and will still be there next frame: the ship moves
 // before the hold acts, so a bot that let go only once the ship had left would send one
 // passenger into the water.
-class PerfectBot final : public StartingBot {
-  void hold(eng::Engine& e) override {
+class PerfectBot final : public ScreenBot {
+ public:
+  explicit PerfectBot(bool shops) : shops_(shops) {}
+
+ private:
+  std::string onPlay(UIController& ui) override { return shops_ ? shopper_.step(ui, held_) : std::string(); }
+
+  void hold(eng::Engine& e, long) override {
     Player* p = Player::instance.get();
     GameManager* gm = GameManager::instance.get();
     bool want = gm && gm->gameRunning && p && p->currentShipToJump && !p->activeObstacle;
@@ -85,6 +59,7 @@ class PerfectBot final : public StartingBot {
       lastPos_ = p->currentShipToJump->transform.position();
     }
     e.input.setPointer(want, HoldPoint);
+    held_ = want;
   }
 
   bool staysInside(eng::GameObject& ship, eng::GameObject& area) {
@@ -137,14 +112,17 @@ class PerfectBot final : public StartingBot {
   std::vector<ObstacleMovement*> obstacles_;
   eng::Ref<eng::GameObject> lastShip_;
   glm::vec3 lastPos_{0.f};
+  bool shops_;
+  bool held_ = false;
+  Shopper shopper_;
 };
 
-class RandomBot final : public StartingBot {
+class RandomBot final : public ScreenBot {
  public:
   explicit RandomBot(uint64_t seed) : rng_(seed ^ 0x5eedb07ull) {}
 
  private:
-  void hold(eng::Engine& e) override {
+  void hold(eng::Engine& e, long) override {
     if (--left_ <= 0) {
       down_ = !down_;
       left_ = rng_.Range(5, down_ ? 40 : 90);
@@ -156,17 +134,58 @@ class RandomBot final : public StartingBot {
   int left_ = 0;
 };
 
-class IdleBot final : public StartingBot {
-  void hold(eng::Engine& e) override { e.input.setPointer(false, HoldPoint); }
+class IdleBot final : public ScreenBot {
+  void hold(eng::Engine& e, long) override { e.input.setPointer(false, HoldPoint); }
 };
 
 }  // namespace
 
+void ScreenBot::drive(eng::Engine& e, long frame) {
+  std::string button;
+  bool play = false;
+  if (UIController* ui = UIController::instance.get()) {
+    if (shown(ui->gDPRPanel))
+      button = consentStep(*ui);
+    else if (shown(ui->hammerPanel))
+      button = shown(ui->restartButtonHammerPanel) ? ChestContinuePath : closedChest(*ui);
+    else if (shown(ui->winGamePanel))
+      button = shown(ui->travelGame) ? WinTravelPath : WinContinuePath;
+    else if (shown(ui->endGamePanel))
+      button = onLose(*ui);
+    else if (shown(ui->MainGamePanel) && shown(ui->startGameBtn))
+      button = StartButtonPath;
+    else if (shown(ui->inGamePnael))
+      play = !(button = onPlay(*ui)).empty();
+  }
+  if (button != screen_) {
+    screen_ = button;
+    waited_ = 0;
+  }
+  // On the chest panel the bot stays until the last prize has been shown and banked.
+  const int wait = button == ChestContinuePath ? 150 : 20;
+  if (!button.empty() && ++waited_ == wait) e.input.pressButton(button);
+  // A button asked for during play may be wanted twice in a row (a purchase, then its upgrade).
+  if (play && waited_ >= wait) waited_ = 0;
+  if (play) {
+    e.input.setPointer(false, HoldPoint);
+    return;
+  }
+  hold(e, frame);
+}
+
 std::unique_ptr<Bot> MakeBot(const std::string& name, uint64_t seed) {
-  if (name == "perfect") return std::make_unique<PerfectBot>();
+  if (name == "perfect") return std::make_unique<PerfectBot>(false);
+  if (name == "perfect:shop") return std::make_unique<PerfectBot>(true);
   if (name == "random") return std::make_unique<RandomBot>(seed);
   if (name == "idle") return std::make_unique<IdleBot>();
+  if (name == "human") return MakeHumanBot(HumanBotDefaultNoiseMs, seed);
+  if (name.rfind("human:", 0) == 0) {
+    long ms = 0;
+    if (eng::parseWhole(name.substr(6), ms) && ms <= 1000) return MakeHumanBot(static_cast<int>(ms), seed);
+  }
   return nullptr;
 }
+
+bool IsBotName(const std::string& name) { return MakeBot(name, 1) != nullptr; }
 
 }  // namespace app

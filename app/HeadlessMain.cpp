@@ -35,7 +35,7 @@ int RunHeadless(Options opts, const char* program) {
     session.engine->scene.LoadSceneNow("demo");
   }
   // Without a bound the game would run forever: stop after ten minutes of frames.
-  if (o->frames < 0 && o->levels < 0) o->frames = o->scene == "demo" ? 600 : 36000;
+  if (o->frames < 0 && o->levels < 0 && o->untilLevel < 0) o->frames = o->scene == "demo" ? 600 : 36000;
   Runner runner(session, *o, replay ? &*replay : nullptr, seed);
   while (runner.frame()) {
   }

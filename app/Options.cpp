@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/Bot.h"
 #include "engine/text/OneLine.h"
 #include "engine/text/ParseWhole.h"
 
@@ -32,9 +33,11 @@ std::string UsageText(bool desktop) {
       "  --seed S            seed of the random source (default 1, or the replay's)\n"
       "  --frames N          stop after N frames\n"
       "  --levels N          stop after N levels have ended (won or lost)\n"
+      "  --until-level N     stop once the stored level reaches N (--levels still bounds the attempts)\n"
+      "  --balance-log FILE  write a JSON line per level played: result, times, coins, what is owned\n"
       "  --max-frames N      with --levels: give up (status 3) when a level takes more than N frames\n"
       "                      (default 216000, an hour of game time)\n"
-      "  --bot NAME          perfect | random | idle\n"
+      "  --bot NAME          perfect[:shop] | random | idle | human[:MS] (a person's timing, noise MS ms, default 100)\n"
       "  --replay FILE       play input from a replay file\n"
       "  --record FILE       write the input to a replay file\n"
       "  --dump-state FILE   write the state snapshot (JSON) at the end\n"
@@ -113,8 +116,8 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
       }
     } else if (a == "--bot") {
       if (!value(o.bot)) return std::nullopt;
-      if (o.bot != "perfect" && o.bot != "random" && o.bot != "idle") {
-        error = "option --bot takes perfect, random or idle, not \"" + o.bot + "\"";
+      if (!IsBotName(o.bot)) {
+        error = "option --bot takes perfect[:shop], random, idle or human[:MS] (MS up to 1000), not \"" + o.bot + "\"";
         return std::nullopt;
       }
     } else if (a == "--seed") {
@@ -124,6 +127,10 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
       if (!number(o.frames)) return std::nullopt;
     } else if (a == "--levels") {
       if (!number(o.levels)) return std::nullopt;
+    } else if (a == "--until-level") {
+      if (!number(o.untilLevel)) return std::nullopt;
+    } else if (a == "--balance-log") {
+      if (!value(o.balanceLog)) return std::nullopt;
     } else if (a == "--max-frames") {
       if (!number(o.maxFrames)) return std::nullopt;
       if (o.maxFrames == 0) {

@@ -14,12 +14,14 @@ struct Options {
   std::string record;
   std::string dumpState;
   std::string report;  // "json"
-  std::string bot;     // perfect | random | idle
+  std::string bot;     // perfect | random | idle | human[:MS]
   std::string screenshot;
   uint64_t seed = 1;
   bool seedGiven = false;
   long frames = -1;  // < 0: until the run ends by itself
   long levels = -1;
+  long untilLevel = -1;  // >= 0: stop once the stored level reaches it
+  std::string balanceLog;  // a JSON line per level played, for the balance report
   long atFrame = -1;
   long dumpStateAt = -1;  // >= 0: the snapshot is written at this frame, and the run goes on
   // The window, or the headless screen the UI is laid out on, in points.

@@ -6,6 +6,9 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
+#include "game/core/LevelProgression.h"
+#include "game/core/Skins.h"
+#include "game/ships/ShipGenerator.h"
 
 namespace app {
 
@@ -29,6 +32,49 @@ Runner::Runner(GameSession& s, const Options& opts, const Replay* replay, uint64
   if (replay) player_ = std::make_unique<ReplayPlayer>(*replay);
   if (!opts.bot.empty()) bot_ = MakeBot(opts.bot, seed);
   recorder_.start(seed);
+  if (!opts.balanceLog.empty()) {
+    balance_.open(opts.balanceLog, std::ios::trunc);
+    openLevel();
+  }
+}
+
+Runner::~Runner() { writeBalanceLine(); }
+
+void Runner::openLevel() {
+  openedAt_ = stats_.frames;
+  openedLevel_ = s_.store ? s_.store->GetInt("level", 0) : 0;
+  openedWorld_ = s_.store ? s_.store->GetInt("world", 0) : 0;
+}
+
+void Runner::endLevel(bool won) {
+  if (!balance_.is_open()) return;
+  writeBalanceLine();
+  ended_ = {{"level", openedLevel_ + 1},
+            {"world", openedWorld_},
+            {"won", won},
+            {"play_s", static_cast<double>(stats_.frames - openedAt_) / 60.0},
+            {"end_s", static_cast<double>(stats_.frames) / 60.0}};
+  coinsAtEnd_ = s_.store ? s_.store->GetInt("coinsInGame", 0) : 0;
+}
+
+// The ended level's line, with the coins banked since its end and what the save owns.
+void Runner::writeBalanceLine() {
+  if (!balance_.is_open() || ended_.is_null()) return;
+  const int coins = s_.store ? s_.store->GetInt("coinsInGame", 0) : 0;
+  ended_["coins"] = coins;
+  ended_["earned"] = coins - coinsAtEnd_;
+  nlohmann::json owned = nlohmann::json::object();
+  std::vector<const std::vector<eng::Ref<Skins>>*> lists;
+  if (LevelProgression* lp = LevelProgression::instance.get()) lists = {&lp->characterSkins, &lp->elementSkins};
+  if (ShipGenerator* sg = ShipGenerator::instance.get()) lists.push_back(&sg->gameSkins);
+  for (const auto* list : lists)
+    for (const auto& skin : *list)
+      if (skin && s_.store && s_.store->GetInt(skin->skinName, 0) > 0)
+        owned[skin->skinName] = s_.store->GetInt(skin->skinName, 0);
+  ended_["owned"] = owned;
+  balance_ << ended_.dump() << '\n';
+  balance_.flush();
+  ended_ = nullptr;
 }
 
 void Runner::watchLevel() {
@@ -41,7 +87,10 @@ void Runner::watchLevel() {
       ++stats_.levelsWon;
     else
       ++stats_.levelsLost;
-    if (opts_.levels >= 0 && stats_.levelsWon + stats_.levelsLost >= opts_.levels && endAfter_ < 0) {
+    endLevel(gm->levelWon());
+    const bool reached = opts_.untilLevel >= 0 && gm->levelWon() && s_.store &&
+                         s_.store->GetInt("level", 0) + 1 >= opts_.untilLevel;
+    if ((reached || (opts_.levels >= 0 && stats_.levelsWon + stats_.levelsLost >= opts_.levels)) && endAfter_ < 0) {
       // A win advances the stored level 1.5 s of game time later (longer in slow motion): let it
       // land, within a bound.
       endAfter_ = stats_.frames + (gm->levelWon() ? 1200 : 1);
@@ -50,6 +99,8 @@ void Runner::watchLevel() {
     }
   } else if (!levelOpen_ && gm->gameNotFinished) {
     levelOpen_ = true;
+    writeBalanceLine();
+    openLevel();
   }
 }
 
@@ -75,7 +126,7 @@ bool Runner::frame() {
     WriteJsonFile(opts_.dumpState, GameState(s_), dumpError_);
   }
   if (opts_.frames >= 0 && f >= opts_.frames) return false;
-  if (opts_.levels >= 0 && endAfter_ < 0 && f - levelSince_ >= opts_.maxFrames) {
+  if ((opts_.levels >= 0 || opts_.untilLevel >= 0) && endAfter_ < 0 && f - levelSince_ >= opts_.maxFrames) {
     stats_.stalled = true;
     return false;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Steps a session frame by frame with input from a replay or a bot, counts levels, records.
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,6 +37,7 @@ struct RunStats {
 class Runner {
  public:
   Runner(GameSession& s, const Options& opts, const Replay* replay, uint64_t seed);
+  ~Runner();
   // One frame: feeds input, steps the engine, records; false once the run is over.
   bool frame();
   const RunStats& stats() const { return stats_; }
@@ -46,6 +48,9 @@ class Runner {
 
  private:
   void watchLevel();
+  void openLevel();
+  void endLevel(bool won);
+  void writeBalanceLine();
   GameSession& s_;
   const Options& opts_;
   std::unique_ptr<ReplayPlayer> player_;
@@ -60,6 +65,13 @@ class Runner {
   bool dumped_ = false;
   std::string dumpError_;
   long levelSince_ = 0;  // the frame the level being waited for began (after the last one ended)
+  // --balance-log: the level under way, and the ended one, written once its coins are banked.
+  std::ofstream balance_;
+  nlohmann::json ended_;
+  long openedAt_ = 0;
+  int openedLevel_ = 0;
+  int openedWorld_ = 0;
+  int coinsAtEnd_ = 0;
 };
 
 nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallSeconds);

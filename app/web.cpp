@@ -167,6 +167,22 @@ EMSCRIPTEN_KEEPALIVE int dockhop_ended() { return game && game->ended ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int dockhop_paused() { return game && game->paused() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE float dockhop_render_scale() { return game ? game->renderer.renderScale() : 1.0f; }
 
+// Steps up to n game frames at once, drawing none, and returns how many ran: tests compare a
+// long bot run with the native runner's without waiting for it in real time. Only a bot's run:
+// a person's input comes with the display frames.
+EMSCRIPTEN_KEEPALIVE long dockhop_step(long n) {
+  if (!game || !game->runner || game->ended || game->opts.bot.empty()) return 0;
+  long done = 0;
+  while (done < n && !game->ended) {
+    ++done;
+    if (!game->runner->frame()) {
+      game->ended = true;
+      game->persist();
+    }
+  }
+  return done;
+}
+
 EMSCRIPTEN_KEEPALIVE void dockhop_visibility(int hidden) {
   if (game) game->setHidden(hidden != 0);
 }

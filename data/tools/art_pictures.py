@@ -328,3 +328,35 @@ def element_picture(name, color):
                   box(50, 78, 31, 3, "#bdbdbd"), box(50, 30, 40, 24, "#d9f3ff", cut=False) if False else
                   box(60, 40, 5, 14, "#2d3e50", angle=35), box(50, 82, 7, 8, "#6e4220", round=2),
                   poly(star_points(20, 20, 6, 2.5), "#ffe45c"), poly(star_points(82, 16, 4, 1.6), "#ffe45c")]
+
+
+# ---------------------------------------------------------------- tutorial and counters
+
+
+def hand():
+    """A pointing hand, index finger up, white with a dark outline and a blue cuff: readable on
+    water, sand and snow alike."""
+    def shapes(grow, fill, cuff):
+        g = grow
+        return [box(42, 30, 9 + g, 25 + g, fill, round=9 + g),                 # index finger
+                box(56, 66, 23 + g, 21 + g, fill, round=12 + g),               # palm and folded fingers
+                box(29, 62, 8 + g, 15 + g, fill, round=8 + g, angle=-28),      # thumb
+                box(57, 92, 19 + g, 7 + g, cuff, round=3 + g)]                 # cuff
+    layers = shapes(4, INK, INK) + shapes(0, WHITE, "#2f6fd0")
+    # Knuckles of the folded fingers and the nail, in a soft grey.
+    layers += [line([(52, 52), (52, 60)], 2.5, MID), line([(63, 52), (63, 61)], 2.5, MID),
+               line([(74, 53), (74, 61)], 2.5, MID), box(42, 12, 5, 4, LIGHT, round=3)]
+    return layers
+
+
+def tap_ring():
+    return [ring(50, 50, 44, 7, WHITE), ring(50, 50, 30, 4, "#ffffff99")]
+
+
+def coin_stack():
+    """Three stacked coins: the bank, set apart from the single coin of a level's earnings."""
+    layers = []
+    for i, y in enumerate((72, 56, 40)):
+        layers += [circle(50, y + 6, 38, GOLD_DARK, ry=16), box(50, y + 3, 38, 5, GOLD_DARK),
+                   circle(50, y, 38, GOLD, ry=16), circle(50, y, 26, "#ffe27a", ry=10)]
+    return layers

@@ -78,44 +78,65 @@ def hexc(h, a=1.0):
 
 # ---------------------------------------------------------------- tuning
 
+# Continuing a lost level, and three more keys on the chest panel, for coins: per world.
+# Continue: about two levels' coins of a player who has bought nothing yet (the perfect bot
+# banks about 16 a level in world 0, 65 in world 1, 80 in world 2, chests included). Three
+# keys: more than three chests pay on average (about 125 coins, and a bonus level four times
+# in five), a sink that grows with the worlds' bonus levels.
+CONTINUE_PRICES = [30, 150, 200]
+ADD_KEYS_PRICES = [250, 350, 500]
+
 # The authored levels: quota, ship speed. Quotas never fall below the queue length (10).
-LEVELS = [
-    (10, 3.0), (12, 3.1), (14, 3.2), (15, 3.3), (16, 3.4),
-    (18, 3.5), (18, 3.6), (20, 3.7), (20, 3.8), (22, 3.9),
-    (22, 4.0), (24, 4.1), (24, 4.2), (25, 4.3), (26, 4.4),
-    (26, 4.5), (28, 4.6), (28, 4.7), (30, 4.8), (30, 5.0),
-]
+# Tuned on the balance report (scripts/balance): a person reacts in about a quarter of a second
+# and lets go a quarter of a second early, so a ship in the jump area for under half a second
+# takes nobody and levels drag on. A hundred authored levels keep the ships slow enough for that
+# through level 100 (the computed levels after them speed up by the catalogue's own rule), with
+# quotas that make the first levels last at least 15 s and level 100 under two minutes.
+AUTHORED_LEVELS = 100
+
+
+def authored_level(n):
+    """Quota and speed of level n (1-based)."""
+    return max(30, 28 + round(0.2 * (n - 1))), round(2.5 + 0.017 * (n - 1), 3)
+
+
+LEVELS = [authored_level(n) for n in range(1, AUTHORED_LEVELS + 1)]
 THRESHOLDS = dict(showZipAfterLevel=6, showSmallBoatsfterLevel=4, showLogAfterLevel=9,
                   showFishAfterLevel=14, ShowBridgesAfter=11, ShowEmptyingAfter=17)
 
 # Character skins: the two basic characters first, then three purchasable ones per world.
 # (name, world, price, coin value, shirt colour, skin colour)
+# Prices are tuned on the balance report: travel takes the whole balance, so each world's store
+# starts from nothing and must be mostly within reach in its 18 levels (about seven minutes of
+# play at 100 ms in the first two worlds), with something new every few minutes; the third
+# world has no travel and lasts, so its ladder climbs steeply, to one last element (the
+# Observatory) that even the perfect bot has not bought by level 300.
 CHARACTERS = [
     ("Sailor", 0, 0, 1, "#2f6fd0", "#f1c8a0"),
     ("Tourist", 0, 0, 1, "#e8a33c", "#d9a47c"),
-    ("Fisher", 0, 150, 2, "#3e8e41", "#f1c8a0"),
-    ("Pirate", 0, 400, 3, "#8b1e2d", "#c99572"),
-    ("Chef", 0, 900, 5, "#f4f4f4", "#f1c8a0"),
-    ("Diver", 1, 1200, 6, "#1b2a3a", "#d9a47c"),
-    ("Captain", 1, 2500, 8, "#ffffff", "#c99572"),
-    ("Surfer", 1, 4000, 10, "#00b4c8", "#e0b088"),
-    ("Astronaut", 2, 6000, 12, "#d9d9d9", "#f1c8a0"),
-    ("Knight", 2, 9000, 15, "#7d8790", "#d9a47c"),
-    ("Wizard", 2, 14000, 20, "#5b2c83", "#f1c8a0"),
+    ("Fisher", 0, 60, 2, "#3e8e41", "#f1c8a0"),
+    ("Pirate", 0, 150, 3, "#8b1e2d", "#c99572"),
+    ("Chef", 0, 350, 5, "#f4f4f4", "#f1c8a0"),
+    ("Diver", 1, 160, 6, "#1b2a3a", "#d9a47c"),
+    ("Captain", 1, 320, 8, "#ffffff", "#c99572"),
+    ("Surfer", 1, 560, 10, "#00b4c8", "#e0b088"),
+    ("Astronaut", 2, 250, 12, "#d9d9d9", "#f1c8a0"),
+    ("Knight", 2, 2500, 15, "#7d8790", "#d9a47c"),
+    ("Wizard", 2, 25000, 20, "#5b2c83", "#f1c8a0"),
 ]
 
 # Element skins: objects in the world scene that pay coins while a level is played.
 # (name, world, price, coins per payout, seconds between payouts, colour)
 ELEMENTS = [
-    ("Lighthouse", 0, 300, 2, 3.0, "#e94b3c"),
-    ("PalmTree", 0, 600, 3, 3.0, "#3e8e41"),
-    ("FishStall", 0, 1200, 6, 4.0, "#e8a33c"),
-    ("Windmill", 1, 2000, 8, 3.5, "#c7b299"),
-    ("BeachHut", 1, 3500, 12, 4.0, "#00b4c8"),
-    ("IceCream", 1, 5000, 16, 4.0, "#f49ac1"),
-    ("Castle", 2, 8000, 24, 4.5, "#9a9a9a"),
+    ("Lighthouse", 0, 100, 2, 3.0, "#e94b3c"),
+    ("PalmTree", 0, 250, 3, 3.0, "#3e8e41"),
+    ("FishStall", 0, 500, 6, 4.0, "#e8a33c"),
+    ("Windmill", 1, 240, 8, 3.5, "#c7b299"),
+    ("BeachHut", 1, 520, 12, 4.0, "#00b4c8"),
+    ("IceCream", 1, 800, 16, 4.0, "#f49ac1"),
+    ("Castle", 2, 1600, 24, 4.5, "#9a9a9a"),
     ("Rocket", 2, 12000, 32, 5.0, "#d9d9d9"),
-    ("Observatory", 2, 18000, 45, 5.0, "#5b6ee1"),
+    ("Observatory", 2, 900000, 45, 5.0, "#5b6ee1"),
 ]
 
 # Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour); each skin
@@ -211,7 +232,9 @@ templates += [
         {"path": "PictureOpen", "property": "active", "keys": [{"time": 0, "active": False}, {"time": 0.45, "active": True}]}],
         events=[{"time": 0.7, "method": "EndedOpenAnimation"}])]),
     obj("Anim_HandTap", [comp("AnimationClip", length=1.0, loop=True, tracks=[
-        track("", "localScale", [(0, [1, 1, 1]), (0.5, [0.8, 0.8, 1]), (1.0, [1, 1, 1])])])]),
+        track("", "localScale", [(0, [1, 1, 1])]),
+        track("Picture", "localScale", [(0, [1, 1, 1]), (0.35, [0.86, 0.86, 1]), (0.7, [1, 1, 1]), (1.0, [1, 1, 1])]),
+        track("Ring", "localScale", [(0, [0.5, 0.5, 1]), (0.35, [0.55, 0.55, 1]), (1.0, [1.25, 1.25, 1])])])]),
     obj("Anim_HandFade", [comp("AnimationClip", length=0.3, loop=False, tracks=[
         track("", "localScale", [(0, [1, 1, 1]), (0.3, [0.6, 0.6, 1])])])]),
     obj("Anim_HandGone", [comp("AnimationClip", length=0.2, loop=False, tracks=[
@@ -273,7 +296,8 @@ templates += [
     obj("FX_Splash", [comp("ParticleSystem", duration=0.4, loop=False, playOnAwake=True, rateOverTime=0, burstCount=28,
                            maxParticles=40, startSpeedMin=2.5, startSpeedMax=5.0, lifetime=0.9, startSize=0.45,
                            endSize=0.15, startColor=[1, 1, 1, 1], endColor=[0.8, 0.95, 1, 0], gravity=9,
-                           direction=[0, 1, 0], spreadAngle=35, seed=11)]),
+                           direction=[0, 1, 0], spreadAngle=35, seed=11),
+                      comp("PooledEffect", lifetime=1.5)], tag="Splash"),
     obj("FX_Hit", [comp("ParticleSystem", duration=0.3, loop=False, playOnAwake=True, rateOverTime=0, burstCount=12,
                         maxParticles=16, startSpeedMin=1.5, startSpeedMax=3.0, lifetime=0.5, startSize=0.25,
                         endSize=0.05, startColor=[1, 0.9, 0.2, 1], endColor=[1, 0.3, 0.1, 0], gravity=0, seed=5)]),
@@ -447,7 +471,9 @@ templates += [
     sprite("Bar", SP["RoundedRect"], [1, 1, 1, 1], radius=0.5),
     sprite("Coin", SP["Coin"], [1, 1, 1, 1]),
     sprite("Key", SP["Key"], [1, 1, 1, 1], layers=pic.key()),
-    sprite("Hand", SP["Hand"], [1, 1, 1, 1]),
+    sprite("Hand", SP["Hand"], [1, 1, 1, 1], layers=pic.hand()),
+    sprite("TapRing", SP["Ring"], [1, 1, 1, 1], layers=pic.tap_ring()),
+    sprite("CoinStack", SP["Coin"], [1, 1, 1, 1], layers=pic.coin_stack()),
     sprite("Star", SP["Star"], [1, 1, 1, 1], layers=pic.star()),
     sprite("Boat", SP["Boat"], [1, 1, 1, 1], layers=pic.boat_icon()),
     sprite("Chest", SP["Chest"], [1, 1, 1, 1], layers=pic.chest(False)),
@@ -578,7 +604,7 @@ paths = obj("Paths", children=[
 dock = obj("DockPlay", children=dock_model + [
     obj("PersonGenerator", [comp("PersonGenerator", personCoinToGenerate=["#Passenger_CoinBag", "#Passenger_CoinBagBlue"],
                                  personOffset=0.9, turnAtNumber=4, intialPessengerCount=10, timeNeededToJump=0.2,
-                                 zipOffset=[0, 0, 0], turnAtNumberZip=4, intialPessengerCountZip=10,
+                                 zipOffset=[-0.25, 0, 0.3], turnAtNumberZip=4, intialPessengerCountZip=10,
                                  jumpArea="@DockPlay/JumpAreas/JumpArea", jumpAreaZip="@DockPlay/JumpAreas/JumpAreaZip")],
         pos=[0.6, 0.95, -2.4], rot=[0, 0, 0]),
     # The player listens on both jump areas: their colliders belong to its body, so their trigger
@@ -614,7 +640,9 @@ slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0]
 ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]["boatTemplates"],
                                    gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                    feverGenerator="@FeverGenerator", feverShipTemplate="#FeverShip",
-                                   gameKeys="#Key", repeatTime_Min=1.6, repeatTime_Max=3.2)], pos=SPAWN)
+                                   # A ship every 1.4 to 2.8 s: with the slower ships of the
+                                   # tuned levels, fewer minutes waiting for the next one.
+                                   gameKeys="#Key", repeatTime_Min=1.4, repeatTime_Max=2.8)], pos=SPAWN)
 # The fever ship comes in close behind the destination line, so it reaches the dock while
 # the level is still on.
 fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
@@ -728,6 +756,32 @@ def icon_button(name, glyph, anchor, pos, size, method, color, path, target="@UI
                children=[face])
 
 
+def outlined(name, s, anchor, pos, size, font, colour, ink="#10243a", width=3, steps=8):
+    """A label with a dark outline: copies of it offset round a circle, each nested in the one
+    before (so each draws before the next), the face last and on top."""
+    offs = [[round(width * math.cos(2 * math.pi * k / steps), 2), round(width * math.sin(2 * math.pi * k / steps), 2)]
+            for k in range(steps)]
+    node = label("Face", s, MID, [-offs[-1][0], -offs[-1][1]], size, font, colour)
+    for k in reversed(range(steps)):
+        prev = offs[k - 1] if k else [0, 0]
+        rel = [round(offs[k][0] - prev[0], 2), round(offs[k][1] - prev[1], 2)]
+        node = dict(label("Ink%d" % k, s, MID, rel, size, font, hexc(ink)), children=[node])
+    return obj(name, [rect(anchor, anchor, pos, size)], children=[node])
+
+# The settings' Privacy entry: the consent panel again, with its boxes as they were ticked.
+privacy_entry = obj("Privacy", [rect([0, 1], [0, 1], [76, -112], [136, 60]), image("Button", hexc("#2f6fd0", 0.85), raycast=True),
+                                comp("Button", interactable=True, onClick=[
+                                    {"target": "@UI", "component": "UIController", "method": "OpenGDPR"}])],
+                    children=[obj("Icon", [rect([0, 0.5], [0, 0.5], [22, 0], [30, 30]), image("Mystery", [1, 1, 1, 1])]),
+                              label("Label", "Privacy", MID, [16, 0], [84, 40], 22, hexc("#ffffff"))])
+
+# The worlds on the home screen: a lock on each one not reached yet.
+world_row = obj("Worlds", [rect(TOP, TOP, [0, -220], [220, 60])], children=[
+    obj("World%d" % w, [rect(MID, MID, [-76 + 76 * w, 0], [56, 56]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Number", str(w + 1), MID, [0, 0], [56, 56], 32, hexc("#ffe45c"))] + (
+        [obj("Lock", [rect(MID, MID, [16, -16], [34, 34]), image("Mystery", [1, 1, 1, 1])])] if w > 0 else []))
+    for w in range(3)])
+
 home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     # Top row: settings (its switches unfold below it), the coin total; the boats button under
     # the coins, clear of the settings column.
@@ -736,6 +790,7 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
         label("Coins", "0", MID, [22, 0], [114, 50], 34)]),
     fix_button(button("BoatsButton", "BOATS", TOP, [170, ROW1 - 70], [170, 60], "SkinPanelOpen", hexc("#2f6fd0")),
                "Canvas/HomePanel/BoatsButton"),
+    world_row,
     # The title over a soft drop shadow (the shadow is the parent, drawn first), readable over
     # the white peaks behind it.
     dict(label("Title", "DOCK HOP", TOP, [3, -315], [500, 100], 84, hexc("#10243a", 0.45)),
@@ -743,12 +798,12 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
     obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
         label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
     obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [480, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
-        label("Subtitle", "hold to send passengers aboard", MID, [0, 0], [440, 48], 25, hexc("#eaf7ff"))]),
+        label("Subtitle", "Ship at the dock? Hold!", MID, [0, 0], [440, 48], 26, hexc("#eaf7ff"))]),
     fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
     fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
                "Canvas/HomePanel/ResumeButton"),
-    obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", [0, 0, 0, 0.35], raycast=True),
+    obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", hexc("#10243a", 0.55), raycast=True),
                            comp("Button", interactable=True, onClick=[
                                {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                 "method": "ToggleSettings"}]),
@@ -760,36 +815,42 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
         children=[
             obj("Icon", [rect([0.18, 0.18], [0.82, 0.82]), image("Gear", [1, 1, 1, 1])]),
             # Folded: its height scaled to 0 about its top edge.
-            obj("Holder", [rect([0.5, 0], [0.5, 0], [0, -8], [64, 150], pivot=(0.5, 1)), image("Bar", [0, 0, 0, 0.3])],
+            # Two switches side by side, the Privacy entry under them.
+            obj("Holder", [rect([0, 0], [0, 0], [0, -8], [152, 148], pivot=(0, 1)), image("Panel", hexc("#10243a", 0.6))],
                 scale=[1, 0, 1], children=[
-                    obj(n, [rect([0.5, 1], [0.5, 1], [0, y], [56, 56]), image("Button", [0, 0, 0, 0.25], raycast=True),
+                    obj(n, [rect([0, 1], [0, 1], [x, -40], [64, 64]), image("Button", hexc("#2f6fd0", 0.85), raycast=True),
                             comp("Button", interactable=True, onClick=[
                                 {"target": "@Canvas/HomePanel/SettingsButton", "component": "SettingsUI",
                                  "method": m}])],
                         # The switch's picture: bright on, grey and struck through off.
                         children=[obj("Icon", [rect([0.12, 0.12], [0.88, 0.88]), image(pic, [1, 1, 1, 1])])])
-                    for n, y, m, pic, glyph in [("Sound", -40, "ToggleSound", "SoundOn", "\u266a"),
-                                                ("Vibration", -108, "ToggleVibration", "VibrationOn", "\u2248")]]),
+                    for n, x, m, pic, glyph in [("Sound", 40, "ToggleSound", "SoundOn", "\u266a"),
+                                                ("Vibration", 112, "ToggleVibration", "VibrationOn", "\u2248")]] +
+                    [privacy_entry]),
         ]),
 ])
 
 # The HUD. Top row: home, level, the level's coins; second row: the stored total, the passenger
 # bar, the keys; then the fever meter, its banner and the praise words.
 hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
-    icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", [0, 0, 0, 0.35],
+    icon_button("HomeButton", "\u2302", TOP, [-270 + SAFE_X + 30, ROW1], [60, 60], "HomeButton", hexc("#10243a", 0.55),
                 "Canvas/HudPanel/HomeButton", picture="Home"),
     obj("LevelBox", [rect(TOP, TOP, [0, ROW1], [200, 60])], children=[label("Level", "LEVEL 1", MID, [0, 0], [200, 60], 38)]),
-    obj("CoinBox", [rect(TOP, TOP, [270 - SAFE_X - 70, ROW1], [140, 52]), image("Bar", [0, 0, 0, 0.35])], children=[
-        label("LevelCoins", "0 <sprite=0>", MID, [0, 0], [140, 50], 32)]),
-    obj("Score", [rect(TOP, TOP, [-270 + SAFE_X + 65, ROW1 - 62], [130, 44]), image("Bar", [0, 0, 0, 0.35])], children=[
-        obj("Icon", [rect([0, 0.5], [0, 0.5], [22, 0], [28, 28]), image("Coin", hexc("#ffd23f"))]),
-        # Right of the icon (which ends 36 in): a long total shrinks to fit rather than run into it.
-        label("Total", "0", MID, [17, 0], [86, 44], 28)]),
-    obj("ProgressBack", [rect(TOP, TOP, [0, ROW1 - 62], [200, 34]), image("Bar", [0, 0, 0, 0.35])], children=[
+    # The two coin counters look apart: this level's earnings in a gold pill under its caption,
+    # the whole balance in a dark box with a coin stack.
+    obj("CoinBox", [rect(TOP, TOP, [270 - SAFE_X - 75, ROW1], [150, 62]), image("Bar", hexc("#8a5a00", 0.55))], children=[
+        label("Caption", "THIS LEVEL", MID, [0, 19], [130, 20], 16, hexc("#ffe9a8")),
+        label("LevelCoins", "0 <sprite=0>", MID, [0, -10], [140, 36], 30, hexc("#ffe45c"))]),
+    obj("Score", [rect(TOP, TOP, [-270 + SAFE_X + 75, ROW1 - 66], [150, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
+        obj("Icon", [rect([0, 0.5], [0, 0.5], [26, 0], [38, 38]), image("CoinStack", [1, 1, 1, 1])]),
+        label("Caption", "TOTAL", MID, [22, 16], [96, 18], 16, hexc("#cfe6f5")),
+        # Right of the icon (which ends 45 in): a long total shrinks to fit rather than run into it.
+        label("Total", "0", MID, [22, -10], [96, 30], 28)]),
+    obj("ProgressBack", [rect(TOP, TOP, [0, ROW1 - 66], [180, 34]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("ProgressFill", [rect([0, 0], [1, 1]), image("Bar", hexc("#39d06b"), fillMethod=1, fillAmount=0)]),
-        label("Passengers", "0/10", MID, [0, 0], [200, 34], 26),
+        label("Passengers", "0/10", MID, [0, 0], [180, 34], 26),
     ]),
-    obj("KeyIcons", [rect(TOP, TOP, [270 - SAFE_X - 75, ROW1 - 62], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    obj("KeyIcons", [rect(TOP, TOP, [270 - SAFE_X - 70, ROW1 - 66], [140, 44])], children=[key_slot(i) for i in range(3)]),
     # The fever meter and banner wait off screen to the right (x = FEVER_OFF) and slide in to 0.
     obj("FeverMeter", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 130], [220, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
         obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#ff7a1a"), fillMethod=1, fillAmount=0)]),
@@ -798,18 +859,28 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
     obj("FeverBanner", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 200], [320, 70]), image("Bar", hexc("#ff3d6e"))], children=[
         label("Text", "FEVER!", MID, [0, 0], [320, 70], 46),
     ]),
-] + [dict(label("Praise%d" % i, word, TOP, [0, ROW1 - 300], [400, 60], 44, hexc(colour)), active=False)
+] + [dict(outlined("Praise%d" % i, word, TOP, [0, ROW1 - 300], [400, 70], 54, hexc(colour)), active=False)
      for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
 # The win screen: what was won hangs from the top, the buttons stand on the bottom.
+route_lock = obj("Lock", [rect([1, 0.5], [1, 0.5], [22, 0], [36, 36]), image("Mystery", [1, 1, 1, 1])])
 win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], active=False, children=[
-    label("Title", "LEVEL COMPLETE!", TOP, [0, -190], [500, 80], 46, hexc("#ffe45c")),
-    obj("Star", [rect(TOP, TOP, [0, -305], [130, 130]), image("Star", hexc("#ffd23f"))]),
-    label("Coins", "+0 <sprite=0>", TOP, [0, -410], [320, 64], 50, hexc("#ffffff")),
-    obj("Keys", [rect(TOP, TOP, [0, -475], [150, 44])], children=[key_slot(i) for i in range(3)]),
-    # Progress through this world: 18 wins open the way to the next.
-    obj("WorldProgress", [rect(TOP, TOP, [0, -525], [300, 26]), image("Bar", [0, 0, 0, 0.4])], children=[
-        obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#5bc0ff"), fillMethod=1, fillAmount=0)])]),
+    outlined("Title", "LEVEL COMPLETE!", TOP, [0, -165], [500, 70], 50, hexc("#ffe45c")),
+    # Three stars pop in one after another, the middle one raised and larger.
+    obj("Stars", [rect(TOP, TOP, [0, -272], [360, 140])], children=[
+        obj("Star%d" % i, [rect(MID, MID, [x, y], [w, w]), image("Star", hexc("#ffd23f"))])
+        for i, (x, y, w) in enumerate([(-115, -14, 100), (0, 6, 130), (115, -14, 100)])]),
+    label("Coins", "+0 <sprite=0>", TOP, [0, -372], [320, 60], 50, hexc("#ffffff")),
+    obj("Keys", [rect(TOP, TOP, [0, -428], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    # The balance the level's coins fly into.
+    obj("Balance", [rect(TOP, TOP, [0, -486], [220, 56]), image("Bar", [0, 0, 0, 0.4])], children=[
+        obj("Icon", [rect([0, 0.5], [0, 0.5], [30, 0], [40, 40]), image("CoinStack", [1, 1, 1, 1])]),
+        label("Caption", "TOTAL", MID, [24, 16], [150, 18], 16, hexc("#cfe6f5")),
+        label("Coins", "0", MID, [24, -10], [150, 30], 30)]),
+    # Progress through this world: 18 wins open the way to the next; the bar says so.
+    obj("WorldProgress", [rect(TOP, TOP, [0, -548], [320, 34]), image("Bar", [0, 0, 0, 0.45])], children=[
+        obj("Fill", [rect([0, 0], [1, 1]), image("Bar", hexc("#5bc0ff"), fillMethod=1, fillAmount=0)]),
+        label("Label", "WORLD 1: 0/18 WINS", MID, [0, 0], [300, 34], 20, hexc("#ffffff"))]),
     obj("ContinueGroup", [rect([0, 0], [1, 1])], children=[
         fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 210], [300, 110], "GoToNextLevel", hexc("#39b54a")),
                    "Canvas/WinPanel/ContinueGroup/ContinueButton"),
@@ -817,9 +888,11 @@ win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], a
     # Travel: the route and the price above the button; the boat sails down a lane of its own at
     # the right (y -20 to -220 about the lane's centre), clear of both.
     obj("TravelGroup", [rect([0, 0], [1, 1])], active=False, children=[
-        label("Route1", "WORLD 1 \u2192 WORLD 2", BOTTOM, [0, 350], [330, 44], 30, hexc("#ffffff")),
-        label("Route2", "WORLD 2 \u2192 WORLD 3", BOTTOM, [0, 350], [330, 44], 30, hexc("#ffffff")),
-        label("Cost", "$0", BOTTOM, [0, 298], [300, 44], 32, hexc("#ffe45c")),
+        dict(label("Route1", "WORLD 1 \u2192 WORLD 2", BOTTOM, [-20, 350], [300, 44], 30, hexc("#ffffff")),
+             children=[route_lock]),
+        dict(label("Route2", "WORLD 2 \u2192 WORLD 3", BOTTOM, [-20, 350], [300, 44], 30, hexc("#ffffff")),
+             children=[route_lock]),
+        label("Cost", "$0 <sprite=0>", BOTTOM, [0, 298], [300, 44], 32, hexc("#ffe45c")),
         obj("Lane", [rect(BOTTOM, BOTTOM, [205, 400], [70, 10])], children=[
             obj("Boat", [rect(MID, MID, [0, -20], [70, 50]), image("Boat", hexc("#ffffff"))])]),
         fix_button(button("TravelButton", "TRAVEL", BOTTOM, [0, 210], [300, 110], "Travel", hexc("#2f6fd0")),
@@ -831,39 +904,51 @@ win = obj("WinPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35])], a
 def consent_box(name, caption, y):
     # A row that ticks as a whole: the box at its left, its check mark shown while it is on.
     path = "Canvas/ConsentPanel/Card/" + name
-    return obj(name, [rect(TOP, TOP, [0, y], [430, 64]), image("Panel", hexc("#eef4fa"), raycast=True),
+    return obj(name, [rect(TOP, TOP, [0, y], [460, 72]), image("Panel", hexc("#eef4fa"), raycast=True),
                       comp("Toggle", interactable=True, isOn=False, graphic="@%s/Box/Check" % path)], children=[
         obj("Box", [rect([0, 0.5], [0, 0.5], [34, 0], [44, 44]), image("Panel", hexc("#2f6fd0"))], children=[
             obj("Check", [rect([0.12, 0.12], [0.88, 0.88]), comp("Image", sprite="#Sprite_Check", color=[1, 1, 1, 1],
                                                                   raycastTarget=False, enabled=False)])]),
-        obj("Label", [rect([0, 0], [1, 1], [32, 0], [-84, 0]), text(caption, 24, hexc("#2d3e50"), align=3, bold=False)]),
+        obj("Label", [rect([0, 0], [1, 1], [34, 0], [-88, 0]), text(caption, 26, hexc("#2d3e50"), align=3, bold=False)]),
     ])
 
 
 consent = obj("ConsentPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.6], raycast=True)], active=False, children=[
-    obj("Card", [rect(MID, MID, [0, 0], [480, 560]), image("Panel", [1, 1, 1, 1], raycast=True)], children=[
-        label("Title", "Welcome aboard!", TOP, [0, -55], [440, 60], 40, hexc("#2f6fd0")),
-        obj("Text", [rect(TOP, TOP, [0, -135], [430, 80]),
-                     text("Your progress and play events stay on this device. Please read and accept:", 24,
+    obj("Card", [rect(MID, MID, [0, 0], [500, 640]), image("Panel", [1, 1, 1, 1], raycast=True)], children=[
+        label("Title", "Welcome aboard!", TOP, [0, -52], [460, 60], 42, hexc("#2f6fd0")),
+        obj("Text", [rect(TOP, TOP, [0, -145], [460, 110]),
+                     text("Your progress and play events\nstay on this device.\nPlease read and accept:", 28,
                           hexc("#2d3e50"), bold=False)]),
-        consent_box("Box1", "I have read the privacy policy", -220),
-        consent_box("Box2", "I agree that my play is logged", -296),
-        obj("PrivacyLink", [rect(TOP, TOP, [0, -370], [260, 44]),
+        consent_box("Box1", "I have read the privacy policy", -250),
+        consent_box("Box2", "I agree that my play is logged", -334),
+        obj("PrivacyLink", [rect(TOP, TOP, [0, -414], [280, 60]),
                             comp("Button", interactable=True, onClick=[
                                 {"target": "@UI", "component": "UIController", "method": "OpenPrivacyPolicy"}])],
-            children=[obj("Label", [rect([0, 0], [1, 1]), comp("Text", text="Privacy policy", fontSize=26,
+            children=[obj("Label", [rect([0, 0], [1, 1]), comp("Text", text="Privacy policy", fontSize=28,
                                                                color=hexc("#2f6fd0"), alignment=4, bold=True,
                                                                raycastTarget=True)])]),
-        fix_button(button("AcceptButton", "ACCEPT", TOP, [0, -470], [300, 96], "AcceptGdpr", hexc("#39b54a")),
+        fix_button(button("AcceptButton", "ACCEPT", TOP, [0, -530], [300, 96], "AcceptGdpr", hexc("#39b54a")),
                    "Canvas/ConsentPanel/Card/AcceptButton"),
     ]),
 ])
+def priced_button(name, caption, anchor, pos, size, method, color, path, font=36):
+    # The face is the button's own picture, so that the caption over it shows; the caption is
+    # its first child and the coin picture its second (dimmed together), then the price.
+    return obj(name, [rect(anchor, anchor, pos, size), image("Button", color, raycast=True),
+                      comp("Button", interactable=True, targetGraphic="@" + path,
+                           onClick=[{"target": "@UI", "component": "UIController", "method": method}])],
+               children=[label("Label", caption, MID, [0, 18], [size[0], 44], font),
+                         obj("Coin", [rect(MID, MID, [48, -24], [30, 30]), image("Coin", hexc("#ffd23f"))]),
+                         label("Price", "0", MID, [-42, -24], [140, 38], 30, hexc("#fff4c2"), align=5)])
+
+
 lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])], active=False, children=[
     label("Title", "SPLASH!", MID, [0, 180], [520, 90], 70, hexc("#ffffff")),
     label("Sub", "a passenger fell into the water", MID, [0, 110], [480, 50], 28, hexc("#eaf7ff")),
-    two_part_button("ContinueButton", "CONTINUE", BOTTOM, [0, 330], [300, 100], "ContinuGame", hexc("#2f6fd0"),
-                    "Canvas/LosePanel/ContinueButton"),
-    obj("ContinueFill", [rect(BOTTOM, BOTTOM, [0, 265], [300, 14]), image("Bar", hexc("#ffd23f"), fillMethod=1, fillAmount=0)]),
+    priced_button("ContinueButton", "CONTINUE", BOTTOM, [0, 330], [300, 110], "ContinuGame", hexc("#2f6fd0"),
+                  "Canvas/LosePanel/ContinueButton"),
+    # The offer's countdown: full when the screen comes up, empty when the offer ends.
+    obj("ContinueFill", [rect(BOTTOM, BOTTOM, [0, 262], [300, 14]), image("Bar", hexc("#ffd23f"), fillMethod=1, fillAmount=0)]),
     fix_button(button("SkipButton", "TRY AGAIN", BOTTOM, [0, 170], [300, 100], "RestartScene", hexc("#e8a33c")),
                "Canvas/LosePanel/SkipButton"),
 ])
@@ -888,54 +973,93 @@ boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 
 
 
 chests = obj("HammerPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 0.8), raycast=True)], active=False, children=[
-    label("Title", "OPEN 3 CHESTS!", TOP, [0, -150], [500, 80], 50, hexc("#ffe45c")),
-    obj("Keys", [rect(TOP, TOP, [0, -215], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    label("Title", "OPEN 3 CHESTS!", TOP, [0, -138], [500, 70], 46, hexc("#ffe45c")),
+    obj("Keys", [rect(TOP, TOP, [0, -205], [150, 44])], children=[key_slot(i) for i in range(3)]),
+    # The stored keys, as a number beside their slots.
+    label("KeyCount", "0", TOP, [112, -205], [56, 44], 34, hexc("#ffe45c")),
+    # What a chest may hold, turning on a reel.
+    obj("SlotMachine", [rect(TOP, TOP, [0, -268], [440, 62]), image("Bar", [0, 0, 0, 0.3]),
+                        comp("SlotMachine", SlotMachineSpeed=40, slotMachinePrizesHolder="@Canvas/HammerPanel/SlotMachine/Strip",
+                             slotMachineItem="#SlotCell", cellSpacing=72,
+                             prizeSprites=["#Sprite_" + p for p in ("Coin", "Star", "Coin", "ChestOpen", "Coin", "Star")])],
+        children=[obj("Strip", [rect(MID, MID, [0, 0], [10, 10])])]),
     # Where the prize coins fly; its first child, the coin, pulses as each arrives.
     obj("CoinBox", [rect(TOP, TOP, [0, -60], [190, 56]), image("Bar", [0, 0, 0, 0.35])], children=[
         obj("Icon", [rect([0, 0.5], [0, 0.5], [30, 0], [40, 40]), image("Coin", hexc("#ffd23f"))]),
         label("Coins", "0", MID, [22, 0], [132, 50], 34)]),
-    obj("Chests", [rect(MID, MID, [0, -10], [480, 510])]),
-    fix_button(button("ContinueButton", "NEXT", BOTTOM, [0, 150], [300, 110], "GoToNextLevel", hexc("#39b54a")),
+    obj("Chests", [rect(MID, MID, [0, -45], [450, 430])]),
+    fix_button(button("ContinueButton", "NEXT", BOTTOM, [-125, 140], [230, 110], "GoToNextLevel", hexc("#39b54a")),
                "Canvas/HammerPanel/ContinueButton"),
+    # Three more keys for coins, once the last is spent.
+    priced_button("MoreKeysButton", "+3 KEYS", BOTTOM, [125, 140], [230, 110], "AddKeysForCoins", hexc("#e8a33c"),
+                  "Canvas/HammerPanel/MoreKeysButton", font=34),
+])
+
+# A newly unlocked character, over everything until closed (or a few seconds have passed).
+unlocked = obj("UnlockedPanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.55], raycast=True)], active=False, children=[
+    obj("Card", [rect(MID, MID, [0, 0], [420, 440]), image("Panel", [1, 1, 1, 1], raycast=True)], children=[
+        label("Title", "NEW CHARACTER!", TOP, [0, -50], [390, 60], 34, hexc("#2f6fd0")),
+        obj("Picture", [rect(MID, MID, [0, 30], [160, 160]), image("Panel", [1, 1, 1, 1], preserveAspect=True)]),
+        label("Name", "", MID, [0, -80], [380, 46], 34, hexc("#2d3e50")),
+        fix_button(button("CloseButton", "NICE!", BOTTOM, [0, 70], [240, 90], "CloseUnlockedPanel", hexc("#39b54a")),
+                   "Canvas/UnlockedPanel/Card/CloseButton"),
+    ]),
 ])
 
 
 def tab(name, caption, x, method):
-    return obj(name, [rect([0.5, 1], [0.5, 1], [x, -34], [200, 56]), image("Button", [1, 1, 1, 1], raycast=True),
+    return obj(name, [rect([0.5, 1], [0.5, 1], [x, -42], [190, 64]), image("Button", [1, 1, 1, 1], raycast=True),
                       comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Drawer/" + name,
                            onClick=[{"target": "@UI", "component": "UIController", "method": method}])],
-               children=[label("Label", caption, MID, [0, 0], [200, 56], 26, hexc("#2d3e50"))])
+               children=[label("Label", caption, MID, [0, 0], [180, 64], 26, hexc("#2d3e50"))])
 
 
 def store_list(name):
-    return obj(name, [rect([0, 0], [1, 1], [0, -40], [0, -90])], active=False, children=[
+    return obj(name, [rect([0, 0], [1, 1], [0, -45], [0, -90])], active=False, children=[
         obj("Items", [rect([0.5, 1], [0.5, 1], [0, 0], [500, 10], pivot=(0.5, 1))])])
 
 
+# The store strip hangs under the HUD's rows, away from the thumb that plays at the bottom: its
+# tabs on a dark bar that keeps them readable on every world's colours, and the drawer opening
+# downwards. While it is open a shade behind it takes any other touch and closes it.
+STORE_TOP = -172
 store = obj("StorePanel", [rect([0, 0], [1, 1])], children=[
-    obj("Drawer", [rect([0, 0], [1, 0], [0, 0], [0, 300], pivot=(0.5, 0)), image("Panel", [0.1, 0.16, 0.24, 0.85], raycast=True)],
+    obj("Backdrop", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.35], raycast=True),
+                     comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Backdrop",
+                          onClick=[{"target": "@UI", "component": "UIController", "method": "CloseSkinPanel"}])],
+        active=False),
+    obj("Drawer", [rect([0, 1], [1, 1], [0, STORE_TOP], [0, 300], pivot=(0.5, 1)),
+                   image("Panel", [0.1, 0.16, 0.24, 0.92], raycast=True)],
         children=[
-            tab("CharactersTab", "CHARACTERS", -150, "OpenSkinsPanel"),
-            tab("ElementsTab", "ELEMENTS", 60, "OpeneElementsPanel"),
-            obj("Toggle", [rect([0.5, 1], [0.5, 1], [215, -34], [70, 56]), image("Button", [1, 1, 1, 0.9], raycast=True),
+            obj("TabBar", [rect([0, 1], [1, 1], [0, -42], [-24, 80]), image("Bar", hexc("#10243a", 0.7))]),
+            tab("CharactersTab", "CHARACTERS", -143, "OpenSkinsPanel"),
+            tab("ElementsTab", "ELEMENTS", 57, "OpeneElementsPanel"),
+            obj("Toggle", [rect([0.5, 1], [0.5, 1], [206, -42], [72, 64]), image("Button", hexc("#2f6fd0"), raycast=True),
                            comp("Button", interactable=True, targetGraphic="@Canvas/StorePanel/Drawer/Toggle",
                                 onClick=[{"target": "@UI", "component": "UIController", "method": "ToggleSkinsSlide"}])],
-                children=[label("Close", "\u25bc", MID, [0, 0], [70, 56], 30, hexc("#2d3e50")),
-                          label("Open", "\u25b2", MID, [0, 0], [70, 56], 30, hexc("#2d3e50"))]),
+                # Open, the drawer folds up (its close icon); closed, it pulls down.
+                children=[label("Close", "\u25b2", MID, [0, 0], [72, 64], 30, hexc("#ffffff")),
+                          label("Open", "\u25bc", MID, [0, 0], [72, 64], 30, hexc("#ffffff"))]),
             store_list("CharacterList"),
             store_list("ElementList"),
         ]),
 ])
-# The tutorial hand: a pointing glyph over a faint ring that pulses with the tap clip.
-hand = obj("Hand", [rect(MID, MID, [0, -40], [120, 120]), image("Hand", [1, 1, 1, 0.25]),
+# The tutorial hand: a drawn pointing hand that presses, a ring pulsing from its fingertip, and
+# what to do now under it ("HOLD" while a ship is in reach, "RELEASE" as it leaves).
+hand = obj("Hand", [rect(MID, MID, [0, -60], [200, 230]),
                     comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
                                              {"name": "Fade", "clip": "#Anim_HandFade"},
                                              {"name": "Gone", "clip": "#Anim_HandGone"}],
                          entryState="Show", triggers=["fadeOut", "removeHand"],
                          transitions=[{"to": "Fade", "trigger": "fadeOut"}, {"to": "Gone", "trigger": "removeHand"}])],
-           children=[label("Finger", "\u261d", MID, [0, -8], [120, 120], 96)], active=False)
+           children=[
+               obj("Ring", [rect(MID, MID, [-12, 62], [110, 110]), image("TapRing", [1, 1, 1, 0.85])]),
+               obj("Picture", [rect(MID, MID, [0, 20], [140, 140]), image("Hand", [1, 1, 1, 1])]),
+               obj("Caption", [rect(MID, MID, [0, -82], [190, 56]), image("Bar", hexc("#10243a", 0.75))], children=[
+                   label("Text", "HOLD", MID, [0, 0], [180, 56], 36, hexc("#ffe45c"))]),
+           ], active=False)
 
-canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, boats, hand, consent])
+canvas = obj("Canvas", [comp("Canvas", referenceResolution=[540, 960], sortOrder=0)], children=[home, hud, store, win, lose, chests, boats, unlocked, hand, consent])
 
 ui = obj("UI", [comp(
     "UIController",
@@ -961,12 +1085,25 @@ ui = obj("UI", [comp(
     winGameKeys=["@Canvas/WinPanel/Keys/Key%d" % i for i in range(3)],
     keyPanelKeys=["@Canvas/HammerPanel/Keys/Key%d" % i for i in range(3)], skinsPanel="@Canvas/SkinsPanel", hammerPanel="@Canvas/HammerPanel",
     restartButtonHammerPanel="@Canvas/HammerPanel/ContinueButton", piggyBank="#Chest",
+    addHammersHammerPanel="@Canvas/HammerPanel/MoreKeysButton", addKeysPriceText="@Canvas/HammerPanel/MoreKeysButton/Price",
+    hammerCountText="@Canvas/HammerPanel/KeyCount",
+    unlockedPanel="@Canvas/UnlockedPanel", unlockedImage="@Canvas/UnlockedPanel/Card/Picture",
+    unlockedName="@Canvas/UnlockedPanel/Card/Name", unlockedSeconds=3.0,
+    worldLocks=["@Canvas/HomePanel/Worlds/World%d/Lock" % w for w in (1, 2)],
+    travelWorldLocks=["@Canvas/WinPanel/TravelGroup/Route%d/Lock" % w for w in (1, 2)],
+    continuePrices=CONTINUE_PRICES, addKeysPrices=ADD_KEYS_PRICES, continueSeconds=5.0,
+    continuePriceText="@Canvas/LosePanel/ContinueButton/Price",
     chestHolder="@Canvas/HammerPanel/Chests", coinAnimatedPositionRef="@Canvas/HammerPanel/CoinBox",
-    minCoinChance=20, maxCoinChance=121, chestSpacing=[160, 170],
+    minCoinChance=20, maxCoinChance=121, chestSpacing=[150, 145],
     continuGameAdWatch="@Canvas/LosePanel/ContinueFill", continuGameBtn="@Canvas/LosePanel/ContinueButton",
     restartGameBtnContinue="@Canvas/LosePanel/SkipButton", winCoinsText="@Canvas/WinPanel/Coins",
     gDPRPanel="@Canvas/ConsentPanel", _gdprToggle1="@Canvas/ConsentPanel/Card/Box1",
-    _gdprToggle2="@Canvas/ConsentPanel/Card/Box2",
+    _gdprToggle2="@Canvas/ConsentPanel/Card/Box2", _gdprAccept="@Canvas/ConsentPanel/Card/AcceptButton",
+    handCaption="@Canvas/Hand/Caption/Text", _storeBackdrop="@Canvas/StorePanel/Backdrop",
+    winStars=["@Canvas/WinPanel/Stars/Star%d" % i for i in range(3)], winBalanceText="@Canvas/WinPanel/Balance/Coins",
+    winBalanceIcon="@Canvas/WinPanel/Balance", winCoinTemplate="#WinCoin",
+    worldProgressText="@Canvas/WinPanel/WorldProgress/Label", coinPopTemplate="#CoinPop",
+    coinPopTarget="@Canvas/HudPanel/CoinBox", praiseSeconds=1.2,
     feverText="@Canvas/HudPanel/FeverMeter/Step", feverImageFill="@Canvas/HudPanel/FeverMeter/Fill",
     feverRect="@Canvas/HudPanel/FeverMeter", feverRectOn="@Canvas/HudPanel/FeverBanner",
     rectPoisitionTo=0.0, rectPositionDefault=FEVER_OFF,
@@ -1004,6 +1141,12 @@ objects = [
                                 scenesParticles=["@CameraRig/Main Camera/Ambient/" + n for n in AMBIENT_SCENES])]),
     camera_rig,
     celebration,
+    # What is spawned often: the coins popped at each boarding, the chests' prize coins and the
+    # splashes of passengers in the water.
+    obj("ObjectPooler", [comp("ObjectPooler", itemsToPool=[
+        {"objectToPool": "#CoinPop", "amountToPool": 8, "shouldExpand": True},
+        {"objectToPool": "#Coin_Fly", "amountToPool": 60, "shouldExpand": True},
+        {"objectToPool": "#FX_Splash", "amountToPool": 2, "shouldExpand": True}])]),
     ui,
     canvas,
     game_manager,
@@ -1053,7 +1196,7 @@ templates.append(obj("SkinItem", [rect(TOP, TOP, [0, 0], [150, 180], pivot=(0.5,
 # One chest of the chest panel, and a coin of its prize on its way to the counter (drawn at
 # scale 100, so its rectangle is a hundredth of its size on screen).
 templates += [
-    obj("Chest", [rect(MID, MID, [0, 0], [140, 140]), image("Panel", [1, 1, 1, 0.12], raycast=True),
+    obj("Chest", [rect(MID, MID, [0, 0], [130, 130]), image("Panel", [1, 1, 1, 0.12], raycast=True),
                   comp("Button", interactable=True, targetGraphic="#Chest/Container/Picture",
                        onClick=[{"target": "#Chest", "component": "PiggyBankController", "method": "OpenPiggyBank"}]),
                   comp("PiggyBankController", piggyBankTxt="#Chest/Prize", piggyBankCoinsTxt="#Chest/Prize",
@@ -1073,7 +1216,14 @@ templates += [
                 ]),
             obj("Prize", [rect([0, 0], [1, 1]), text("", 34, hexc("#ffe45c"))], active=False),
         ]),
-    obj("Coin_Fly", [rect(MID, MID, [0, 0], [0.42, 0.42]), image("Coin", hexc("#ffd23f"))]),
+    obj("Coin_Fly", [rect(MID, MID, [0, 0], [0.42, 0.42]), image("Coin", hexc("#ffd23f"))], tag="PrizeCoin"),
+    # One cell of the chest panel's prize reel; the reel sets its picture.
+    obj("SlotCell", [rect(MID, MID, [0, 0], [50, 50]), image("Coin", hexc("#ffd23f"), preserveAspect=True)]),
+    # A coin of the win screen on its way into the balance.
+    obj("WinCoin", [rect(MID, MID, [0, 0], [40, 40]), image("Coin", hexc("#ffd23f"))]),
+    # What a boarding earned, popped over the ship on its way to the level's counter.
+    obj("CoinPop", [rect(MID, MID, [0, 0], [130, 50]), image("Bar", hexc("#10243a", 0.5))], children=[
+        label("Text", "+1 <sprite=0>", MID, [0, 0], [124, 50], 34, hexc("#ffe45c"))], tag="CoinPop"),
 ]
 
 # One scene per world, each with its own colours, and the bonus levels' golden bay.

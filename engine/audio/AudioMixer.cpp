@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Scene.h"
+#include "engine/math/PortableMath.h"
 
 namespace eng {
 
@@ -41,12 +42,12 @@ float AudioMixer::masterDb() const {
 
 float AudioMixer::DbToGain(float dB) {
   if (!(dB > SilenceDb)) return 0.f;
-  return std::pow(10.f, std::min(dB, MaxDb) / 20.f);
+  return pmath::pow(10.f, std::min(dB, MaxDb) / 20.f);
 }
 
 float AudioMixer::GainToDb(float gain) {
   if (!(gain > 0.f)) return SilenceDb;
-  return std::clamp(20.f * std::log10(gain), SilenceDb, MaxDb);
+  return std::clamp(20.f * pmath::log10(gain), SilenceDb, MaxDb);
 }
 
 void AudioMixer::attach(AudioBackend* b) {

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/Scene.h"
+#include "engine/math/PortableMath.h"
 
 namespace eng {
 
@@ -17,15 +18,23 @@ glm::mat4 Camera::viewMatrix() const {
 float Camera::verticalFov(float aspect) const {
   const float fov = std::clamp(fieldOfView, 1.f, 179.f);
   if (fitAspect <= 0.f || aspect <= 0.f || aspect >= fitAspect) return fov;
-  const float halfWidth = std::tan(glm::radians(fov) * 0.5f) * fitAspect;
-  return std::clamp(glm::degrees(2.f * std::atan(halfWidth / aspect)), 1.f, 179.f);
+  const float halfWidth = pmath::tan(glm::radians(fov) * 0.5f) * fitAspect;
+  return std::clamp(glm::degrees(2.f * pmath::atan(halfWidth / aspect)), 1.f, 179.f);
 }
 
 glm::mat4 Camera::projection(float aspect) const {
   const float a = aspect > 1e-6f ? aspect : 1.f;
   const float n = std::max(nearClip, 1e-4f);
   const float fr = std::max(farClip, n * 1.001f);
-  return glm::perspective(glm::radians(verticalFov(a)), a, n, fr);
+  // glm::perspective, with the tangent that is the same everywhere (WorldToScreenPoint reaches the game).
+  const float t = pmath::tan(glm::radians(verticalFov(a)) * 0.5f);
+  glm::mat4 m(0.f);
+  m[0][0] = 1.f / (a * t);
+  m[1][1] = 1.f / t;
+  m[2][2] = -(fr + n) / (fr - n);
+  m[2][3] = -1.f;
+  m[3][2] = -(2.f * fr * n) / (fr - n);
+  return m;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {

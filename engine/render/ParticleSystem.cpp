@@ -6,6 +6,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/math/PortableMath.h"
 
 namespace eng {
 
@@ -14,14 +15,14 @@ constexpr int kMaxPool = 10000;
 
 // A unit vector within `halfAngle` degrees of the unit vector `axis`, uniform over the cap.
 glm::vec3 coneDirection(Random& r, const glm::vec3& axis, float halfAngle) {
-  const float cosMax = std::cos(glm::radians(std::clamp(halfAngle, 0.f, 180.f)));
+  const float cosMax = pmath::cos(glm::radians(std::clamp(halfAngle, 0.f, 180.f)));
   const float c = r.Range(cosMax, 1.f);
   const float phi = r.Range(0.f, glm::two_pi<float>());
   const float s = std::sqrt(std::max(0.f, 1.f - c * c));
   const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
   const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
   const glm::vec3 v = glm::cross(axis, u);
-  return axis * c + (u * std::cos(phi) + v * std::sin(phi)) * s;
+  return axis * c + (u * pmath::cos(phi) + v * pmath::sin(phi)) * s;
 }
 }  // namespace
 

@@ -6,14 +6,15 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/math/PortableMath.h"
 
 namespace eng {
 
 glm::quat QuatFromEuler(const glm::vec3& d) {
   const glm::vec3 r = glm::radians(d);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  const glm::quat qx = pmath::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = pmath::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = pmath::angleAxis(r.z, glm::vec3(0, 0, 1));
   return qy * qx * qz;
 }
 
@@ -32,12 +33,12 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
   const float sx = -m[2][1];
   float x, y, z;
   if (std::fabs(sx) < 0.99999f) {
-    x = std::asin(std::clamp(sx, -1.f, 1.f));
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    x = pmath::asin(std::clamp(sx, -1.f, 1.f));
+    y = pmath::atan2(m[2][0], m[2][2]);
+    z = pmath::atan2(m[0][1], m[1][1]);
   } else {  // gimbal lock: put everything in y
     x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = pmath::atan2(-m[0][2], m[0][0]);
     z = 0;
   }
   return {wrap360(glm::degrees(x)), wrap360(glm::degrees(y)), wrap360(glm::degrees(z))};

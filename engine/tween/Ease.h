@@ -3,6 +3,7 @@
 // Back and Elastic overshoot in between).
 #include <cmath>
 #include <cstdint>
+#include "engine/math/PortableMath.h"
 
 namespace eng {
 
@@ -47,12 +48,12 @@ inline float outBounce(float t) {
 inline float inElastic(float t, float period) {
   const float s = period / 4.f;
   const float u = t - 1.f;
-  return -std::exp2(10.f * u) * std::sin((u - s) * (2.f * kPi) / period);
+  return -pmath::exp2(10.f * u) * pmath::sin((u - s) * (2.f * kPi) / period);
 }
 
 inline float outElastic(float t, float period) {
   const float s = period / 4.f;
-  return std::exp2(-10.f * t) * std::sin((t - s) * (2.f * kPi) / period) + 1.f;
+  return pmath::exp2(-10.f * t) * pmath::sin((t - s) * (2.f * kPi) / period) + 1.f;
 }
 
 }  // namespace ease_detail
@@ -65,9 +66,9 @@ inline float outElastic(float t, float period) {
   if (t >= 1.f) return 1.f;
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1.f - std::cos(t * kPi / 2.f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.f) / 2.f;
+    case Ease::InSine: return 1.f - pmath::cos(t * kPi / 2.f);
+    case Ease::OutSine: return pmath::sin(t * kPi / 2.f);
+    case Ease::InOutSine: return -(pmath::cos(kPi * t) - 1.f) / 2.f;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return t * (2.f - t);
     case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
@@ -101,10 +102,10 @@ inline float outElastic(float t, float period) {
       const float u = 2.f * (1.f - t);
       return 1.f - u * u * u * u * u / 2.f;
     }
-    case Ease::InExpo: return std::exp2(10.f * (t - 1.f));
-    case Ease::OutExpo: return 1.f - std::exp2(-10.f * t);
+    case Ease::InExpo: return pmath::exp2(10.f * (t - 1.f));
+    case Ease::OutExpo: return 1.f - pmath::exp2(-10.f * t);
     case Ease::InOutExpo:
-      return t < 0.5f ? std::exp2(20.f * t - 10.f) / 2.f : (2.f - std::exp2(-20.f * t + 10.f)) / 2.f;
+      return t < 0.5f ? pmath::exp2(20.f * t - 10.f) / 2.f : (2.f - pmath::exp2(-20.f * t + 10.f)) / 2.f;
     case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
     case Ease::OutCirc: return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
     case Ease::InOutCirc:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include "engine/math/PortableMath.h"
 
 namespace eng {
 
@@ -626,7 +627,7 @@ glm::vec3 TweenSystem::nextShakeDir(const glm::vec3& prev, const glm::vec3& stre
     axis = glm::normalize(axis);
   }
   const float angle = glm::radians(random_->Range(-randomness, randomness));
-  const glm::vec3 d = (glm::angleAxis(angle, axis) * back) * mask;
+  const glm::vec3 d = (pmath::angleAxis(angle, axis) * back) * mask;
   return glm::dot(d, d) > 1e-8f ? glm::normalize(d) : back;
 }
 
@@ -683,7 +684,7 @@ void TweenSystem::apply(uint32_t i, float t, bool atEnd) {
     case Kind::Scale: tr.setLocalScale(lerpLanes(tr.localScale())); break;
     case Kind::RotateWorld:
     case Kind::RotateLocal: {
-      const glm::quat q = atEnd ? (t >= 1.f ? x.qTo : x.qFrom) : glm::normalize(glm::slerp(x.qFrom, x.qTo, e));
+      const glm::quat q = atEnd ? (t >= 1.f ? x.qTo : x.qFrom) : glm::normalize(pmath::slerp(x.qFrom, x.qTo, e));
       if (h.kind == Kind::RotateWorld)
         tr.setRotation(q);
       else
@@ -710,7 +711,7 @@ void TweenSystem::apply(uint32_t i, float t, bool atEnd) {
       glm::vec3 v = from;
       if (!atEnd) {
         const float u = std::clamp(e, 0.f, 1.f);
-        float w = std::sin(kTwoPi * static_cast<float>(x.count) * u) * (1.f - u);
+        float w = pmath::sin(kTwoPi * static_cast<float>(x.count) * u) * (1.f - u);
         if (w < 0.f) w *= x.elasticity;
         v = from + to * w;
       }

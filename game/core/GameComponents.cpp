@@ -17,6 +17,7 @@
 #include "game/economy/ElementMoneyGenerator.h"
 #include "game/economy/EndedChestAnimation.h"
 #include "game/economy/PiggyBankController.h"
+#include "game/economy/SlotMachine.h"
 #include "game/economy/SkinItem.h"
 #include "game/economy/SkinsPanel.h"
 #include "game/economy/ElementsUnlocks.h"
@@ -35,6 +36,7 @@
 #include "game/util/WiggleButtons.h"
 #include "game/world/CinematicCamera.h"
 #include "game/world/ObjectPooler.h"
+#include "game/world/PooledEffect.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
 
@@ -56,6 +58,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<ElementMoneyGenerator>();
   r.add<EndedChestAnimation>();
   r.add<PiggyBankController>();
+  r.add<SlotMachine>();
   r.add<SkinItem>();
   r.add<SkinsPanel>();
   r.add<StoreCharItem>();
@@ -74,6 +77,7 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<WiggleButtons>();
   r.add<CinematicCamera>();
   r.add<ObjectPooler>();
+  r.add<PooledEffect>();
   r.add<SceneType>();
   r.add<WorldGenerator>();
 }

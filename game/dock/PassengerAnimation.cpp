@@ -8,6 +8,7 @@
 #include "game/audio/Vibration.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameManager.h"
+#include "game/world/ObjectPooler.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
 #include "game/ships/ObstacleGenerator.h"
@@ -133,7 +134,8 @@ void PassengerAnimation::Board() {
   e.tweens.complete(eng::TweenTarget(self));
   transform().setEulerAngles({0.f, 1.f, 0.f});
   JumpSound();
-  if (UIController* ui = UIController::instance.get()) ui->AddInGameCoins(gm && gm->isBonusLevel ? 5 : coinValue);
+  if (UIController* ui = UIController::instance.get())
+    ui->AddBoardingCoins(gm && gm->isBonusLevel ? 5 : coinValue, seat->transform.position());
   PlayHaptic(e, eng::HapticKind::MediumImpact);
   if (gm) gm->SubtractPerson();
   Stretch(e, transform(), 3.f * speedToJump);
@@ -176,7 +178,7 @@ void PassengerAnimation::Struck(float fallTime) {
 
 void PassengerAnimation::Splash() {
   if (!particle_Water_Fall) return;
-  scene().Instantiate(*particle_Water_Fall, transform().position() + glm::vec3(0, 1.8f, 0),
+  ObjectPooler::Spawn(scene(), *particle_Water_Fall, transform().position() + glm::vec3(0, 1.8f, 0),
                       particle_Water_Fall->transform.rotation());
 }
 

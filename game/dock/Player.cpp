@@ -52,6 +52,9 @@ void Player::Update() {
     if (in.pointerOverUI) return;
     if (!gm->allowJump) return;
     if (ui) ui->HideStorePanel();
+    // The first level teaches: a hold over empty water waits for the next ship rather than
+    // sending passengers to fall in.
+    if (tutorialOn && !currentShipToJump && !(wg && wg->isEmptying)) return;
     if (wg && wg->isEmptying) {
       if (firstPlay) {
         if (ship) ship->UnFillPosition();
@@ -147,6 +150,8 @@ void Player::OnTriggerExit(eng::Collider& other) {
     }
     if (sm && sm->model) sm->model->setMaterial(regularMaterial);
     std::erase_if(shipsInArea_, [&](const eng::Ref<eng::GameObject>& r) { return !r || r.get() == &o; });
+    if (tutorialOn && shipsInArea_.empty())
+      if (UIController* ui = UIController::instance.get()) ui->HandRelease();
     // A ship still inside (the fever ship too) stays the target when another one leaves.
     if (!shipsInArea_.empty()) {
       TakeTarget(*shipsInArea_.back());

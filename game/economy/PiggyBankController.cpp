@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 #include "game/ui/UIController.h"
+#include "game/world/ObjectPooler.h"
 #include "game/audio/SoundManager.h"
 
 void PiggyBankController::fields(eng::Fields& f) {
@@ -59,7 +60,7 @@ void PiggyBankController::OnDisable() {
   for (auto& c : flying)
     if (c) {
       engine().tweens.kill(c);
-      scene().Destroy(*c);
+      ObjectPooler::Despawn(scene(), *c);
     }
   flying.clear();
   if (owed > 0) {
@@ -97,8 +98,7 @@ eng::Routine PiggyBankController::CreateCoins(int count) {
 // of -280 has no meaning on a flat canvas.
 void PiggyBankController::launchCoin() {
   if (!coinTemplate) return;
-  eng::GameObject& coin = scene().Instantiate(*coinTemplate, &transform());
-  coin.SetActive(true);
+  eng::GameObject& coin = ObjectPooler::Spawn(scene(), *coinTemplate, &transform());
   std::erase_if(flying, [](const eng::Ref<eng::GameObject>& c) { return !c; });
   flying.push_back(coin.ref());
   coin.transform.setLocalScale(glm::vec3(0.f));
@@ -144,7 +144,9 @@ void PiggyBankController::coinArrived(eng::GameObject& coin) {
     GamePreferences::AddGameCoins(2);
     self->owed -= 2;
     if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
-    if (c) self->scene().Destroy(*c);
+    // Banked: no longer this chest's to give back (the pool may lend it to another).
+    std::erase_if(self->flying, [&c](const eng::Ref<eng::GameObject>& f) { return f.get() == c.get(); });
+    if (c) ObjectPooler::Despawn(self->scene(), *c);
   };
   if (rect)
     eng::TweenAnchoredPosition(tw, *rect, glm::vec2(0.f), 0.5f).ease(eng::Ease::InSine).onComplete(banked);

@@ -37,7 +37,7 @@ void SkinItem::UpdateItem() {
   if (s.skinStatus == SkinSatus::locked) {
     switch (s.purchaseType) {
       case PurchaseType::purchase:
-        if (skinLevelOrPrice) skinLevelOrPrice->SetText("$" + std::to_string(s.skinPrice));
+        if (skinLevelOrPrice) skinLevelOrPrice->SetText("$" + std::to_string(s.skinPrice) + " <sprite=0>");
         picture(1);
         break;
       case PurchaseType::level: picture(1); break;

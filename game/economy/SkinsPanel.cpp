@@ -72,7 +72,7 @@ void SkinsPanel::refresh() {
   randomeCurrentPrice = n >= 0 && n < static_cast<int>(randomPrices.size()) ? randomPrices[static_cast<size_t>(n)] : 0;
   if (unlockRandom)
     if (eng::Transform* c = unlockRandom->transform.Find("CurrentCoins (1)"))
-      if (auto* t = c->gameObject().GetComponentInChildren<eng::Text>(true)) t->SetText(std::to_string(randomeCurrentPrice));
+      if (auto* t = c->gameObject().GetComponentInChildren<eng::Text>(true)) t->SetText(std::to_string(randomeCurrentPrice) + " <sprite=0>");
   CheckIfRandomIsAvailable();
 }
 

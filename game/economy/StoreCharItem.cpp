@@ -71,6 +71,7 @@ void StoreCharItem::PurchaseClick() {
     ui->UpdateInGameCoinGUI();
     ui->UpdateTotalCoinGUI();
   }
+  const bool newlyUnlocked = _skin->skinStatus != SkinSatus::active;
   _skin->skinStatus = SkinSatus::active;
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Purchase");
   if (!isElement) {
@@ -80,6 +81,7 @@ void StoreCharItem::PurchaseClick() {
     if (ui)
       for (auto& item : ui->_storeCharItems)
         if (item) item->RefreshPurchase();
+    if (ui && newlyUnlocked) ui->ShowUnlocked(*_skin);
   } else {
     GamePreferences::PurchaseItem(_skin->skinName);
     GameManager* gm = GameManager::instance.get();

@@ -33,6 +33,7 @@ void UIController::fields(eng::Fields& f) {
   f.check(perfectCanvasObjects.empty() || perfectCanvasObjects.size() >= 3, "perfectCanvasObjects",
           "one praise object per fever step: at least three");
   f("worldLocks", worldLocks);
+  f("travelWorldLocks", travelWorldLocks);
   f("continueGame", continueGame);
   f("travelGame", travelGame);
   f("worldProgressFill", worldProgressFill);
@@ -76,12 +77,33 @@ void UIController::fields(eng::Fields& f) {
   f("continuGameBtn", continuGameBtn);
   f("restartGameBtnContinue", restartGameBtnContinue);
   f("winCoinsText", winCoinsText);
+  f("continuePrices", continuePrices);
+  f("addKeysPrices", addKeysPrices);
+  for (int p : continuePrices) f.check(p >= 0, "continuePrices", "prices are 0 or more");
+  for (int p : addKeysPrices) f.check(p >= 0, "addKeysPrices", "prices are 0 or more");
+  f("continueSeconds", continueSeconds, {.min = 0.1});
+  f("continuePriceText", continuePriceText);
+  f("addKeysPriceText", addKeysPriceText);
+  f("unlockedImage", unlockedImage);
+  f("unlockedName", unlockedName);
+  f("unlockedSeconds", unlockedSeconds, {.min = 0.1});
+  f("winStars", winStars);
+  f("winBalanceText", winBalanceText);
+  f("winBalanceIcon", winBalanceIcon);
+  f("winCoinTemplate", winCoinTemplate);
+  f("worldProgressText", worldProgressText);
+  f("coinPopTemplate", coinPopTemplate);
+  f("coinPopTarget", coinPopTarget);
+  f("praiseSeconds", praiseSeconds, {.min = 0});
   f("handAnimationObject", handAnimationObject);
   f("handAnimator", handAnimator);
   f("tutorialCollider", tutorialCollider);
   f("gDPRPanel", gDPRPanel);
   f("_gdprToggle1", _gdprToggle1);
   f("_gdprToggle2", _gdprToggle2);
+  f("_gdprAccept", _gdprAccept);
+  f("handCaption", handCaption);
+  f("_storeBackdrop", _storeBackdrop);
   f("privacyPolicyUrl", privacyPolicyUrl);
 }
 
@@ -91,6 +113,8 @@ void UIController::methods(eng::Methods& m) {
   m("ResumeButton", &UIController::ResumeButton);
   m("AddInGameCoins", &UIController::AddInGameCoins);
   m("ContinuGame", &UIController::ContinuGame);
+  m("AddKeysForCoins", &UIController::AddKeysForCoins);
+  m("CloseUnlockedPanel", &UIController::CloseUnlockedPanel);
   m("RestartScene", &UIController::RestartScene);
   m("GoToNextLevel", &UIController::GoToNextLevel);
   m("OpenFeverRect", &UIController::OpenFeverRect);
@@ -106,6 +130,7 @@ void UIController::methods(eng::Methods& m) {
   m("OpenGDPR", &UIController::OpenGDPR);
   m("AcceptGdpr", &UIController::AcceptGdpr);
   m("OpenPrivacyPolicy", &UIController::OpenPrivacyPolicy);
+  m("CloseSkinPanel", &UIController::CloseSkinPanel);
 }
 
 void UIController::Start() {
@@ -118,6 +143,8 @@ void UIController::Start() {
   InitiateSkins();
   show(resumeGameBtn, false);
   show(startGameBtn, true);
+  storeWanted = _storePanel && _storePanel->activeSelf();
+  showStoreWithHud(false);
   inGameHammers = GamePreferences::GetHammers();
   UpdateHammerGUI();
   GenerateStoreItems();
@@ -126,4 +153,10 @@ void UIController::Start() {
   WorldLocks();
   // Asked once: an earlier acceptance hides the consent panel for good.
   show(gDPRPanel, GamePreferences::Store().GetInt("GDPR", 0) != 1);
+  eng::Ref<UIController> self = ref<UIController>();
+  for (auto* box : {&_gdprToggle1, &_gdprToggle2})
+    if (*box) (*box)->addListener([self](bool) {
+        if (self) self->dimAccept();
+      });
+  dimAccept();
 }

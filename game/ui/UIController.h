@@ -25,6 +25,9 @@ class TweenSystem;
 }
 // A number pop: a short punch of scale that ends at rest (any running tween of o completes first).
 void PopScale(eng::TweenSystem& tw, eng::GameObject& o);
+// Where a rectangle of a full-screen panel sits, in screen points from the bottom-left (its
+// anchors meeting at one point).
+glm::vec2 ScreenPointOf(const eng::RectTransform& r, glm::vec2 screen);
 
 class UIController : public eng::Behaviour<UIController> {
  public:
@@ -59,6 +62,7 @@ class UIController : public eng::Behaviour<UIController> {
 
   // Worlds and travel.
   std::vector<eng::Ref<eng::GameObject>> worldLocks;
+  std::vector<eng::Ref<eng::GameObject>> travelWorldLocks;  // the same locks, on the travel offer
   eng::Ref<eng::GameObject> continueGame;
   eng::Ref<eng::GameObject> travelGame;
   eng::Ref<eng::Image> worldProgressFill;
@@ -103,6 +107,28 @@ class UIController : public eng::Behaviour<UIController> {
   eng::Ref<eng::Button> continuGameBtn;
   eng::Ref<eng::GameObject> restartGameBtnContinue;
   eng::Ref<eng::Text> winCoinsText;  // the win screen's count of the level's coins
+  // The win screen's reward: its stars pop in one by one, then coins fly from the level's count
+  // into the balance, which counts up to the new total.
+  std::vector<eng::Ref<eng::GameObject>> winStars;
+  eng::Ref<eng::Text> winBalanceText;
+  eng::Ref<eng::RectTransform> winBalanceIcon;
+  eng::Ref<eng::GameObject> winCoinTemplate;
+  eng::Ref<eng::Text> worldProgressText;  // names the world-progress bar and its count
+  // A boarding pops "+N" at the ship, which flies to the level's coin counter.
+  eng::Ref<eng::GameObject> coinPopTemplate;
+  eng::Ref<eng::RectTransform> coinPopTarget;
+  float praiseSeconds = 1.2f;  // how long a praise word stays up
+
+  // Continuing for coins: once a level from the lose screen, and three more keys on the chest
+  // panel. Prices per world (the last one for any later world); a countdown of real seconds.
+  std::vector<int> continuePrices{50};
+  std::vector<int> addKeysPrices{250};
+  float continueSeconds = 5;
+  eng::Ref<eng::Text> continuePriceText;
+  eng::Ref<eng::Text> addKeysPriceText;
+  eng::Ref<eng::Image> unlockedImage;
+  eng::Ref<eng::Text> unlockedName;
+  float unlockedSeconds = 3;  // the unlocked panel closes itself after this (real time)
 
   // The chest panel.
   int maxCoinChance = 100;
@@ -121,10 +147,14 @@ class UIController : public eng::Behaviour<UIController> {
   eng::Ref<eng::GameObject> gDPRPanel;
   eng::Ref<eng::Toggle> _gdprToggle1;
   eng::Ref<eng::Toggle> _gdprToggle2;
+  eng::Ref<eng::GameObject> _gdprAccept;  // dimmed until both boxes are ticked
+  eng::Ref<eng::Text> handCaption;        // "HOLD" while a ship is in reach, "RELEASE" as it leaves
+  eng::Ref<eng::GameObject> _storeBackdrop;  // behind the open drawer: a touch there closes it
   std::string privacyPolicyUrl;
 
   void Awake() override { instance = ref<UIController>(); }
   void Start() override;
+  void LateUpdate() override { coverWorldSigns(); }
   void OnDestroy() override {
     if (instance.raw() == this) instance.reset();
   }
@@ -136,6 +166,8 @@ class UIController : public eng::Behaviour<UIController> {
   void HomeButton();
   void ResumeButton();
   void AddInGameCoins(int coins);
+  // A passenger boarded at this world point: the coins, with a pop there flying to the counter.
+  void AddBoardingCoins(int coins, const glm::vec3& at);
   void UpdateInGameCoinGUI();
   void UpdateTotalCoinGUI();
   void SetPassengersLeft(int passengersNumber);
@@ -164,6 +196,14 @@ class UIController : public eng::Behaviour<UIController> {
   void OpenHammerPanel();
   void OpenChecst();
   void CheckCountInHammerPanel();
+  void AddKeysForCoins();
+  int ContinuePrice() const;
+  int AddKeysPrice() const;
+  bool continueOffered() const { return continueOffered_; }
+  bool continueUsed() const { return continueUsed_; }
+  // A newly unlocked character, presented over the screen until closed.
+  void ShowUnlocked(const Skins& skin);
+  void CloseUnlockedPanel();
 
   // Store strip and skins.
   void HideStorePanel();
@@ -188,6 +228,7 @@ class UIController : public eng::Behaviour<UIController> {
   void ShowTuorial();
   void RemoveTutorial();
   void HandRemoveFromScreen();
+  void HandRelease();  // the tutorial's ship leaves the jump area
   void HideHand();
   void OpenGDPR();
   void AcceptGdpr();
@@ -200,10 +241,17 @@ class UIController : public eng::Behaviour<UIController> {
   void refreshPassengers();
   void writeSigns(int count);
   void countUpWinCoins(int coins);
+  void celebrateWin(int coins);
+  void dimAccept();
   void hidePraise();
   void fillFever(float to);
   static void setOpacity(eng::GameObject& o, float a);
   bool addKeysContinue = false;
+  bool continueOffered_ = false;  // the lose screen's countdown runs and the player could pay
+  bool continueUsed_ = false;     // continued once on this level
+  void endContinueOffer();
+  void refreshPriceButtons();
+  static void dim(eng::GameObject& button, const eng::Ref<eng::Text>& price, bool on);
   bool feverBannerUp = false;  // from OpenFeverRect to CloseFeverRect
   int chestCount = 0;
   bool toggleSkinsBool = false;
@@ -216,5 +264,12 @@ class UIController : public eng::Behaviour<UIController> {
   void drawerBackdrop(bool open);
   // The HUD is up with no other screen over it: where the tutorial hand may show.
   bool playScreenShown() const;
-  bool handWanted = false;  // a ship is in reach on the tutorial level: the hand shows with the HUD
+  bool handWanted = false;   // a ship is in reach on the tutorial level: the hand shows with the HUD
+  bool storeWanted = false;  // the strip is due (level start to first hold), whether or not the HUD is up
+  void showStoreWithHud(bool hud);
+  // The world's 3D signs read through the shade of a full-screen panel (chests, boats, consent):
+  // they are switched off while one is up, and exactly those are switched on again after.
+  void coverWorldSigns();
+  std::vector<eng::Ref<eng::Text>> coveredSigns;
+  bool signsCovered = false;
 };

@@ -8,7 +8,12 @@
 #include "engine/ui/Text.h"
 
 void UIController::hidePraise() {
-  for (auto& o : perfectCanvasObjects) show(o, false);
+  for (auto& o : perfectCanvasObjects)
+    if (o) {
+      engine().tweens.kill(eng::TweenTarget(o));
+      o->transform.localScale = glm::vec3(1.f);
+      o->SetActive(false);
+    }
 }
 
 void PopScale(eng::TweenSystem& tw, eng::GameObject& o) {
@@ -56,7 +61,16 @@ void UIController::StartFever(int number) {
     }
   }
   if (number >= 1 && number <= static_cast<int>(perfectCanvasObjects.size()))
-    show(perfectCanvasObjects[static_cast<size_t>(number - 1)], true);
+    if (eng::Ref<eng::GameObject> word = perfectCanvasObjects[static_cast<size_t>(number - 1)]) {
+      // The word springs up and goes again soon, so it does not cover the play.
+      word->SetActive(true);
+      tw.kill(eng::TweenTarget(word));
+      word->transform.localScale = glm::vec3(0.4f);
+      tw.scale(word, glm::vec3(1.f), 0.25f).unscaled().ease(eng::Ease::OutBack);
+      tw.value(eng::TweenTarget(word), [] { return 0.f; }, [](float) {}, 1.f, praiseSeconds).unscaled().onComplete([word] {
+        if (word) word->SetActive(false);
+      });
+    }
 }
 
 void UIController::OpenFeverRect() {

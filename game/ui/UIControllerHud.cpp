@@ -4,12 +4,16 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TweenTargets.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/Analytics.h"
 #include "game/core/GameManager.h"
 #include "game/core/GamePreferences.h"
 #include "game/util/AbbrevationUtility.h"
+#include "game/world/ObjectPooler.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
 
@@ -19,6 +23,7 @@ void UIController::StartGame() {
   if (GameManager* gm = GameManager::instance.get()) gm->StartGame();
   show(MainGamePanel, false);
   show(inGamePnael, true);
+  showStoreWithHud(true);
   if (handWanted) ShowTuorial();
   if (Analytics* a = Analytics::instance.get()) a->LogLevelStartedEvent(GamePreferences::GetLevel());
   timeStarted = static_cast<float>(engine().time.timeSinceLevelLoad);
@@ -28,6 +33,7 @@ void UIController::HomeButton() {
   show(handAnimationObject, false);  // back with the HUD while a ship is still in reach
   show(inGamePnael, false);
   show(MainGamePanel, true);
+  showStoreWithHud(false);
   show(resumeGameBtn, true);
   show(startGameBtn, false);
 }
@@ -35,6 +41,7 @@ void UIController::HomeButton() {
 void UIController::ResumeButton() {
   show(MainGamePanel, false);
   show(inGamePnael, true);
+  showStoreWithHud(true);
   if (handWanted) ShowTuorial();
 }
 
@@ -45,6 +52,36 @@ void UIController::AddInGameCoins(int coins) {
   inGameCointInt = addCoins(inGameCointInt, coins);
   UpdateInGameCoinGUI();
   if (coins > 0 && ingameCoinsText) PopScale(engine().tweens, ingameCoinsText->gameObject());
+}
+
+glm::vec2 ScreenPointOf(const eng::RectTransform& r, glm::vec2 screen) {
+  return r.anchorMin * screen + r.anchoredPosition;
+}
+
+void UIController::AddBoardingCoins(int coins, const glm::vec3& at) {
+  AddInGameCoins(coins);
+  eng::Camera* cam = eng::Camera::main(scene());
+  if (!coinPopTemplate || !inGamePnael || !inGamePnael->activeInHierarchy() || !cam) return;
+  const glm::vec2 screen = engine().ui.screenSize();
+  const glm::vec3 p = cam->WorldToScreenPoint(at, screen);
+  if (p.z <= 0.f) return;  // behind the camera
+  eng::GameObject& pop = ObjectPooler::Spawn(scene(), *coinPopTemplate, &inGamePnael->transform);
+  auto* rt = pop.GetComponent<eng::RectTransform>();
+  if (!rt) return;
+  rt->anchorMin = rt->anchorMax = glm::vec2(0.f);
+  rt->anchoredPosition = glm::vec2(p.x, p.y) + glm::vec2(0.f, 40.f);
+  if (auto* t = pop.GetComponentInChildren<eng::Text>(true)) t->SetText("+" + std::to_string(coins) + " <sprite=0>");
+  // It springs up over the ship, then flies to the counter and is gone; real time, so the
+  // tutorial's slow motion does not hold it up.
+  eng::TweenSystem& tw = engine().tweens;
+  eng::Ref<eng::GameObject> r = pop.ref();
+  pop.transform.localScale = glm::vec3(0.5f);
+  tw.scale(r, glm::vec3(1.f), 0.2f).unscaled().ease(eng::Ease::OutBack);
+  const glm::vec2 to = coinPopTarget ? ScreenPointOf(*coinPopTarget, screen) : glm::vec2(screen.x - 80.f, screen.y - 70.f);
+  eng::TweenAnchoredPosition(tw, *rt, to, 0.55f).delay(0.3f).unscaled().ease(eng::Ease::InQuad).onComplete([r] {
+    if (r) ObjectPooler::Despawn(r->scene(), *r);
+  });
+  tw.scale(r, glm::vec3(0.45f), 0.55f).delay(0.3f).unscaled().ease(eng::Ease::InQuad);
 }
 
 void UIController::UpdateInGameCoinGUI() {
@@ -59,6 +96,7 @@ void UIController::UpdateTotalCoinGUI() {
   const std::string t = AbbrevationUtility::AbbreviateNumber(static_cast<float>(GamePreferences::GetGameCoins()));
   for (auto& label : totalGameCoinsText)
     if (label) label->SetText(t);
+  refreshPriceButtons();
 }
 
 void UIController::refreshPassengers() {
@@ -76,6 +114,27 @@ void UIController::writeSigns(int count) {
   const std::string t = std::to_string(count);
   for (eng::Text* sign : {type->sign.get(), type->sign_zip.get()})
     if (sign) sign->SetText(t);
+}
+
+void UIController::coverWorldSigns() {
+  auto up = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
+  const bool cover = up(hammerPanel) || up(skinsPanel) || up(gDPRPanel);
+  if (cover == signsCovered) return;
+  signsCovered = cover;
+  if (!cover) {
+    for (auto& t : coveredSigns)
+      if (t) t->setEnabled(true);
+    coveredSigns.clear();
+    return;
+  }
+  const WorldGenerator* wg = WorldGenerator::instance.get();
+  SceneType* type = wg ? wg->currentSceneType.get() : nullptr;
+  if (!type) return;
+  for (const eng::Ref<eng::Text>& sign : {type->sign, type->sign_zip})
+    if (sign && sign->enabled()) {
+      sign->setEnabled(false);
+      coveredSigns.push_back(sign);
+    }
 }
 
 void UIController::SetPassengersLeft(int passengersNumber) {

@@ -10,9 +10,19 @@
 #include "game/core/LevelProgression.h"
 #include "game/economy/StoreCharItem.h"
 
-void UIController::HideStorePanel() { show(_storePanel, false); }
+void UIController::HideStorePanel() {
+  storeWanted = false;
+  show(_storePanel, false);
+}
 
-void UIController::ShowStorePanel() { show(_storePanel, true); }
+// Under the home screen the strip waits: it hangs where the home screen's top row unfolds, and
+// comes back with the HUD (showStoreWithHud).
+void UIController::ShowStorePanel() {
+  storeWanted = true;
+  show(_storePanel, !(MainGamePanel && MainGamePanel->activeSelf()));
+}
+
+void UIController::showStoreWithHud(bool hud) { show(_storePanel, hud && storeWanted); }
 
 void UIController::SkinPanelOpen() { show(skinsPanel, true); }
 
@@ -36,6 +46,9 @@ void UIController::showDrawerIcon(bool open) {
 void UIController::drawerBackdrop(bool open) {
   // Closed, the drawer is its tab row: a hold on the rest of the lower screen plays.
   if (eng::Image* back = _skinsMenu ? _skinsMenu->GetComponent<eng::Image>() : nullptr) back->setEnabled(open);
+  // Open, a touch anywhere off the drawer closes it (on release) and sends nobody: the touch is
+  // on this backdrop, not on the water.
+  show(_storeBackdrop, open);
 }
 
 void UIController::InitiateSkins() {

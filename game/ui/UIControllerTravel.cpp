@@ -1,6 +1,8 @@
 // Worlds and travel: the locks of the worlds reached and the win screen's travel offer.
 #include "game/ui/UIController.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/TweenTargets.h"
 #include "engine/ui/Button.h"
@@ -11,7 +13,8 @@
 
 void UIController::WorldLocks() {
   const int world = GamePreferences::GetCurrentWorld();
-  for (int k = 0; k < static_cast<int>(worldLocks.size()) && k < world; ++k) show(worldLocks[static_cast<size_t>(k)], false);
+  for (auto* locks : {&worldLocks, &travelWorldLocks})
+    for (int k = 0; k < static_cast<int>(locks->size()) && k < world; ++k) show((*locks)[static_cast<size_t>(k)], false);
 }
 
 void UIController::CheckTravel() {
@@ -19,7 +22,10 @@ void UIController::CheckTravel() {
   const int levelWorld = GamePreferences::GetLevelWorld();
   const int world = GamePreferences::GetCurrentWorld();
   if (worldProgressFill) worldProgressFill->setFillAmount(static_cast<float>(levelWorld) / 18.f);
-  if (travelCost) travelCost->SetText("$" + std::to_string(GamePreferences::GetGameCoins()));
+  if (worldProgressText)
+    worldProgressText->SetText("WORLD " + std::to_string(world + 1) + ": " + std::to_string(std::min(levelWorld, 18)) +
+                               "/18 WINS");
+  if (travelCost) travelCost->SetText("$" + std::to_string(GamePreferences::GetGameCoins()) + " <sprite=0>");
   if (levelWorld < 18 || world > 1) {
     show(continueGame, true);
     show(travelGame, false);
@@ -46,4 +52,6 @@ void UIController::Travel() {
   }
   GamePreferences::AddCurrentWorld();
   GamePreferences::SubtractGameCoins(GamePreferences::GetGameCoins());
+  // The destination's lock opens as the boat sets off.
+  WorldLocks();
 }

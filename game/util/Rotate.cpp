@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Scene.h"
+#include "engine/math/PortableMath.h"
 
 void Rotate::fields(eng::Fields& f) {
   f("lockChildRotation", lockChildRotation);
@@ -22,7 +23,7 @@ void Rotate::Update() {
     if (!flags[axis]) continue;
     glm::vec3 a(0.f);
     a[axis] = 1.f;
-    const glm::quat q = glm::angleAxis(glm::radians(deg), a);
+    const glm::quat q = eng::pmath::angleAxis(glm::radians(deg), a);
     eng::Transform& t = transform();
     if (worldSpace)
       t.setRotation(glm::normalize(q * t.rotation()));

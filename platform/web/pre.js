@@ -89,6 +89,10 @@ window.dockhop = {
   frames: function () {
     return runtimeInitialized && Module._dockhop_frames ? Module._dockhop_frames() : 0;
   },
+  // Steps up to n game frames at once (a bot's run only) and returns how many ran.
+  step: function (n) {
+    return runtimeInitialized && Module._dockhop_step ? Module._dockhop_step(n) : 0;
+  },
   // Frames drawn on screen so far.
   drawn: function () {
     return runtimeInitialized && Module._dockhop_drawn ? Module._dockhop_drawn() : 0;

@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessMain.h"
 #include "app/Runner.h"
+#include "app/Replay.h"
 #include "app/StateDump.h"
 #include "common/EnvVar.h"
 #include "engine/store/SqliteStore.h"
@@ -19,6 +20,7 @@
 #include "game/dock/PassengerAnimation.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -100,8 +102,32 @@ TEST(Scenario, SameSeedSameGame) {
   EXPECT_NE(run(11), run(12));
 }
 
+// A new player who does what the home screen says: PLAY, then hold at once, and keep holding
+// for 10 s. The first level sends nobody over empty water, so this boards and never loses.
+TEST(Scenario, ANewPlayerHoldingFromPlayForTenSecondsDoesNotLoseTheFirstLevel) {
+  TempDir dir("dockhop-scenario-newplayer");
+  app::Options o = options(dir);
+  o.frames = 12 + 600 + 300;  // the hold, then long enough for any miss to have lost the level
+  std::string err;
+  const auto replay = app::ParseReplay(std::string("seed 1\n") + "2 press " + app::ConsentBox1Path + "\n2 press " +
+                                           app::ConsentBox2Path + "\n2 press " + app::ConsentAcceptPath +
+                                           "\n10 press Canvas/HomePanel/StartButton\n12 down 270 400\n612 up\n",
+                                       "newplayer.replay", err);
+  ASSERT_TRUE(replay) << err;
+  app::GameSession s;
+  ASSERT_EQ(app::OpenSession(o, replay->seed, {}, s, err), 0) << err;
+  app::Runner r(s, o, &*replay, replay->seed);
+  while (r.frame()) {
+  }
+  EXPECT_EQ(r.stats().levelsLost, 0);
+  EXPECT_FALSE(UIController::instance->endGamePanel->activeSelf());
+  // The hold did board passengers: not a pass on a hold that did nothing.
+  EXPECT_GT(UIController::instance->inGamePassengersLeft + r.stats().levelsWon, 0);
+}
+
 TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
   TempDir dir("dockhop-scenario-miss");
+  writeSave(dir.path.string(), {{"level", 1}});  // past the first level, which sends nobody at empty water
   app::Options o = options(dir);
   app::GameSession s;
   std::string err;
@@ -138,7 +164,7 @@ TEST(Scenario, HoldOverEmptyWaterLosesFourJumpTimesAndOneSecondLater) {
   while (gm->gameNotFinished && guard++ < 20000) e.step();
   EXPECT_FALSE(gm->gameNotFinished);
   EXPECT_NEAR(e.time.time - jumpedAt, 4 * T + 1.0, 2.5 / 60.0);
-  EXPECT_EQ(s.store->GetInt("level"), 0);
+  EXPECT_EQ(s.store->GetInt("level"), 1);
 }
 
 TEST(Scenario, DamagedSaveIsRecoveredFromItsBackupWithOneLine) {

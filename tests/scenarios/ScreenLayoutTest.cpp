@@ -1,6 +1,7 @@
 // Every screen of the real scene, laid out at the portrait shapes the game supports: no two
-// visible texts or buttons overlap (an element inside its own button aside), and all of them
-// keep clear of the screen's edges. Read from the state snapshot's ui list.
+// visible texts or buttons overlap (an element inside its own button aside), all of them keep
+// clear of the screen's edges, and everything that takes presses is a finger's size (60 x 60
+// reference points, 44 pt on a phone 390 pt wide). Read from the state snapshot's ui list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/SettingsUI.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelProgression.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -87,17 +89,27 @@ class Layout {
       Box box;
     };
     std::vector<El> els;
+    std::vector<std::string> out;
+    constexpr float kFinger = 60.f;
+    for (const auto& item : list) {
+      const Box b = boxOf(item);
+      if (item["pressable"].get<bool>() && (b.w < kFinger - 0.01f || b.h < kFinger - 0.01f))
+        out.push_back(item["path"].get<std::string>() + " takes presses but is only " + std::to_string(int(b.w)) + "x" +
+                      std::to_string(int(b.h)));
+    }
     for (size_t i = first; i < list.size(); ++i) {
       const eng::GameObject* o = find(list[i]);
       const std::string owner = buttonOf(o);
+      // A backdrop that takes the touches around an open drawer is no target to keep apart.
+      const Box whole = boxOf(list[i]);
+      if (whole.x <= 0 && whole.y <= 0 && whole.w >= W && whole.h >= H) continue;
       const bool isText = list[i].contains("text");
       // Pictures count where they move over the others: the travel boat and the tutorial hand.
       const std::string path = list[i]["path"];
-      const bool mover = path == "Canvas/WinPanel/TravelGroup/Lane/Boat" || path == "Canvas/Hand";
+      const bool mover = path == "Canvas/WinPanel/TravelGroup/Lane/Boat" || path == "Canvas/Hand/Picture";
       if (!isText && !mover && (owner.empty() || owner != path)) continue;
       els.push_back({list[i]["path"], owner, boxOf(list[i])});
     }
-    std::vector<std::string> out;
     constexpr float kEdge = 10.f;
     for (size_t i = 0; i < els.size(); ++i) {
       const Box& b = els[i].box;
@@ -168,6 +180,7 @@ const Screen kScreens[] = {
      }},
     {"hud with fever and hand", kAccepted, [](Layout& l) {
        startPlay(l);
+       l.ui().HideStorePanel();  // a fever comes of boarding, and the first hold hid the strip
        l.ui().StartFever(1);
        l.ui().OpenFeverRect();
        l.ui().ShowTuorial();
@@ -197,6 +210,20 @@ const Screen kScreens[] = {
        l.ui().LooseGame();
        l.step(10);
      }},
+    {"lose, continue offered", {{"GDPR", 1}, {"coinsInGame", 500}}, [](Layout& l) {
+       startPlay(l);
+       l.ui().LooseGame();
+       l.step(10);
+     }},
+    {"privacy reopened", kAccepted, [](Layout& l) {
+       l.ui().OpenGDPR();
+       l.step(2);
+     }},
+    {"new character", {{"GDPR", 1}, {"coinsInGame", 5000}}, [](Layout& l) {
+       startPlay(l);
+       l.ui().ShowUnlocked(*LevelProgression::instance->characterSkins[2]);
+       l.step(30);
+     }},
     {"chests", {{"GDPR", 1}, {"hammers", 3}}, win},
     {"chests spent", {{"GDPR", 1}, {"hammers", 3}}, [](Layout& l) {
        win(l);
@@ -207,7 +234,7 @@ const Screen kScreens[] = {
 
 }  // namespace
 
-TEST(ScreenLayout, NoTextsOrButtonsOverlapAtPortraitShapes) {
+TEST(ScreenLayout, NoTextsOrButtonsOverlapAndEveryPressIsAFingersSize) {
   for (const char* size : {"540x960", "540x1170"}) {
     for (const Screen& sc : kScreens) {
       Layout l(size, sc.saved);
@@ -229,4 +256,31 @@ TEST(ScreenLayout, TheScreensAreReached) {
   Layout c("540x960", {{"GDPR", 1}, {"hammers", 3}});
   win(c);
   EXPECT_TRUE(c.ui().hammerPanel->activeSelf());
+}
+
+// What these screens added to be pressed is big enough for a finger: 60 by 60 at least.
+TEST(ScreenLayout, NewButtonsTakeAFinger) {
+  Layout l("540x960", {{"GDPR", 1}, {"hammers", 3}, {"coinsInGame", 5000}});
+  win(l);
+  for (int i = 0; i < 3; ++i) l.engine().input.pressButton("Canvas/HammerPanel/Chests/Chest" + std::to_string(i));
+  l.step(240);
+  l.ui().LooseGame();
+  l.ui().ShowUnlocked(*LevelProgression::instance->characterSkins[2]);
+  l.engine().scene.Find("Canvas/HomePanel/SettingsButton")->GetComponent<SettingsUI>()->ToggleSettings();
+  l.ui().HomeButton();
+  l.step(40);
+  const nlohmann::json list = app::UiState(l.engine());
+  for (const char* path : {"Canvas/LosePanel/ContinueButton", "Canvas/HammerPanel/MoreKeysButton",
+                           "Canvas/HammerPanel/Chests/Chest0", "Canvas/UnlockedPanel/Card/CloseButton",
+                           "Canvas/HomePanel/SettingsButton/Holder/Privacy"}) {
+    bool seen = false;
+    for (const auto& item : list)
+      if (item["path"] == path) {
+        seen = true;
+        const Box b = boxOf(item);
+        EXPECT_GE(b.w, 60.f) << path;
+        EXPECT_GE(b.h, 60.f) << path;
+      }
+    EXPECT_TRUE(seen) << path << " is not on screen";
+  }
 }

@@ -447,3 +447,42 @@ TEST_F(Dock, ABoardingJumpStretchesTheBodyAndTheLandingSquashesIt) {
   EXPECT_NEAR(body->localScale().y, 1.f, 1e-3) << "and back to its shape";
   EXPECT_NEAR(front.transform.localScale().x, 0.3f, 1e-6) << "the rider's own scale is untouched";
 }
+
+// The first level teaches: a hold over empty water waits, and the ship that comes is boarded
+// by that same hold. From the second level on the same hold sends a passenger to fall in.
+TEST_F(Dock, TutorialHoldOverEmptyWaterWaitsForTheShip) {
+  frames(2);
+  ShipGenerator::instance->StopCoroutine("ShiGenerateFunction");
+  std::vector<eng::GameObject*> ships;
+  engine->scene.FindGameObjectsWithTag("Ship", ships);
+  for (auto* o : ships) engine->scene.Destroy(*o);
+  pressStart();
+  ASSERT_TRUE(UIController::instance->_storePanel->activeSelf());
+  GameManager::instance->SlowGame();
+  GameManager::instance->allowJump = true;
+  PersonGenerator* g = pg();
+  const int before = g->transform().childCount() + g->personsInLevel;
+  hold(true);
+  frames(120);  // several jump intervals
+  EXPECT_EQ(g->transform().childCount() + g->personsInLevel, before);
+  EXPECT_TRUE(GameManager::instance->gameRunning);
+  EXPECT_FALSE(UIController::instance->_storePanel->activeSelf());  // the first hold still hides the strip
+  dockedShip();
+  frames(static_cast<int>(g->timeNeededToJump * 60) + 2);
+  EXPECT_EQ(g->transform().childCount() + g->personsInLevel, before - 1);
+  EXPECT_TRUE(GameManager::instance->gameRunning);
+  hold(false);
+}
+
+TEST_F(Later, HoldOverEmptyWaterSendsAPassengerToFallIn) {
+  frames(2);
+  ShipGenerator::instance->StopCoroutine("ShiGenerateFunction");
+  std::vector<eng::GameObject*> ships;
+  engine->scene.FindGameObjectsWithTag("Ship", ships);
+  for (auto* o : ships) engine->scene.Destroy(*o);
+  startPlay();
+  hold(true);
+  frames(static_cast<int>(pg()->timeNeededToJump * 60) + 2);
+  EXPECT_FALSE(GameManager::instance->gameRunning);  // a miss stops input at once
+  hold(false);
+}

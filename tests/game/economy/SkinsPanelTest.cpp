@@ -48,9 +48,9 @@ struct BoatPanelPoor : BoatPanel {
 TEST_F(BoatPanel, PanelShowsEachStateAndSelectingMovesActive) {
   open();
   EXPECT_EQ(state(0), "Active");
-  EXPECT_EQ(state(1), "$800");
+  EXPECT_EQ(state(1), "$800 <sprite=0>");
   EXPECT_EQ(item(2).skinImage->sprite, item(2).skinRecord->skinImage[0]);  // still to be won
-  EXPECT_EQ(priceLabel(), "1000");
+  EXPECT_EQ(priceLabel(), "1000 <sprite=0>");
   EXPECT_TRUE(randomPressable());
 
   // Buy ship2, which selects it: ship1 goes back to "Select".
@@ -84,7 +84,7 @@ TEST_F(BoatPanel, RandomUnlockShufflesThenTheLastCandidateComesAtOnce) {
   // Paid and the next price shown at once; the winner shows only after the shuffle.
   EXPECT_EQ(store.GetInt("coinsInGame"), 4000);
   EXPECT_EQ(store.GetInt("randomPrices"), 1);
-  EXPECT_EQ(priceLabel(), "2000");
+  EXPECT_EQ(priceLabel(), "2000 <sprite=0>");
   EXPECT_EQ(state(0), "Active");
   frames(60 * 4);
   const int won = state(2) == "Active" ? 2 : 3;
@@ -100,7 +100,7 @@ TEST_F(BoatPanel, RandomUnlockShufflesThenTheLastCandidateComesAtOnce) {
   EXPECT_EQ(state(other), "Active");
   EXPECT_EQ(store.GetInt(other == 2 ? "ship3" : "ship4"), 2);
   EXPECT_EQ(store.GetInt("coinsInGame"), 2000);
-  EXPECT_EQ(priceLabel(), "0");
+  EXPECT_EQ(priceLabel(), "0 <sprite=0>");
   EXPECT_FALSE(randomPressable());
   EXPECT_EQ(plays("Purchase"), 2);  // one chime a paid unlock
 }

@@ -100,6 +100,10 @@ TEST_F(Rich, AnElementIsBoughtOnceShownAndEntriesTheyCannotAffordLock) {
 TEST_F(Rich, TheDrawerOpensToItsActiveTabAndCloses) {
   frames(2);
   UIController& u = ui();
+  // Under the home screen the strip waits; it comes with the HUD.
+  EXPECT_FALSE(u._storePanel->activeSelf());
+  pressStart();
+  EXPECT_TRUE(u._storePanel->activeSelf());
   EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta.y, 300.f);
   EXPECT_FALSE(u._scrollSkins->activeSelf());
   engine->input.pressButton("Canvas/StorePanel/Drawer/ElementsTab");
@@ -125,8 +129,6 @@ TEST_F(Rich, TheDrawerOpensToItsActiveTabAndCloses) {
   EXPECT_FALSE(u._skrollElements->activeSelf());
   EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta.y, 300.f);
   // The first hold of play hides the strip.
-  pressStart();
-  EXPECT_TRUE(u._storePanel->activeSelf());
   GameManager::instance->allowJump = true;
   hold(true);
   frames(2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/Browser.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/ui/UIController.h"
 #include "game/common/GameFixture.h"
@@ -35,15 +36,19 @@ TEST_F(FirstStart, ConsentNeedsBothBoxesAndIsStored) {
   struct Step {
     const char* press;
     bool open;
+    bool ready;  // ACCEPT shown at full strength: both boxes ticked
   };
-  for (const Step& s : {Step{"Canvas/ConsentPanel/Card/AcceptButton", true},
-                        Step{"Canvas/ConsentPanel/Card/Box1", true},
-                        Step{"Canvas/ConsentPanel/Card/AcceptButton", true},  // one box ticked
-                        Step{"Canvas/ConsentPanel/Card/Box2", true},
-                        Step{"Canvas/ConsentPanel/Card/AcceptButton", false}}) {
+  const eng::Graphic& accept = *ui()._gdprAccept->GetComponent<eng::Image>();
+  EXPECT_LT(accept.alpha(), 0.5f);
+  for (const Step& s : {Step{"Canvas/ConsentPanel/Card/AcceptButton", true, false},
+                        Step{"Canvas/ConsentPanel/Card/Box1", true, false},
+                        Step{"Canvas/ConsentPanel/Card/AcceptButton", true, false},  // one box ticked
+                        Step{"Canvas/ConsentPanel/Card/Box2", true, true},
+                        Step{"Canvas/ConsentPanel/Card/AcceptButton", false, true}}) {
     engine->input.pressButton(s.press);
     frames(1);
     EXPECT_EQ(panel(), s.open) << s.press;
+    EXPECT_EQ(accept.alpha() > 0.99f, s.ready) << s.press;
     EXPECT_EQ(store.HasKey("GDPR"), !s.open) << s.press;
   }
   EXPECT_EQ(store.GetInt("GDPR"), 1);

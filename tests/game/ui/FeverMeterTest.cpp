@@ -52,6 +52,19 @@ TEST_F(Fever, StepsFillInThirdsThenTheBannerThrobsUntilClosed) {
   EXPECT_EQ(u.feverRectOn->transform().localScale(), glm::vec3(1.f));
 }
 
+// A praise word springs up and is gone again soon, so it never covers the play for long.
+TEST_F(Fever, PraiseWordsGoAfterTheirTime) {
+  frames(2);
+  UIController& u = ui();
+  u.StartFever(1);
+  const int up = static_cast<int>(u.praiseSeconds * 60.f);
+  frames(up - 6);
+  EXPECT_TRUE(praise(0));
+  EXPECT_EQ(u.perfectCanvasObjects[0]->transform.localScale, glm::vec3(1.f));  // sprung to full size
+  frames(12);
+  EXPECT_FALSE(praise(0));
+}
+
 TEST_F(Fever, ALevelEndingAtStepTwoSlidesTheMeterOutAndEmptiesIt) {
   frames(2);
   UIController& u = ui();

@@ -25,6 +25,13 @@ struct ScreenFaults : GameFixture {
   }
 };
 
+struct LaterLevel : ScreenFaults {
+  void Prepare() override {
+    store.SetInt("Version5", 1);
+    store.SetInt("level", 3);
+  }
+};
+
 struct RichSave : ScreenFaults {
   void Prepare() override {
     store.SetInt("Version5", 1);
@@ -112,7 +119,9 @@ TEST_F(ScreenFaults, ClosedStoreStripTakesPressesOnItsTabsOnly) {
   pressStart();
   UIController& u = ui();
   ASSERT_TRUE(shown(u._storePanel));
-  for (glm::vec2 p : {glm::vec2(270, 40), glm::vec2(270, 150), glm::vec2(500, 200)}) {
+  // The strip hangs under the HUD: the lower screen, where the thumb plays, is free.
+  for (glm::vec2 p : {glm::vec2(270, 40), glm::vec2(270, 150), glm::vec2(500, 200), glm::vec2(270, 266),
+                      glm::vec2(270, 600)}) {
     engine->input.setPointer(true, p);
     frames(1);
     EXPECT_FALSE(engine->input.pointerOverUI) << p.x << "," << p.y;
@@ -125,4 +134,52 @@ TEST_F(ScreenFaults, ClosedStoreStripTakesPressesOnItsTabsOnly) {
   u.ToggleSkinsSlide();  // open, the drawer is its own panel
   frames(30);
   EXPECT_NE(engine->ui.raycast({270, 150}), nullptr);
+}
+
+// A touch beside the open drawer closes it and costs no passenger: on a later level a hold over
+// empty water would send one to fall in.
+TEST_F(LaterLevel, ATouchOffTheOpenDrawerClosesItAndSendsNobody) {
+  frames(2);
+  pressStart();
+  UIController& u = ui();
+  GameManager* gm = GameManager::instance.get();
+  gm->SlowGame();
+  gm->allowJump = true;
+  u.ToggleSkinsSlide();
+  frames(30);
+  ASSERT_TRUE(u.drawerOpenForTest());
+  const int sent = u.inGamePassengersLeft;
+  const glm::vec2 offDrawer(270, 820);  // between the HUD's rows and the drawer's top
+  engine->input.setPointer(true, offDrawer);
+  frames(40);  // longer than a jump interval
+  EXPECT_TRUE(engine->input.pointerOverUI);
+  EXPECT_TRUE(gm->gameRunning);
+  EXPECT_TRUE(u.drawerOpenForTest());
+  engine->input.setPointer(false, offDrawer);
+  frames(30);
+  EXPECT_FALSE(u.drawerOpenForTest());
+  EXPECT_FALSE(shown(u._storeBackdrop));
+  EXPECT_TRUE(gm->gameRunning);
+  EXPECT_EQ(u.inGamePassengersLeft, sent);
+  EXPECT_TRUE(gm->gameNotFinished);
+}
+
+// The tutorial hand says what to do: hold while the ship is there, let go as it leaves (only
+// when a finger is down to let go).
+TEST_F(ScreenFaults, TutorialHandSaysHoldThenRelease) {
+  frames(2);
+  pressStart();
+  UIController& u = ui();
+  u.ShowTuorial();
+  ASSERT_TRUE(shown(u.handAnimationObject));
+  EXPECT_EQ(u.handCaption->text, "HOLD");
+  u.HandRelease();  // the ship leaves with no finger down
+  EXPECT_EQ(u.handCaption->text, "HOLD");
+  engine->input.setPointer(true, {270, 300});
+  frames(1);
+  u.HandRelease();
+  EXPECT_EQ(u.handCaption->text, "RELEASE");
+  u.ShowTuorial();  // the next ship
+  EXPECT_EQ(u.handCaption->text, "HOLD");
+  engine->input.setPointer(false, {270, 300});
 }

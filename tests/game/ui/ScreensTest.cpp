@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalVariables.h"
+#include "game/dock/Player.h"
 #include "game/ui/UIController.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
@@ -45,8 +48,18 @@ TEST_F(Screens, WinBanksCoinsAndNextGoesOnToTheNextLevel) {
   EXPECT_EQ(ui->inGameCointInt, 0);
   EXPECT_FALSE(ui->inGamePnael->activeSelf());
   EXPECT_FALSE(store.HasKey("isreviewed"));  // level index 0
+  // The balance shows what was there before; the stars wait to pop in.
+  EXPECT_EQ(ui->winBalanceText->text, "0");
+  EXPECT_EQ(ui->worldProgressText->text, "WORLD 1: 0/18 WINS");
+  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale, glm::vec3(0.f));
   frames(90);  // about a second of counting
   EXPECT_EQ(ui->winCoinsText->text, "+7 <sprite=0>");
+  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale, glm::vec3(1.f));
+  // Then a coin flies into the balance (from 1.15 s), which counts up to the new total.
+  EXPECT_NE(ui->winGamePanel->transform.Find("WinCoin(Clone)"), nullptr);
+  frames(60);
+  EXPECT_EQ(ui->winBalanceText->text, "7");
+  EXPECT_EQ(ui->winGamePanel->transform.Find("WinCoin(Clone)"), nullptr);
   ASSERT_EQ(store.GetInt("level"), 1);
   analytics.clear();
   engine->input.pressButton("Canvas/WinPanel/ContinueGroup/ContinueButton");
@@ -132,7 +145,7 @@ TEST_F(EighteenWins, TravelIsOfferedAndCostsEveryCoin) {
   EXPECT_TRUE(ui->world1to2->activeSelf());
   EXPECT_FALSE(ui->world2to3->activeSelf());
   const int total = store.GetInt("coinsInGame");
-  EXPECT_EQ(ui->travelCost->text, "$" + std::to_string(total));  // in full, not abbreviated
+  EXPECT_EQ(ui->travelCost->text, "$" + std::to_string(total) + " <sprite=0>");  // in full, not abbreviated
   engine->input.pressButton("Canvas/WinPanel/TravelGroup/TravelButton");
   frames(1);
   EXPECT_FALSE(ui->_travelBtn->interactable);
@@ -160,4 +173,38 @@ TEST_F(Screens, HudHomeButtonShowsTheHomeScreenWithResumeWhilePlayGoesOn) {
   EXPECT_TRUE(ui->inGamePnael->activeSelf());
   // The home screen shows the level too.
   EXPECT_EQ(engine->scene.Find("Canvas/HomePanel/LevelPill/Level")->GetComponent<eng::Text>()->text, "LEVEL 1");
+}
+
+// A boarding pops what it earned over the ship, which then flies to the level's counter.
+TEST_F(Screens, BoardingPopsItsCoinsAtTheShip) {
+  frames(2);
+  pressStart();
+  UIController* ui = UIController::instance.get();
+  const glm::vec3 ship = Player::instance->transform().position();
+  ui->AddBoardingCoins(3, ship);
+  EXPECT_EQ(ui->inGameCointInt, 3);
+  eng::Transform* pop = ui->inGamePnael->transform.Find("CoinPop(Clone)");
+  ASSERT_NE(pop, nullptr);
+  EXPECT_EQ(pop->gameObject().GetComponentInChildren<eng::Text>()->text, "+3 <sprite=0>");
+  const glm::vec2 at = pop->gameObject().GetComponent<eng::RectTransform>()->screenRect().center();
+  const glm::vec3 p = eng::Camera::main(engine->scene)->WorldToScreenPoint(ship, engine->ui.screenSize());
+  EXPECT_NEAR(at.x, p.x, 1.f);
+  EXPECT_NEAR(at.y, p.y + 40.f, 1.f);
+  frames(60);  // it is gone once at the counter
+  EXPECT_EQ(ui->inGamePnael->transform.Find("CoinPop(Clone)"), nullptr);
+}
+
+// The world's signs are switched off under the chests and the boats panels, and back on after.
+TEST_F(Screens, WorldSignsAreHiddenUnderFullScreenPanels) {
+  frames(2);
+  UIController* ui = UIController::instance.get();
+  eng::Text* sign = WorldGenerator::instance->currentSceneType->sign.get();
+  ASSERT_NE(sign, nullptr);
+  EXPECT_TRUE(sign->enabled());
+  ui->SkinPanelOpen();
+  frames(1);
+  EXPECT_FALSE(sign->enabled());
+  ui->SkinPanelClose();
+  frames(1);
+  EXPECT_TRUE(sign->enabled());
 }

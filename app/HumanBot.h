@@ -1,0 +1,31 @@
+#pragma once
+// A bot that plays like a person. It sees what a player sees: whether a ship is in the jump
+// area, whether an obstacle is there or on its way, and where things are and how fast they move
+// right now; it never looks at what the game will do. It starts a hold a reaction time (200 to
+// 300 ms, drawn per hold, plus timing noise) after a ship is in the area with no obstacle in
+// the way, and lets go when it judges, from the ship's present position and speed, that the
+// ship is a fixed lead from leaving (or an obstacle that far from arriving), plus timing noise.
+// The noise is Gaussian with the given deviation on both ends of every hold, drawn from the
+// bot's own stream seeded from --seed, so the game's random source is untouched.
+//
+// Between levels it shops: at the start of each level, while the store strip shows, it buys the
+// cheapest thing of the world's store it can afford (characters and their upgrades, elements),
+// again and again, cheapest first (ties: characters before elements, in the store's order),
+// then closes the drawer and plays. On the lose screen it continues when the button takes a
+// press, else tries again.
+#include <cstdint>
+#include <memory>
+
+#include "app/Bot.h"
+
+namespace app {
+
+inline constexpr int HumanBotDefaultNoiseMs = 100;
+// Released this long before the ship is judged to leave.
+inline constexpr int HumanBotLeadMs = 250;
+// The fastest start of a hold after the ship is in the area, however the noise falls.
+inline constexpr int HumanBotFastestMs = 120;
+
+std::unique_ptr<Bot> MakeHumanBot(int noiseMs, uint64_t seed);
+
+}  // namespace app
