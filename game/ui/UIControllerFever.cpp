@@ -11,7 +11,7 @@ void UIController::hidePraise() {
   for (auto& o : perfectCanvasObjects)
     if (o) {
       engine().tweens.kill(eng::TweenTarget(o));
-      o->transform.localScale = glm::vec3(1.f);
+      o->transform.setLocalScale(glm::vec3(1.f));
       o->SetActive(false);
     }
 }
@@ -65,7 +65,7 @@ void UIController::StartFever(int number) {
       // The word springs up and goes again soon, so it does not cover the play.
       word->SetActive(true);
       tw.kill(eng::TweenTarget(word));
-      word->transform.localScale = glm::vec3(0.4f);
+      word->transform.setLocalScale(glm::vec3(0.4f));
       tw.scale(word, glm::vec3(1.f), 0.25f).unscaled().ease(eng::Ease::OutBack);
       tw.value(eng::TweenTarget(word), [] { return 0.f; }, [](float) {}, 1.f, praiseSeconds).unscaled().onComplete([word] {
         if (word) word->SetActive(false);

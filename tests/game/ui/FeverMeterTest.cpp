@@ -60,7 +60,7 @@ TEST_F(Fever, PraiseWordsGoAfterTheirTime) {
   const int up = static_cast<int>(u.praiseSeconds * 60.f);
   frames(up - 6);
   EXPECT_TRUE(praise(0));
-  EXPECT_EQ(u.perfectCanvasObjects[0]->transform.localScale, glm::vec3(1.f));  // sprung to full size
+  EXPECT_EQ(u.perfectCanvasObjects[0]->transform.localScale(), glm::vec3(1.f));  // sprung to full size
   frames(12);
   EXPECT_FALSE(praise(0));
 }
