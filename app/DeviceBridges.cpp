@@ -1,29 +1,72 @@
 #include "app/DeviceBridges.h"
 
+#include <iterator>
+
 #include "engine/audio/AudioClip.h"
 #include "platform/sdl/AudioMixer.h"
 
 namespace app {
 
+namespace {
+
+uint64_t key(eng::ObjectId id) { return (uint64_t(id.index) << 32) | id.gen; }
+
+}  // namespace
+
+// Entries of another engine's table are dropped without being asked (that table may be gone).
+void DeviceAudio::dropGoneClips(const eng::SlotTable* current) {
+  for (auto it = clips_.begin(); it != clips_.end();) {
+    if (it->second.clip.slots() == current && it->second.clip) {
+      ++it;
+      continue;
+    }
+    device_.removeClip(it->second.id);
+    it = clips_.erase(it);
+  }
+}
+
+void DeviceAudio::dropGoneVoices(const eng::SlotTable* current) {
+  for (auto it = voices_.begin(); it != voices_.end();)
+    it = it->second.source.slots() == current && it->second.source ? std::next(it) : voices_.erase(it);
+}
+
 void DeviceAudio::onPlay(const eng::PlayEvent& e) {
   if (!device_.isOpen() || !e.clip) return;
-  auto it = clips_.find(e.clip);
-  if (it == clips_.end()) {
-    const int rate = device_.sampleRate();
-    it = clips_.emplace(e.clip, device_.addClip(e.clip->synthesize(rate), rate)).first;
+  const eng::Ref<eng::AudioClip> clip = const_cast<eng::AudioClip*>(e.clip)->ref<eng::AudioClip>();
+  const int rate = device_.sampleRate();
+  auto it = clips_.find(key(clip.id()));
+  if (it != clips_.end() &&
+      (it->second.clip.slots() != clip.slots() || !(it->second.recipe == e.clip->recipe) || it->second.rate != rate)) {
+    device_.removeClip(it->second.id);
+    clips_.erase(it);
+    it = clips_.end();
   }
+  if (it == clips_.end()) {
+    dropGoneClips(clip.slots());
+    Clip c{clip, e.clip->recipe, rate, device_.addClip(e.clip->synthesize(rate), rate)};
+    it = clips_.emplace(key(clip.id()), std::move(c)).first;
+  }
+  eng::Ref<eng::AudioSource> source;
   if (e.source) {
+    source = const_cast<eng::AudioSource*>(e.source)->ref<eng::AudioSource>();
     // Playing a source again starts it from the beginning.
-    if (auto v = voices_.find(e.source); v != voices_.end()) device_.stop(v->second);
+    if (auto v = voices_.find(key(source.id())); v != voices_.end()) {
+      if (v->second.source.slots() == source.slots()) device_.stop(v->second.id);
+      voices_.erase(v);
+    }
   }
   device_.setMasterGain(plat::decibelsToGain(e.masterDb));
-  const plat::VoiceId v = device_.play(it->second, e.volume, e.pitch, e.loop);
-  if (e.source) voices_[e.source] = v;
+  const plat::VoiceId v = device_.play(it->second.id, e.volume, e.pitch, e.loop);
+  if (e.source) {
+    if (voices_.size() >= 64) dropGoneVoices(source.slots());
+    voices_[key(source.id())] = Voice{source, v};
+  }
 }
 
 void DeviceAudio::onStop(const eng::AudioSource& s) {
-  if (auto v = voices_.find(&s); v != voices_.end()) {
-    device_.stop(v->second);
+  const eng::Ref<eng::AudioSource> source = const_cast<eng::AudioSource&>(s).ref<eng::AudioSource>();
+  if (auto v = voices_.find(key(source.id())); v != voices_.end() && v->second.source.slots() == source.slots()) {
+    device_.stop(v->second.id);
     voices_.erase(v);
   }
 }

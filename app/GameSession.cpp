@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/SaveProgress.h"
 #include "app/SceneStartup.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/store/SqliteStore.h"
@@ -39,7 +40,9 @@ int OpenSession(const Options& opts, uint64_t seed, const SessionDevices& dev, G
     if (const std::string said = AdoptEarlierSave(s.dataDir); !said.empty()) std::fprintf(stderr, "%s\n", said.c_str());
   }
   // Taken before anything else is read or written in the folder; a second instance stops here.
-  auto opened = eng::SqliteStore::open(s.dataDir);
+  eng::SqliteStoreOptions storeOptions;
+  storeOptions.progress = SaveProgress;
+  auto opened = eng::SqliteStore::open(s.dataDir, std::move(storeOptions));
   if (!opened) {
     error = opened.error + "\n";
     return 1;

@@ -49,6 +49,9 @@ int RunHeadless(Options opts, const char* program) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 1;
   }
+  // Saved before the summary, so that it can tell what could not be.
+  if (session.store) session.store->flush();
+  const int unsaved = session.store ? session.store->unsavedChanges() : 0;
   const auto& st = runner.stats();
   if (st.stalled)
     std::fprintf(stderr, "%s: stopped: level %d did not end within %ld frames (--max-frames)\n", program,
@@ -56,9 +59,10 @@ int RunHeadless(Options opts, const char* program) {
   if (o->report == "json") {
     std::printf("%s\n", ReportJson(session, st, wall).dump().c_str());
   } else {
-    std::printf("%s: %ld frames, %.1f s of game time, %d levels won, %d lost, stored level %d\n", program,
+    const std::string notSaved = unsaved ? ", " + std::to_string(unsaved) + " changes not saved" : "";
+    std::printf("%s: %ld frames, %.1f s of game time, %d levels won, %d lost, stored level %d%s\n", program,
                 st.frames, session.engine->time.time, st.levelsWon, st.levelsLost,
-                session.store ? session.store->GetInt("level", 0) : 0);
+                session.store ? session.store->GetInt("level", 0) : 0, notSaved.c_str());
   }
   return st.stalled ? 3 : 0;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/Bot.h"
+#include "app/Replay.h"
 #include "engine/text/OneLine.h"
 #include "engine/text/ParseWhole.h"
 
@@ -93,6 +94,11 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
+      if (o.dataDir.empty()) {
+        // An empty folder would quietly mean the default one, and its save.
+        error = "option --data-dir needs a folder, not \"\"";
+        return std::nullopt;
+      }
     } else if (a == "--replay") {
       if (!value(o.replay)) return std::nullopt;
     } else if (a == "--record") {
@@ -165,6 +171,14 @@ std::optional<Options> parse(int argc, char** argv, bool desktop, std::string& e
   if (o.dumpStateAt >= 0 && o.dumpState.empty()) {
     error = "option --dump-state-at needs --dump-state FILE";
     return std::nullopt;
+  }
+  // A recording that cannot be written is refused now, not lost after the play.
+  if (!o.record.empty()) {
+    std::string why;
+    if (!CanWriteReplay(o.record, why)) {
+      error = eng::oneLine("option --record: " + why);
+      return std::nullopt;
+    }
   }
   return o;
 }

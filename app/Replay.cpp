@@ -1,5 +1,9 @@
 #include "app/Replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -58,13 +62,18 @@ void words(std::string_view line, std::vector<std::string_view>& out) {
 
 std::optional<Replay> ParseReplay(const std::string& text, const std::string& file, std::string& error) {
   Replay r;
-  int n = 0;
+  long n = 0;
   bool seedSeen = false;
   long lastFrame = 0;
   auto fail = [&](const std::string& what) {
     error = eng::oneLine(file + ":" + std::to_string(n) + ": " + what);
     return std::nullopt;
   };
+  if (text.size() > kMaxReplayBytes) {
+    error = eng::oneLine(file + ": is larger than " + std::to_string(kMaxReplayBytes >> 20) +
+                         " MiB, more than any recording");
+    return std::nullopt;
+  }
   std::vector<std::string_view> w;
   const std::string_view all(text);
   for (size_t pos = 0; pos < all.size();) {
@@ -102,6 +111,8 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
       return fail("unknown event \"" + std::string(w[1]) + "\" (down, up or press)");
     }
     lastFrame = e.frame;
+    if (r.events.size() >= kMaxReplayEvents)
+      return fail("more than " + std::to_string(kMaxReplayEvents) + " events, more than any recording");
     r.events.push_back(std::move(e));
   }
   if (!seedSeen) {
@@ -113,7 +124,7 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& fi
 
 std::optional<Replay> LoadReplay(const std::string& file, std::string& error) {
   std::string text;
-  if (!eng::readTextFile(file, text, error)) return std::nullopt;
+  if (!eng::readTextFile(file, text, error, kMaxReplayBytes)) return std::nullopt;
   return ParseReplay(text, file, error);
 }
 
@@ -138,11 +149,36 @@ void ReplayRecorder::press(long frame, const std::string& path) {
 
 bool ReplayRecorder::save(const std::string& file, std::string& error) const {
   std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  if (!f || !(f << text_)) {
-    error = file + ": cannot write the replay file";
+  // The bytes reach the file at close: a write that fails there is a lost recording too.
+  if (f) f << text_;
+  if (f) f.close();
+  if (!f) {
+    error = eng::oneLine(file) + ": cannot write the replay file";
     return false;
   }
   return true;
+}
+
+bool CanWriteReplay(const std::string& file, std::string& why) {
+  const auto fail = [&](const std::string& what) {
+    why = file + ": " + what;
+    return false;
+  };
+  struct stat st {};
+  const bool existed = ::stat(file.c_str(), &st) == 0;
+  if (existed && !S_ISREG(st.st_mode)) return fail("is not a plain file");
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return fail(std::string("cannot be written (") + std::strerror(errno) + ")");
+  bool ok = true;
+  std::string err;
+  if (!existed || st.st_size == 0) {
+    // Nothing in it to lose: one byte proves it takes writes (a pseudo file refuses them).
+    ok = ::write(fd, "\n", 1) == 1 && ::ftruncate(fd, 0) == 0;
+    if (!ok) err = std::strerror(errno);
+  }
+  ::close(fd);
+  if (!existed) ::unlink(file.c_str());
+  return ok || fail("cannot be written (" + err + ")");
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 //   F down X Y   (the pointer goes down at reference-screen point X,Y)
 //   F up
 //   F press PATH (a click on the button at that object path)
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct Replay {
   std::vector<ReplayEvent> events;
 };
 
+// Larger replays are refused before they are read (a long recorded session is a few MiB).
+constexpr size_t kMaxReplayBytes = size_t{32} << 20;
+constexpr size_t kMaxReplayEvents = 1'000'000;
+
 // On a malformed file, error is one line "FILE:LINE: problem" (a file that cannot be read:
 // "FILE: why"), with control characters from the file escaped.
 std::optional<Replay> ParseReplay(const std::string& text, const std::string& file, std::string& error);
@@ -40,6 +45,10 @@ class ReplayPlayer {
   const Replay& replay_;
   size_t next_ = 0;
 };
+
+// Whether a recording can be written to file, found before the play rather than after it: a file
+// in a folder that takes it, not a directory or a pseudo file. Leaves an existing file as it was.
+bool CanWriteReplay(const std::string& file, std::string& why);
 
 // Writes what the input did, frame by frame, in the same format.
 class ReplayRecorder {

@@ -123,7 +123,9 @@ bool Runner::frame() {
   watchLevel();
   if (f == opts_.dumpStateAt && !opts_.dumpState.empty()) {
     dumped_ = true;
-    WriteJsonFile(opts_.dumpState, GameState(s_), dumpError_);
+    nlohmann::json j = GameState(s_);
+    if (addToSnapshot) addToSnapshot(j);
+    WriteJsonFile(opts_.dumpState, j, dumpError_);
   }
   if (opts_.frames >= 0 && f >= opts_.frames) return false;
   if ((opts_.levels >= 0 || opts_.untilLevel >= 0) && endAfter_ < 0 && f - levelSince_ >= opts_.maxFrames) {
@@ -150,6 +152,7 @@ nlohmann::json ReportJson(const GameSession& s, const RunStats& st, double wallS
   j["level"] = s.store ? s.store->GetInt("level", 0) : 0;
   j["world"] = s.store ? s.store->GetInt("world", 0) : 0;
   j["coins"] = s.store ? s.store->GetInt("coinsInGame", 0) : 0;
+  j["unsaved_changes"] = s.store ? s.store->unsavedChanges() : 0;
   j["frames"] = st.frames;
   j["game_seconds"] = s.engine->time.time;
   j["wall_seconds"] = wallSeconds;

@@ -2,6 +2,7 @@
 // Steps a session frame by frame with input from a replay or a bot, counts levels, records.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -45,6 +46,8 @@ class Runner {
   bool save(std::string& error) const;
   // Whether --dump-state-at has written its snapshot.
   bool dumped() const { return dumped_; }
+  // Adds to the --dump-state-at snapshot what only the front end knows (what is on screen).
+  std::function<void(nlohmann::json&)> addToSnapshot;
 
  private:
   void watchLevel();

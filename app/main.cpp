@@ -13,6 +13,7 @@
 #include "app/Replay.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
+#include "app/VisibilitySnapshot.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/Png.h"
@@ -136,6 +137,16 @@ int main(int argc, char** argv) {
   app::Runner runner(session, *opts, replay ? &*replay : nullptr, seed);
   plat::FrameDesc frame;
   plat::FrameExtractor extractor;
+  // The snapshot: the game's state plus what the camera shows of it.
+  runner.addToSnapshot = [&](nlohmann::json& j) {
+    const plat::Viewport view = plat::portraitView(window.drawableSize());
+    j["visibility"] = app::VisibilityState(e, renderer, extractor, view.width, view.height);
+  };
+  auto snapshot = [&] {
+    nlohmann::json j = app::GameState(session);
+    runner.addToSnapshot(j);
+    return j;
+  };
 
   if (shot) {
     // Offscreen: step the frames, draw the last one, write it and stop.
@@ -147,7 +158,7 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> rgba;
     if (!renderer.readPixels(size.x, size.y, rgba)) return fail("could not read the frame back");
     if (!plat::writePng(opts->screenshot, size.x, size.y, rgba, &error)) return fail(error);
-    if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+    if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, snapshot(), error))
       return fail(error);
     std::printf("dockhop: wrote %s (%dx%d) at frame %ld\n", opts->screenshot.c_str(), size.x, size.y,
                 runner.stats().frames);
@@ -158,7 +169,33 @@ int main(int argc, char** argv) {
   events.store = session.store.get();
   plat::FrameAccumulator clock;
   plat::RenderScale scale;
+  // On a software rasteriser stretching a smaller 3D pass over the window costs more than the
+  // pixels it saves (at 1080x1920 on llvmpipe: 14-19 ms of CPU a frame for the stretch against
+  // 20-23 ms for the whole 3D pass at full size), so the 3D pass stays at full size there.
+  if (renderer.software()) scale.setEnabled(false);
   plat::FpsMeter fps;
+  // The probed frames' pass times: over the run, and over the second being counted.
+  struct PassMean {
+    plat::PassTimes sum;
+    int count = 0;
+    void add(const plat::PassTimes& t) {
+      sum.scene += t.scene;
+      sum.sky += t.sky;
+      sum.present += t.present;
+      sum.ui += t.ui;
+      sum.sceneCpu += t.sceneCpu;
+      sum.skyCpu += t.skyCpu;
+      sum.presentCpu += t.presentCpu;
+      sum.uiCpu += t.uiCpu;
+      ++count;
+    }
+    plat::PassTimes mean() const {
+      if (count == 0) return {};
+      const double n = count;
+      return {sum.scene / n,    sum.sky / n,    sum.present / n,    sum.ui / n,
+              sum.sceneCpu / n, sum.skyCpu / n, sum.presentCpu / n, sum.uiCpu / n};
+    }
+  } passes, secondPasses;
   auto last = std::chrono::steady_clock::now();
   auto lastShown = last;
   bool firstShown = false;
@@ -200,17 +237,28 @@ int main(int argc, char** argv) {
     }
     extractor.extract(e, view.width, view.height, frame);
     renderer.setRenderScale(scale.scale());
+    // One frame in every 30 is timed pass by pass.
+    const bool probe = opts->fps && fps.framesShown() % 30 == 15;
+    if (probe) renderer.probeNextFrame();
     renderer.draw(frame, size.x, size.y, view);
+    if (probe) {
+      passes.add(renderer.lastPassTimes());
+      secondPasses.add(renderer.lastPassTimes());
+    }
     window.swap();
     dirty = false;
     const auto shownAt = std::chrono::steady_clock::now();
     scale.frame(std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt - lastShown).count());
     lastShown = shownAt;
     if (fps.shown(std::chrono::duration_cast<std::chrono::nanoseconds>(shownAt.time_since_epoch()).count()) &&
-        opts->fps)
-      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f  draws %d  shapes %d  triangles %d\n",
+        opts->fps) {
+      const plat::PassTimes p = secondPasses.mean();
+      std::printf("fps %d  slowest frame %.1f ms  3d scale %.2f  draws %d  shapes %d  triangles %d  "
+                  "hidden %d  passes 3d %.2f sky %.2f present %.2f ui %.2f ms\n",
                   fps.lastFps(), fps.lastWorstMs(), double(renderer.renderScale()), renderer.stats().drawCalls,
-                  renderer.stats().shapes, renderer.stats().triangles);
+                  renderer.stats().shapes, renderer.stats().triangles, renderer.stats().hidden, p.scene, p.sky, p.present, p.ui);
+      secondPasses = {};
+    }
     if (!firstShown) {
       firstShown = true;
       const double ms = std::chrono::duration<double, std::milli>(shownAt - start).count();
@@ -225,6 +273,12 @@ int main(int argc, char** argv) {
   if (opts->report == "json") {
     nlohmann::json j = app::ReportJson(session, runner.stats(), double(nanosSince(start)) / 1e9);
     j["fps"] = fps.meanFps();  // the engine step's frame_us_p50 and _p99 come with the report
+    if (passes.count > 0) {
+      const plat::PassTimes p = passes.mean();
+      j["pass_ms"] = {{"3d", p.scene}, {"sky", p.sky}, {"present", p.present}, {"ui", p.ui}, {"probes", passes.count}};
+      j["pass_cpu_ms"] = {{"3d", p.sceneCpu}, {"sky", p.skyCpu}, {"present", p.presentCpu}, {"ui", p.uiCpu}};
+      j["3d_scale"] = renderer.renderScale();
+    }
     std::printf("%s\n", j.dump().c_str());
   }
   if (!runner.save(error)) std::fprintf(stderr, "dockhop: %s\n", error.c_str());
@@ -232,7 +286,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dockhop: stopped: a level did not end within %ld frames (--max-frames)\n", opts->maxFrames);
     return 3;
   }
-  if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, app::GameState(session), error))
+  if (!opts->dumpState.empty() && !runner.dumped() && !app::WriteJsonFile(opts->dumpState, snapshot(), error))
     return fail(error);
   return 0;
 }

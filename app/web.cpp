@@ -5,14 +5,20 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/DeviceBridges.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "app/StateDump.h"
+#include "game/core/GameManager.h"
 #include "engine/services/Browser.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/RenderScale.h"
@@ -27,9 +33,9 @@
 
 namespace {
 
-// A copy of the save to IndexedDB at least this often while playing: closing a tab loses at most
-// this much play.
-constexpr double kSaveEveryMs = 4000.0;
+// A copy of the save to IndexedDB at least this often while playing, besides the copies the game
+// asks for (a level's end, a purchase): a crash loses at most this much play.
+constexpr double kSaveEveryMs = 3000.0;
 
 class VibrationHaptics final : public eng::Haptics {
  public:
@@ -59,13 +65,14 @@ struct WebGame final : plat::WindowEvents {
   double lastSave = 0;
   bool hidden = false;
   bool focusPaused = false;
+  bool resumeHeld = false;  // back from hidden mid-level: waits on the pause screen's RESUME
   bool ended = false;
   bool firstShown = false;
   double startedAt = 0, loadedAt = 0;  // ms: main() entered, scene loaded
   long drawn = 0;
   std::string stateText;
 
-  bool paused() const { return hidden || focusPaused; }
+  bool paused() const { return hidden || focusPaused || resumeHeld; }
 
   void onPause() override {
     focusPaused = true;
@@ -91,7 +98,25 @@ struct WebGame final : plat::WindowEvents {
     } else {
       clock.reset();
       last = plat::web::nowMs();
+      // A level that went away mid-play waits for the player, not the other way round.
+      if (!ended && midLevel()) {
+        resumeHeld = true;
+        plat::web::showPauseScreen(true);
+      }
     }
+  }
+
+  bool midLevel() const {
+    const GameManager* gm = GameManager::instance.get();
+    return gm && gm->gameRunning;
+  }
+
+  void resume() {
+    if (!resumeHeld) return;
+    resumeHeld = false;
+    plat::web::showPauseScreen(false);
+    clock.reset();
+    last = plat::web::nowMs();
   }
 
   void tick() {
@@ -121,6 +146,8 @@ struct WebGame final : plat::WindowEvents {
         persist();
         std::printf("dockhop: the run ended after %ld frames\n", runner->stats().frames);
       }
+      // The frame has committed the writes the game wants kept at once.
+      if (e.takeSaveRequest()) persist();
     }
     extractor.extract(e, view.width, view.height, frame);
     renderer.setRenderScale(scale.scale());
@@ -138,6 +165,41 @@ struct WebGame final : plat::WindowEvents {
     if (!ended && now - lastSave >= kSaveEveryMs) persist();
   }
 };
+
+// The button or toggle a press on g goes to: the nearest on it or above it, if it is clickable.
+const eng::GameObject* pressTarget(const eng::Graphic& g) {
+  for (const eng::Transform* t = &g.transform(); t; t = t->parent()) {
+    const eng::GameObject& o = t->gameObject();
+    const auto* b = o.GetComponent<eng::Button>();
+    const auto* tg = o.GetComponent<eng::Toggle>();
+    if (b && b->enabled()) return b->isClickable() ? &o : nullptr;
+    if (tg && tg->enabled()) return tg->isClickable() ? &o : nullptr;
+  }
+  return nullptr;
+}
+
+// The buttons and toggles a tap at their middle would click now (so none under a dialog), back
+// to front, with the rect of their first graphic (screen points, origin bottom-left): what the
+// keyboard moves among.
+nlohmann::json keyboardControls(eng::Engine& e) {
+  nlohmann::json list = nlohmann::json::array();
+  std::set<const eng::GameObject*> seen;
+  const glm::vec2 screen = e.ui.screenSize();
+  std::vector<eng::UIDrawItem> items = e.ui.drawList();  // raycast may rebuild the list
+  for (const eng::UIDrawItem& d : items) {
+    const eng::Graphic& g = *d.graphic;
+    if (!g.raycastTarget || d.rect.width() < 1.f || d.rect.height() < 1.f) continue;
+    const glm::vec2 mid = (d.rect.min + d.rect.max) * 0.5f;
+    if (mid.x <= 0 || mid.y <= 0 || mid.x >= screen.x || mid.y >= screen.y) continue;
+    const eng::GameObject* target = pressTarget(g);
+    if (!target || seen.count(target)) continue;
+    const eng::Graphic* hit = e.ui.raycast(mid);
+    if (!hit || pressTarget(*hit) != target) continue;
+    seen.insert(target);
+    list.push_back({{"path", target->path()}, {"rect", {d.rect.min.x, d.rect.min.y, d.rect.width(), d.rect.height()}}});
+  }
+  return nlohmann::json{{"screen", {screen.x, screen.y}}, {"controls", std::move(list)}};
+}
 
 // The running game, for the page's hooks below: the browser owns the loop, so they cannot be
 // handed it any other way.
@@ -179,6 +241,7 @@ EMSCRIPTEN_KEEPALIVE long dockhop_step(long n) {
       game->ended = true;
       game->persist();
     }
+    if (game->session.engine->takeSaveRequest()) game->persist();
   }
   return done;
 }
@@ -191,6 +254,27 @@ EMSCRIPTEN_KEEPALIVE void dockhop_pagehide() {
   if (game) game->persist();
 }
 
+// The keyboard's targets (keyboardControls) as JSON.
+EMSCRIPTEN_KEEPALIVE const char* dockhop_controls() {
+  if (!game || !game->session.engine) return nullptr;
+  game->stateText = keyboardControls(*game->session.engine).dump();
+  return game->stateText.c_str();
+}
+
+// A key pressed control i of keyboardControls: clicked in the next frame, as a tap would.
+EMSCRIPTEN_KEEPALIVE void dockhop_press(int i) {
+  if (!game || !game->session.engine) return;
+  const nlohmann::json all = keyboardControls(*game->session.engine);
+  const auto& list = all["controls"];
+  if (i >= 0 && static_cast<size_t>(i) < list.size()) game->session.engine->input.pressButton(list[static_cast<size_t>(i)]["path"]);
+}
+
+EMSCRIPTEN_KEEPALIVE int dockhop_mid_level() { return game && game->midLevel() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void dockhop_resume() {
+  if (game) game->resume();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -199,7 +283,9 @@ int main(int argc, char** argv) {
   auto opts = app::ParseOptions(argc, argv, false, error);
   if (!opts) return fail(error);
   if (opts->help) {
-    std::fputs(app::UsageText(false).c_str(), stdout);
+    const std::string usage = app::UsageText(false);
+    std::fputs(usage.c_str(), stdout);
+    plat::web::showHelp(usage.c_str());
     return 0;
   }
   // The page has no files to read or write but its save.
@@ -207,7 +293,11 @@ int main(int argc, char** argv) {
     return fail("--replay, --record and --dump-state need files, which the web build has not (use window.dockhop.state())");
   auto* g = new WebGame;  // lives as long as the page
   g->opts = *opts;
-  if (g->opts.dataDir.empty()) g->opts.dataDir = plat::web::kSaveDir;
+  // Only the save folder reaches the browser's storage: another folder would play and lose it all.
+  if (!opts->dataDir.empty() && opts->dataDir != plat::web::kSaveDir)
+    return fail(std::string("--data-dir is not available on the web: the save is kept in the browser's storage (") +
+                plat::web::kSaveDir + ")");
+  g->opts.dataDir = plat::web::kSaveDir;
 
   plat::WindowConfig wc;
   wc.preferGles = true;  // WebGL 2 is OpenGL ES 3.0

@@ -3,6 +3,7 @@
 set(DOCKHOP_WEB_PYTHON "/usr/bin/python3" CACHE FILEPATH "Debian's python3, with python3-fonttools")
 set(web_src "${CMAKE_SOURCE_DIR}/platform/web")
 set(web_site "${CMAKE_BINARY_DIR}/site")
+set(web_game "${CMAKE_BINARY_DIR}/game")  # the linker's output, which the site is made from
 set(web_assets "${CMAKE_BINARY_DIR}/assets")
 set(web_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(web_scene "${CMAKE_SOURCE_DIR}/data/scenes/MainGame.json")
@@ -23,18 +24,19 @@ target_link_libraries(dockhop-web PRIVATE apprt platform)
 target_compile_definitions(dockhop-web PRIVATE DOCKHOP_VERSION="${PROJECT_VERSION}")
 add_dependencies(dockhop-web web_assets)
 set_target_properties(dockhop-web PROPERTIES
-  OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${web_site}
+  OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${web_game}
   LINK_DEPENDS "${web_src}/shell.html;${web_src}/pre.js;${web_assets}/data/scenes/MainGame.json;${web_assets}/fonts/DejaVuSans.ttf")
 target_link_options(dockhop-web PRIVATE
   -sUSE_SDL=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -lidbfs.js --pre-js ${web_src}/pre.js
+  --pre-js ${web_src}/pre.js
   --shell-file ${web_src}/shell.html -sMINIFY_HTML=0
   --preload-file ${web_assets}@/)
 
-# Icons, manifest, privacy page and the service worker that lists what it caches: on every build,
+# The site: the game's files named after their contents, the page naming them, icons, manifest,
+# offline and privacy pages and the service worker that lists what it caches: on every build,
 # since the worker's cache is named after the files (cheap; icons are drawn only when missing).
 add_custom_target(web_site ALL
-  COMMAND ${DOCKHOP_WEB_PYTHON} ${web_src}/site.py finish ${web_site} ${CMAKE_SOURCE_DIR}
+  COMMAND ${DOCKHOP_WEB_PYTHON} ${web_src}/site.py finish ${web_game} ${web_site} ${CMAKE_SOURCE_DIR}
   COMMENT "web: icons, manifest and service worker"
   VERBATIM)
 add_dependencies(web_site dockhop-web)

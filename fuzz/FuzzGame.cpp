@@ -36,13 +36,23 @@ bool PlayScene(const eng::SceneData& data, long frames, const std::function<void
       return r.ok();
     });
     ok = e.scene.LoadSceneNow("MainGame");
+    const auto checkScene = [&e] {
+      if (const std::string fault = e.scene.checkHierarchy(); !fault.empty()) {
+        std::fprintf(stderr, "scene invariant broken: %s\n", fault.c_str());
+        std::abort();
+      }
+    };
     for (long f = 1; ok && f <= frames; ++f) {
       if (feed) feed(f, e);
       e.step();
+      checkScene();
     }
     if (ok && reload) {
       e.scene.LoadScene("MainGame");
-      e.step(2);
+      for (int f = 0; f < 2; ++f) {
+        e.step();
+        checkScene();
+      }
     }
   }
   return ok;

@@ -29,6 +29,11 @@ eng::SqliteStoreOptions quiet() {
   eng::SqliteStoreOptions o;
   o.log = [](const std::string& line) { fuzz::CheckOneLine(line); };
   o.busyTimeoutMs = 0;
+  // Backups are weighed against the save, as in the game.
+  o.progress = [](const eng::StoreRows& rows) {
+    const auto it = rows.find("level");
+    return std::vector<long long>{it == rows.end() ? 0 : it->second};
+  };
   return o;
 }
 

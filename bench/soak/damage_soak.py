@@ -32,6 +32,45 @@ FRAME = 24 + PAGE
 
 # ---------------------------------------------------------------- what an intact save is
 
+# The store's own rows: a checksum of the others, and the mark that the game emptied it.
+CHECKSUM_KEYS = (b"\x01checksum", b"\x01emptied")
+EMPTIED = "(emptied by the game)"
+# Keys that are settings or counters; every other key is an item's purchase state.
+NOT_ITEMS = {"GDPR", "SceneType", "Version5", "isEmptying", "isFish", "isLog", "isTunnel", "isZipLine",
+             "isreviewed", "level", "resetStore", "coinsInGame", "hammers", "levelWorld", "level_count",
+             "randomPrices", "sound", "vibration", "world", EMPTIED}
+
+
+def rows_checksum(rows, emptied):
+    """The store's checksum of its rows {bytes key: int} (FNV-1a over length, key, value)."""
+    h = 1469598103934665603
+    mask = (1 << 64) - 1
+
+    def mix(data):
+        nonlocal h
+        for byte in data:
+            h = ((h ^ byte) * 1099511628211) & mask
+    for k in sorted(rows):
+        mix(struct.pack("<I", len(k)))
+        mix(k)
+        mix(struct.pack("<I", rows[k] & 0xffffffff))
+    mix(b"\x01" if emptied else b"\x00")
+    x = (h ^ (h >> 32)) & 0xffffffff
+    return x - (1 << 32) if x >= 1 << 31 else x
+
+
+def header_fault(path):
+    """True when the file format versions (header bytes 18, 19) make the file unwritable."""
+    with open(path, "rb") as f:
+        h = f.read(20)
+    return len(h) == 20 and h[:16] == b"SQLite format 3\0" and not (h[18] in (1, 2) and h[19] in (1, 2))
+
+
+def progress(rows):
+    """How far a save has come: world, level, items bought, coins (as the game compares them)."""
+    items = sum(max(0, v) for k, v in rows.items() if k not in NOT_ITEMS)
+    return (max(0, rows.get("world", 0)), max(0, rows.get("level", 0)), items, max(0, rows.get("coinsInGame", 0)))
+
 
 def intact_level(files, tmp):
     """The stored level of a save made of files {name: path} (the file, its log), or None if
@@ -60,11 +99,21 @@ def intact_level(files, tmp):
                              " OR value < -2147483648 OR value > 2147483647").fetchone()[0]
             if extra or bad:
                 return None
-            rows = dict(db.execute("SELECT key, value FROM prefs"))
+            if header_fault(db_path):
+                return None
+            db.text_factory = bytes
+            raw = dict(db.execute("SELECT key, value FROM prefs"))
+            emptied = raw.pop(CHECKSUM_KEYS[1], None) is not None
+            stored_sum = raw.pop(CHECKSUM_KEYS[0], None)
+            if stored_sum is not None and stored_sum != rows_checksum(raw, emptied):
+                return None
+            rows = {k.decode("utf-8", "replace"): v for k, v in raw.items()}
+            if emptied:
+                rows[EMPTIED] = 1
             return rows
         finally:
             db.close()
-    except sqlite3.DatabaseError:
+    except (sqlite3.DatabaseError, UnicodeDecodeError):  # an error message may quote damaged bytes
         return None
     finally:
         shutil.rmtree(d, ignore_errors=True)
@@ -274,7 +323,36 @@ VALUE_EDITS = [
     ("CREATE INDEX i ON prefs(value)", "an extra index"),
     ("DROP TABLE prefs; CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)", "wrong columns"),
     ("DROP TABLE prefs", "no prefs table"),
+    ("DELETE FROM prefs", "emptied table"),
+    ("DELETE FROM prefs WHERE key = 'level'", "level row deleted"),
 ]
+
+
+def marker_flip(d, rng, outside):
+    """One bit of the layout marker's stored value, in the file's own bytes: 1 becomes 0."""
+    p = os.path.join(d, MAIN)
+    b = bytearray(open(p, "rb").read())
+    # The record header's serial types: text of 8 bytes (29), then the constant 1 (9).
+    i = b.find(b"\x1d\x09Version5")
+    if i < 0:
+        return None
+    b[i + 1] ^= 1
+    open(p, "wb").write(b)
+    return "value: layout marker 1 -> 0 (one bit in the file)"
+
+
+def format_version(target):
+    """The header's write (18) or read (19) version raised: the file reads well, and cannot be written."""
+    def apply(d, rng, outside):
+        p = os.path.join(d, target)
+        if not os.path.isfile(p) or os.path.getsize(p) < 100:
+            return None
+        at = rng.choice([18, 19])
+        b = bytearray(open(p, "rb").read())
+        b[at] = rng.choice([3, 6, 0x82])
+        open(p, "wb").write(b)
+        return "%s: header byte %d = %d" % (target, at, b[at])
+    return apply
 
 
 def value_edit(d, rng, outside):
@@ -319,6 +397,11 @@ KINDS = [
     (2, "clean", missing([MAIN]), "missing save"),
     (1, "clean", missing([MAIN, BAK]), "missing save and backup"),
     (1, "clean", several(missing([MAIN]), file_damage(BAK)), "missing save, damaged backup"),
+    (4, "clean", format_version(MAIN), "unwritable save"),
+    (2, "clean", several(file_damage(MAIN), format_version(BAK)), "damaged save, unwritable backup"),
+    (3, "clean", sql_edit("DELETE FROM prefs", "emptied table"), "emptied table"),
+    (3, "clean", marker_flip, "layout marker flipped"),
+    (4, "full", lambda d, rng, o: "full disk", "full disk"),
     (2, "readonly", file_damage(MAIN), "read-only folder, damaged save"),
     (1, "readonly", lambda d, rng, o: "read-only folder", "read-only folder"),
 ]
@@ -341,18 +424,24 @@ def make_read_only(d):
 
 
 def expected_progress(d, tmp):
-    """(rows of the best intact copy, its name) in the order the store tries them."""
+    """(rows of the copy the store must use, its name): the save when intact and not behind a
+    backup (unless the game emptied it), else the intact backup with the most progress."""
     main = intact_level({MAIN: os.path.join(d, MAIN), WAL: os.path.join(d, WAL)}, tmp) \
         if os.path.isfile(os.path.join(d, MAIN)) and not os.path.islink(os.path.join(d, MAIN)) else None
-    if main is not None:
-        return main, MAIN
+    backups = []
     for b in (BAK, BAK1):
         p = os.path.join(d, b)
         if os.path.isfile(p) and not os.path.islink(p):
             rows = intact_level({MAIN: p}, tmp)
             if rows is not None:
-                return rows, b
-    return {}, None
+                backups.append((rows, b))
+    best = None
+    for rows, b in backups:
+        if best is None or progress(rows) > progress(best[0]):
+            best = (rows, b)
+    if main is not None and (EMPTIED in main or best is None or progress(main) >= progress(best[0])):
+        return main, MAIN
+    return best if best else ({}, None)
 
 
 def run_variant(args, base_dirs, kind, rng, tmp, outside):
@@ -360,6 +449,9 @@ def run_variant(args, base_dirs, kind, rng, tmp, outside):
     d = tempfile.mkdtemp(dir=tmp)
     shutil.rmtree(d)
     shutil.copytree(base_dirs["crashed" if base == "crashed" else "clean"], d, symlinks=True)
+    if base == "full" and not base_dirs["can_mount"]:
+        shutil.rmtree(d, ignore_errors=True)
+        return None
     what = damage(d, rng, outside)
     if what is None:
         shutil.rmtree(d, ignore_errors=True)
@@ -373,7 +465,17 @@ def run_variant(args, base_dirs, kind, rng, tmp, outside):
     if read_only:
         make_read_only(d)
     outside_before = open(outside, "rb").read()
+    full = base == "full"
     cmd = [args.bin, "--bot", "perfect", "--levels", "1", "--frames", "20000", "--data-dir", d, "--report", "json"]
+    if full:
+        # The folder on a file system of its own with little or no room left, copied back after.
+        used = sum(os.path.getsize(os.path.join(d, n)) for n in os.listdir(d)) // 1024
+        slack = rng.choice([0, 4, 8, 16, 32, 64, 128])
+        script = ('mount -t tmpfs -o size=%dk tmpfs "$1" && cp -a "$2/." "$1/" && "$3" --bot perfect --levels 1'
+                  ' --frames 20000 --data-dir "$1" --report json; rc=$?; rm -rf "$2"/* && cp -a "$1/." "$2/"; exit $rc')
+        mnt = tempfile.mkdtemp(dir=tmp)
+        cmd = ["unshare", "-rm", "sh", "-c", script % (used + 8 + slack), "sh", mnt, d, args.bin]
+        what += " (%d KiB free)" % (slack + 8)
     t0 = time.time()
     try:
         p = subprocess.run(cmd, capture_output=True, timeout=60,
@@ -394,7 +496,8 @@ def run_variant(args, base_dirs, kind, rng, tmp, outside):
     except (ValueError, IndexError):
         report = None
         problems.append("no report")
-    if len(lines) > 1:
+    # A full disk may say that saving stopped, that it works again, and what was not saved.
+    if len(lines) > (3 if full else 1):
         problems.append("%d lines: %s" % (len(lines), " | ".join(lines)))
     if any(not l.startswith("store: ") for l in lines):
         problems.append("a line not from the store: " + lines[0])
@@ -413,6 +516,19 @@ def run_variant(args, base_dirs, kind, rng, tmp, outside):
             problems.append("the wipe kept no copy of %s" % source)
     elif stored is not None and stored < level:
         problems.append("stored level %s, but %s held %d" % (stored, source, level))
+    # Written after opening: what the run reports is on disk (a save that opened but cannot be
+    # written would hold less), unless the disk is full or the folder read-only.
+    if report and not read_only:
+        on_disk = intact_level({MAIN: os.path.join(d, MAIN), WAL: os.path.join(d, WAL)}, tmp)
+        disk_level = on_disk.get("level", 0) if on_disk is not None else None
+        if disk_level is None:
+            problems.append("the save left behind is not intact")
+        elif full:
+            if disk_level < level:
+                problems.append("the full disk lost progress: %s on disk, %s held %d" % (disk_level, source, level))
+        elif disk_level != stored or report.get("unsaved_changes", 0) != 0:
+            problems.append("reported level %s with %s unsaved changes, %s on disk" %
+                            (stored, report.get("unsaved_changes"), disk_level))
 
     # Nothing lost: what the store may rewrite is an intact save in use, an intact backup (a
     # newer generation replaces it), the index and the event log; anything else must still be
@@ -454,8 +570,10 @@ def make_bases(args, tmp):
             break
     levels = {b: intact_level({MAIN: os.path.join(d, MAIN), WAL: os.path.join(d, WAL)}, tmp)["level"]
               for b, d in (("clean", clean), ("crashed", crashed))}
-    levels["readonly"] = levels["clean"]
-    return {"clean": clean, "crashed": crashed, "levels": levels}
+    levels["readonly"] = levels["full"] = levels["clean"]
+    can_mount = subprocess.run(["unshare", "-rm", "sh", "-c", "mount -t tmpfs -o size=64k tmpfs \"$1\"", "sh", tmp],
+                               capture_output=True).returncode == 0
+    return {"clean": clean, "crashed": crashed, "levels": levels, "can_mount": can_mount}
 
 
 def main():

@@ -123,8 +123,9 @@ def passenger_parts(name, shirt, skin):
     if head:
         parts.append(P("Head", SPHERE, [0, 1.08, 0], [0.38, 0.38, 0.38], skin))
     arm_x = max(0.3, torso_w * 0.6)
-    parts += [P("ArmL", CAPSULE, [-arm_x, 0.62, 0], [0.14, 0.3, 0.14], shirt),
-              P("ArmR", CAPSULE, [arm_x, 0.62, 0], [0.14, 0.3, 0.14], shirt)]
+    # Each arm turns at its shoulder, so raised it reaches over the head (and holds a zip line).
+    parts += [group("ArmL", [P("Arm", CAPSULE, [0, -0.3, 0], [0.14, 0.3, 0.14], shirt)], pos=[-arm_x, 0.92, 0]),
+              group("ArmR", [P("Arm", CAPSULE, [0, -0.3, 0], [0.14, 0.3, 0.14], shirt)], pos=[arm_x, 0.92, 0])]
     return parts + extra
 
 

@@ -293,11 +293,15 @@ templates.append(passenger_template("Passenger_CoinBagBlue", "#3f7fd9", "#d9a47c
 
 # Effects.
 templates += [
-    obj("FX_Splash", [comp("ParticleSystem", duration=0.4, loop=False, playOnAwake=True, rateOverTime=0, burstCount=28,
-                           maxParticles=40, startSpeedMin=2.5, startSpeedMax=5.0, lifetime=0.9, startSize=0.45,
+    # Spray up from the water where a passenger falls in, and rings spreading from the spot.
+    obj("FX_Splash", [comp("ParticleSystem", duration=0.4, loop=False, playOnAwake=True, rateOverTime=0, burstCount=36,
+                           maxParticles=48, startSpeedMin=3.0, startSpeedMax=6.0, lifetime=0.9, startSize=0.55,
                            endSize=0.15, startColor=[1, 1, 1, 1], endColor=[0.8, 0.95, 1, 0], gravity=9,
-                           direction=[0, 1, 0], spreadAngle=35, seed=11),
-                      comp("PooledEffect", lifetime=1.5)], tag="Splash"),
+                           direction=[0, 1, 0], spreadAngle=30, shapeRadius=0.3, seed=11),
+                      comp("PooledEffect", lifetime=1.5)], tag="Splash", children=[
+        obj("Ripple%d" % i, [mesh(TORUS, color=[1, 1, 1, 0.85]),
+                             comp("WaterRipple", duration=1.0, endScale=4.5 - i, delay=0.2 * i)],
+            pos=[0, 0.06, 0], scale=[0.9, 0.12, 0.9]) for i in range(3)]),
     obj("FX_Hit", [comp("ParticleSystem", duration=0.3, loop=False, playOnAwake=True, rateOverTime=0, burstCount=12,
                         maxParticles=16, startSpeedMin=1.5, startSpeedMax=3.0, lifetime=0.5, startSize=0.25,
                         endSize=0.05, startColor=[1, 0.9, 0.2, 1], endColor=[1, 0.3, 0.1, 0], gravity=0, seed=5)]),
@@ -493,14 +497,21 @@ templates += [
 
 # Lane geometry: ships are created at the spawner, sail along z to the destination line, then
 # follow the lane past the jump area and shrink away at its third waypoint.
-SPAWN = [13.0, 0.0, -42.0]
-DEST_Z = -20.0
-LANE = [[13.0, 0, DEST_Z], [7.0, 0, -6.0], [-7.0, 0, -5.0], [-16.0, 0, -14.0], [-24.0, 0, -26.0]]
-PLANE1 = [[13.0, 0, DEST_Z], [7.5, 2.5, -6.2], [-7.0, 3.0, -5.2], [-16.0, 6.0, -12.0], [-24.0, 10.0, -22.0]]
-PLANE2 = [[13.0, 0, DEST_Z], [6.5, 1.8, -5.6], [-6.5, 2.2, -4.6], [-15.0, 5.0, -13.0], [-22.0, 9.0, -26.0]]
-OBSTACLE_PATH = [[16.0, 0, DEST_Z], [6.0, 0, -4.4], [-6.0, 0, -4.3], [-16.0, 0, -7.0]]
-OBSTACLE_SPAWN = [16.0, 0.0, -34.0]
-JUMP_AREA = [1.0, 0.0, -5.3]
+SPAWN = [5.4, 0.0, -42.0]
+DEST_Z = -12.0
+# The lane crosses in front of the dock inside the view's width, almost straight (the handles at
+# its second point follow the line from the destination to the third): a ship that can be boarded
+# is whole on screen from its first passenger to its last, and shrinks away at the right edge.
+LANE = [[5.4, 0, DEST_Z], [4.8, 0, -7.6], [-4.6, 0, -7.1], [-10.0, 0, -12.0], [-15.0, 0, -20.0]]
+PLANE1 = [[5.4, 0, DEST_Z], [4.8, 2.2, -7.7], [-4.6, 2.8, -7.2], [-10.0, 6.0, -12.0], [-15.0, 10.0, -20.0]]
+PLANE2 = [[5.4, 0, DEST_Z], [4.6, 1.6, -7.4], [-4.4, 2.0, -6.8], [-9.5, 5.0, -12.0], [-14.0, 9.0, -22.0]]
+# Obstacles drift on their own lane, nearer the dock than the ships' one: they come in beside
+# the ships (outside them, so the two never cross) and turn in front of the dock after them.
+OBSTACLE_PATH = [[7.0, 0, DEST_Z], [5.2, 0, -5.4], [-4.2, 0, -5.4], [-10.0, 0, -8.0]]
+OBSTACLE_SPAWN = [7.0, 0.0, -34.0]
+JUMP_AREA = [1.5, 0.0, -5.6]
+# The line the zip-line queue hangs along (the queue's front, across the lane).
+ZIP_X = 0.8
 
 sounds_root = obj("Audio", [comp("SoundManager", mixer="@Audio/Mixer",
                                  audioSouces=["@Audio/" + s[0] for s in SOUNDS])],
@@ -515,25 +526,23 @@ environment = obj("Environment", [comp("SceneSettings", skybox="#Mat_Sky", fog=T
 # The dock travels with the player from level to level.
 dock_model = [
     obj("Dock", [mesh(COMPOSITE, "#Mat_Dock")], children=[
-        part("Deck", BOX, [-1.6, 0.8, -0.2], [6.4, 0.3, 6.4]),
-        part("Walk", BOX, [-3.6, 0.8, 5.0], [2.0, 0.3, 4.0]),
-        part("Post1", CYLINDER, [1.5, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
+        part("Deck", BOX, [-0.9, 0.8, 2.0], [7.8, 0.3, 10.8]),
+        part("Walk", BOX, [-3.6, 0.8, 8.8], [2.0, 0.3, 3.0]),
+        part("Post1", CYLINDER, [2.8, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         part("Post2", CYLINDER, [-1.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         part("Post3", CYLINDER, [-4.6, 0.2, -3.2], [0.3, 1.2, 0.3], material="#Mat_DockDark"),
         # Plank seams, and a rope along the front between the posts.
-    ] + [part("Seam%d" % i, BOX, [-1.6, 0.955, -3.0 + 0.8 * i], [6.4, 0.012, 0.05], material="#Mat_DockDark")
-         for i in range(8)] + [
-        part("SeamWalk%d" % i, BOX, [-3.6, 0.955, 3.4 + 0.8 * i], [2.0, 0.012, 0.05], material="#Mat_DockDark")
-        for i in range(4)] + [
+    ] + [part("Seam%d" % i, BOX, [-0.9, 0.955, -3.0 + 0.8 * i], [7.8, 0.012, 0.05], material="#Mat_DockDark")
+         for i in range(14)] + [
         part("Rope", CYLINDER, [-3.1, 1.3, -3.2], [0.06, 1.5, 0.06], color=hexc("#d9c39a"), rot=[0, 0, 90]),
     ]),
-    obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[6.4, 0.3, 6.4])],
-        pos=[-1.6, 0.8, -0.2]),
+    obj("DockFloor", [comp("BoxCollider", isTrigger=False, center=[0, 0, 0], size=[7.8, 0.3, 10.8])],
+        pos=[-0.9, 0.8, 2.0]),
 ]
 
 
 # On the back of the dock, in view and clear of the queue and the landing spot.
-ELEMENT_SPOTS = [[1.0, 0.95, 2.4], [-0.1, 0.95, 2.75], [-2.1, 0.95, 2.5]]
+ELEMENT_SPOTS = [[2.2, 0.95, 0.2], [2.2, 0.95, 2.4], [-0.9, 0.95, 2.9]]
 
 
 def element(name, colour, spot, path):
@@ -561,30 +570,21 @@ def world_scene(name, water, sand, grass, top, bottom, fog, rock, world=None, ex
                            tunnel=path + "/Tunnel", _elementUnlocker=path + "/Elements",
                            sign=path + "/Booth/Sign", sign_zip=path + "/ZipLine/Sign")], children=[
         part("Water", PLANE, [0, -0.05, -12], [120, 1, 60], color=hexc(water)),
-        part("Beach", BOX, [-8, -0.2, 11], [50, 0.6, 16], color=hexc(sand)),
-        part("Grass", BOX, [-8, 0.15, 17], [50, 0.4, 8], color=hexc(grass)),
+        part("Beach", BOX, [-8, -0.2, 16], [50, 0.6, 16], color=hexc(sand)),
+        part("Grass", BOX, [-8, 0.15, 22], [50, 0.4, 8], color=hexc(grass)),
         part("Rock1", SPHERE, [-14, 0.2, -12], [3, 1.6, 2.4], color=hexc(rock)),
         part("Rock2", SPHERE, [18, 0.1, -8], [2.2, 1.2, 2.0], color=hexc(rock)),
         # The ticket booth, with the sign that counts the passengers still to go.
         obj("Booth", [mesh(COMPOSITE, color=hexc("#d35454"))], pos=[-1.2, 0.95, 0.9], rot=[0, 180, 0],
             scale=[0.7, 0.7, 0.7], children=[
-            part("Hut", BOX, [0, 0.6, 0], [1.6, 1.2, 1.4], color=hexc("#f4f1e8")),
-            part("Window", BOX, [0, 0.75, -0.71], [1.0, 0.5, 0.04], color=hexc("#6fc3e8")),
-            part("Roof", WEDGE, [0, 1.5, 0], [2.0, 0.6, 1.8], color=hexc("#d35454")),
+        ] + worlds.booth_parts(world if world is not None else 0) + [
             part("Board", BOX, [0, 2.35, 0], [1.3, 0.6, 0.1], color=hexc("#2d3e50")),
             obj("Sign", [comp("Text", text="", fontSize=30, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
                 pos=[0, 2.35, 0]),
         ]),
-        obj("ZipLine", [mesh(COMPOSITE, color=hexc("#5b3a1e"))], active=False, children=[
-            part("PoleDock", CYLINDER, [0.4, 2.2, -2.8], [0.2, 2.2, 0.2], color=hexc("#5b3a1e")),
-            part("PoleWater", CYLINDER, [1.4, 1.6, -7.6], [0.2, 1.6, 0.2], color=hexc("#5b3a1e")),
-            part("Cable", BOX, [0.9, 3.6, -5.2], [0.05, 0.05, 4.9], color=hexc("#333333"), rot=[-14, 11, 0]),
-            part("Board", BOX, [0.4, 4.7, -2.8], [1.2, 0.55, 0.1], color=hexc("#2d3e50")),
-            obj("Sign", [comp("Text", text="", fontSize=30, color=hexc("#ffe45c"), bold=True, raycastTarget=False)],
-                pos=[0.4, 4.7, -2.8]),
-        ]),
-        # The tunnel: an arch over the lane just past the jump area, where the camera sees it.
-        worlds.tunnel(rock),
+        obj("ZipLine", [mesh(COMPOSITE, color=hexc("#5b3a1e"))], active=False, children=worlds.zip_line(ZIP_X)),
+        # The tunnel: a bridge over the ships' way in, where they come through it into view.
+        worlds.tunnel(rock, world),
         obj("Elements", [comp("ElementsUnlocks", _elemntItem=items)],
             children=[m for m, _ in built] + [sh for _, sh in built]),
     ] + list(extra))
@@ -598,28 +598,36 @@ paths = obj("Paths", children=[
     obj("ShipDestination", pos=[SPAWN[0], 0, DEST_Z]),
     # Where fish leap: on the obstacle lane, just before the jump area.
     obj("FishPoint", [comp("BoxCollider", isTrigger=True, center=[0, 0.5, 0], size=[1.2, 2.0, 2.0]),
-                      comp("Rigidbody", isKinematic=True, useGravity=False)], tag="FishPoints", pos=[3.2, 0, -4.4]),
+                      comp("Rigidbody", isKinematic=True, useGravity=False)], tag="FishPoints", pos=[2.8, 0, -4.62]),
 ])
 
 dock = obj("DockPlay", children=dock_model + [
     obj("PersonGenerator", [comp("PersonGenerator", personCoinToGenerate=["#Passenger_CoinBag", "#Passenger_CoinBagBlue"],
-                                 personOffset=0.9, turnAtNumber=4, intialPessengerCount=10, timeNeededToJump=0.2,
-                                 zipOffset=[-0.25, 0, 0.3], turnAtNumberZip=4, intialPessengerCountZip=10,
+                                 personOffset=0.8, turnAtNumber=4, intialPessengerCount=10, timeNeededToJump=0.2,
+                                 # On zip-line levels the queue hangs from the cable, in one line
+                                 # from the dock's front towards the camera.
+                                 zipOffset=[0, 0.35, 0.8], turnAtNumberZip=0, intialPessengerCountZip=8,
                                  jumpArea="@DockPlay/JumpAreas/JumpArea", jumpAreaZip="@DockPlay/JumpAreas/JumpAreaZip")],
-        pos=[0.6, 0.95, -2.4], rot=[0, 0, 0]),
+        pos=[0.8, 0.95, -2.4], rot=[0, 0, 0]),
     # The player listens on both jump areas: their colliders belong to its body, so their trigger
     # events reach it whichever of the two is switched on.
     obj("JumpAreas", [comp("Player", regularMaterial="#Mat_ShipRegular", canHoldMaterial="#Mat_ShipCanHold"),
                       comp("Rigidbody", isKinematic=True, useGravity=False)], pos=JUMP_AREA, children=[
-        obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
+        obj("JumpArea", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[4.6, 5.0, 3.6]),
                          comp("JumpArea")]),
-        obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[5.0, 5.0, 3.6]),
+        obj("JumpAreaZip", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[4.6, 5.0, 3.6]),
                             comp("JumpArea")], active=False),
     ]),
+    # The mark on the water where ships are boarded: its colour says whether a hold boards now.
+    obj("JumpAreaMarker", [comp("JumpAreaMarker", ring="@DockPlay/JumpAreaMarker/Ring", fill="@DockPlay/JumpAreaMarker/Fill")],
+        pos=[JUMP_AREA[0], 0.04, -6.4], children=[
+            part("Fill", CYLINDER, [0, 0, 0], [4.4, 0.02, 2.4], color=[1, 1, 1, 0.15]),
+            part("Ring", TORUS, [0, 0.02, 0], [5.0, 0.25, 2.9], color=[1, 1, 1, 0.45]),
+        ]),
     obj("TutorialZone", [comp("BoxCollider", isTrigger=True, center=[0, 1.5, 0], size=[8.0, 5.0, 4.0]),
                          comp("Tutorial")], pos=JUMP_AREA, active=False),
     # Landing spots are this point + (0 to 4, 0, -2 or -1): all of them on the deck.
-    obj("GroundZone", pos=[-3.5, 0.95, 1.0]),
+    obj("GroundZone", pos=[-3.5, 0.95, 1.4]),
     obj("ZipIndicator", [comp("ParticleSystem", duration=1.0, loop=True, playOnAwake=True, rateOverTime=14,
                               burstCount=0, maxParticles=40, startSpeedMin=0.4, startSpeedMax=0.9, lifetime=0.9,
                               startSize=0.25, endSize=0.05, startColor=[0.5, 1, 0.5, 0.9], endColor=[0.5, 1, 0.5, 0],
@@ -629,13 +637,15 @@ dock = obj("DockPlay", children=dock_model + [
 ])
 
 kill = [
-    obj("KillZone", pos=[0.8, -0.7, -4.2]),
-    obj("KillZone2", pos=[2.5, 2.5, -4.5]),
-    obj("KillZone3", pos=[3.5, -0.7, -3.8]),
+    # A miss lands in the open water of the lane, where the ship would have been; a hit is thrown
+    # up over the obstacle lane and falls beside it.
+    obj("KillZone", pos=[1.0, -0.25, -6.3]),
+    obj("KillZone2", pos=[1.4, 2.6, -4.6]),
+    obj("KillZone3", pos=[2.4, -0.25, -4.1]),
 ]
 
 slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0], size=[8, 4, 8]),
-                            comp("SlowDownShips")], pos=[10.5, 0, -13.0])
+                            comp("SlowDownShips")], pos=[6.0, 0, -17.0])
 
 ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]["boatTemplates"],
                                    gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
@@ -649,7 +659,7 @@ fever_gen = obj("FeverGenerator", pos=[SPAWN[0], 0.0, DEST_Z - 5.0])
 
 # One ambient effect per scene, named after it: the world generator shows the one that matches.
 AMBIENT_SCENES = ["Scene_World0", "Scene_World1", "Scene_World2", "Scene_Bonus"]
-CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [-2.0, 8.0, 10.0], [26.0, 170.0, 0], 64
+CAMERA_POS, CAMERA_ROT, CAMERA_FOV = [1.2, 14.0, 9.0], [45.0, 180.0, 0], 70
 camera_rig = obj("CameraRig", [
     comp("CinematicCamera", newCamOffset=NEW_CAM_OFFSET, objectToOffset=[
         "@Paths", "@DockPlay", "@KillZone", "@KillZone2", "@KillZone3", "@SlowDownZone",
@@ -657,16 +667,19 @@ camera_rig = obj("CameraRig", [
     comp("Animator", enabled=False, states=[{"name": "CameraNextLevel", "clip": "#Anim_CameraNextLevel"}],
          entryState="CameraNextLevel"),
 ], children=[
-    # Framed so that the lane's far stretch (where ships come in), the jump area with the whole
-    # arc of a jump, and the queue's row and turn are all in view on a 9:16 screen; taller screens
-    # keep that width (fitAspect).
+    # Looking down over the dock from behind the queue: the ships' way in down the left, the lane
+    # crossing in front of the dock with the jump area at the middle, the whole arc of a jump and
+    # the queue below it, on a 9:16 screen. Taller screens keep that width and that bottom edge
+    # (fitAspect, fitPivot 0) and open more water and sky above.
     obj("Main Camera", [comp("Camera", fieldOfView=CAMERA_FOV, nearClip=0.3, farClip=200, clearColor=hexc("#9fd8f0"),
-                             fitAspect=9 / 16)],
+                             fitAspect=9 / 16, fitPivot=0.0)],
         # The camera carries the view's rotation; the rig stays square to the world, so that its
         # clip's offset is a world offset.
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[
-            obj("HudKeys", pos=[-2.4, 4.2, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
-            obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False)
+            # Where a taken key flies: under the HUD's key row (top right) on a 9:16 screen.
+            obj("HudKeys", pos=[2.4, 4.6, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
+            obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False,
+                                         children=worlds.ambient_sky(w))
                                      for w, n in enumerate(AMBIENT_SCENES)])]),
 ], pos=CAMERA_POS)
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: one scene with its time, input, randomness and systems, stepped a frame at a time.
 #include <cstdint>
+#include <utility>
 
 #include "engine/anim/AnimSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -44,11 +45,20 @@ class Engine {
   SocialSdk* social = nullptr;
   Browser* browser = nullptr;
 
+  // Asks the front end to copy the save to lasting storage once this frame has committed (a
+  // level's end, a purchase): a front end whose store lasts as it commits ignores it.
+  void requestSave() { saveRequested_ = true; }
+  // True once after requestSave; the front end takes it after the frame.
+  bool takeSaveRequest() { return std::exchange(saveRequested_, false); }
+
   // One frame of 1 / targetFrameRate s of real time, in the engine's fixed order.
   void step();
   void step(int frames) {
     for (int i = 0; i < frames; ++i) step();
   }
+
+ private:
+  bool saveRequested_ = false;
 };
 
 }  // namespace eng

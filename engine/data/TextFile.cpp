@@ -34,9 +34,14 @@ bool readAll(int fd, char* p, size_t n, size_t& got) {
   return true;
 }
 
+std::string tooLarge(size_t maxBytes) {
+  return maxBytes >= (size_t{1} << 20) ? "is larger than " + std::to_string(maxBytes >> 20) + " MiB"
+                                       : "is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
 }  // namespace
 
-bool readTextFile(const std::string& file, std::string& text, std::string& error) {
+bool readTextFile(const std::string& file, std::string& text, std::string& error, size_t maxBytes) {
   text.clear();
   const auto fail = [&](const std::string& why) {
     error = oneLine(file) + ": " + why;
@@ -50,8 +55,7 @@ bool readTextFile(const std::string& file, std::string& text, std::string& error
   if (::fstat(f.fd, &st) != 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
   if (S_ISDIR(st.st_mode)) return fail("is a directory, not a file");
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    if (static_cast<unsigned long long>(st.st_size) > kMaxTextFileBytes)
-      return fail("is larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB");
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return fail(tooLarge(maxBytes));
     text.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     if (!readAll(f.fd, text.data(), text.size(), got))
@@ -62,8 +66,9 @@ bool readTextFile(const std::string& file, std::string& text, std::string& error
   // A pipe, a device or a file that does not know its size (/proc): read in blocks up to the limit.
   size_t used = 0;
   for (;;) {
-    if (used == kMaxTextFileBytes) return fail("is larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB");
-    text.resize(std::min(kMaxTextFileBytes, used + (size_t{64} << 10)));
+    // One byte past the limit tells a file of exactly the limit from a larger one.
+    if (used > maxBytes) return fail(tooLarge(maxBytes));
+    text.resize(std::min(maxBytes + 1, used + (size_t{64} << 10)));
     size_t got = 0;
     if (!readAll(f.fd, text.data() + used, text.size() - used, got))
       return fail(std::string("cannot be read (") + std::strerror(errno) + ")");

@@ -22,15 +22,28 @@ float Camera::verticalFov(float aspect) const {
   return std::clamp(glm::degrees(2.f * pmath::atan(halfWidth / aspect)), 1.f, 179.f);
 }
 
+glm::vec2 Camera::verticalExtent(float aspect) const {
+  const float half = pmath::tan(glm::radians(verticalFov(aspect)) * 0.5f);
+  if (fitAspect <= 0.f || aspect <= 0.f || aspect >= fitAspect) return {-half, half};
+  // The line at fitPivot of the view at fitAspect stays where it is; the rest grows around it.
+  const float base = pmath::tan(glm::radians(std::clamp(fieldOfView, 1.f, 179.f)) * 0.5f);
+  const float pivot = std::clamp(fitPivot, 0.f, 1.f);
+  const float at = -base + 2.f * base * pivot;
+  return {at - 2.f * half * pivot, at + 2.f * half * (1.f - pivot)};
+}
+
 glm::mat4 Camera::projection(float aspect) const {
   const float a = aspect > 1e-6f ? aspect : 1.f;
   const float n = std::max(nearClip, 1e-4f);
   const float fr = std::max(farClip, n * 1.001f);
-  // glm::perspective, with the tangent that is the same everywhere (WorldToScreenPoint reaches the game).
-  const float t = pmath::tan(glm::radians(verticalFov(a)) * 0.5f);
+  // An off-centre perspective (glm::frustum's), from tangents that are the same everywhere
+  // (WorldToScreenPoint reaches the game).
+  const glm::vec2 v = verticalExtent(a);
+  const float halfWidth = 0.5f * (v.y - v.x) * a;
   glm::mat4 m(0.f);
-  m[0][0] = 1.f / (a * t);
-  m[1][1] = 1.f / t;
+  m[0][0] = 1.f / halfWidth;
+  m[1][1] = 2.f / (v.y - v.x);
+  m[2][1] = (v.y + v.x) / (v.y - v.x);
   m[2][2] = -(fr + n) / (fr - n);
   m[2][3] = -1.f;
   m[3][2] = -(2.f * fr * n) / (fr - n);
@@ -67,6 +80,7 @@ void Camera::fields(Fields& f) {
   f("farClip", farClip, {.min = 0.001});
   f("clearColor", clearColor);
   f("fitAspect", fitAspect, {.min = 0});
+  f("fitPivot", fitPivot, {.min = 0, .max = 1});
   f.check(farClip > nearClip, "farClip", "farClip must be greater than nearClip");
 }
 

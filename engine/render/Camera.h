@@ -25,9 +25,17 @@ class Camera : public Behaviour<Camera> {
   // of view so that the view keeps the width it has at this aspect: taller phones see more sky
   // and foreground, never less of the sides.
   float fitAspect = 0.f;
+  // Where the extra height of such a screen goes: the height (0 = the bottom edge, 1 = the top
+  // edge) of the line of the view that stays put. 0.5 widens both ways; 0 keeps the bottom edge
+  // where it is at fitAspect and opens the whole extra height above it (more sky, not more
+  // foreground).
+  float fitPivot = 0.5f;
 
   // The vertical field of view used on a screen of this aspect, degrees.
   float verticalFov(float aspect) const;
+  // The view's bottom and top edges on a screen of this aspect, as tangents of their angles from
+  // the view axis (bottom negative for a centred view).
+  glm::vec2 verticalExtent(float aspect) const;
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projection(float aspect) const;  // aspect = width / height

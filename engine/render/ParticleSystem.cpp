@@ -12,6 +12,8 @@ namespace eng {
 
 namespace {
 constexpr int kMaxPool = 10000;
+// More per second than a full pool can hold at the shortest lifetime is never seen.
+constexpr double kMaxRate = 1e6;
 
 // A unit vector within `halfAngle` degrees of the unit vector `axis`, uniform over the cap.
 glm::vec3 coneDirection(Random& r, const glm::vec3& axis, float halfAngle) {
@@ -107,7 +109,10 @@ void ParticleSystem::simulate(float dt) {
       const float cycle = std::max(duration, 1e-3f);
       const float step = std::min(dt, std::max(cycle - cycleTime_, 0.f));
       cycleTime_ += dt;
-      emitCarry_ += std::max(rateOverTime, 0.f) * step;
+      emitCarry_ += std::clamp(rateOverTime, 0.f, static_cast<float>(kMaxRate)) * step;
+      // Never more than a pool's worth owed (and never NaN): the cast below stays defined.
+      if (!(emitCarry_ >= 0.f)) emitCarry_ = 0.f;
+      emitCarry_ = std::min(emitCarry_, static_cast<float>(kMaxPool));
       const int n = static_cast<int>(emitCarry_);
       emitCarry_ -= static_cast<float>(n);
       emit(n);
@@ -130,7 +135,7 @@ void ParticleSystem::fields(Fields& f) {
   f("duration", duration, {.min = 0.001});
   f("loop", loop);
   f("playOnAwake", playOnAwake);
-  f("rateOverTime", rateOverTime, {.min = 0});
+  f("rateOverTime", rateOverTime, {.min = 0, .max = kMaxRate});
   f("burstCount", burstCount, {.min = 0, .max = kMaxPool});
   f("maxParticles", maxParticles, {.min = 1, .max = kMaxPool});
   f("startSpeedMin", startSpeedMin);

@@ -110,6 +110,13 @@ class Scene {
   // Changes whenever an object is given a new parent (or none) or is destroyed.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
+  // Templates and live objects never parent across each other: false (with one line) when
+  // child may not go under parent.
+  bool acceptsParent(const GameObject& child, const Transform& parent) const;
+  // The hierarchy's invariants (templates hold templates, live objects hang from live ones, the
+  // lists and indices agree): "" when they hold, else the first fault. Tests run it every frame.
+  std::string checkHierarchy() const;
+
   // Lifecycle hooks the engine's systems use (physics drops contacts of disabled colliders).
   void wake(GameObject& obj);
   void setComponentEnabled(Component& c, bool e);

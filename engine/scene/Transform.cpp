@@ -47,6 +47,7 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p == parent_ || p == this) return;
   if (p && p->IsChildOf(*this)) return;  // would make a cycle
+  if (p && !owner_->scene().acceptsParent(*owner_, *p)) return;
   const bool wasActive = owner_->activeInHierarchy();
   glm::vec3 wp{}, ws{};
   glm::quat wr{};

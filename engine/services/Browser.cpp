@@ -52,12 +52,33 @@ bool isOpenableUrl(const std::string& url) {
     rest = 8;
   else
     return false;
+  if (url.size() > 2048) return false;
+  // Nothing a command line or a quoted argument could take as its own.
   for (const char c : url) {
     const auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
+    if (u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' || c == '>') return false;
   }
   // A host must follow the scheme.
-  return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
+  const size_t hostEnd = url.find_first_of("/?#", rest);
+  const size_t hostSize = (hostEnd == std::string::npos ? url.size() : hostEnd) - rest;
+  return hostSize > 0 && url[rest] != '@' && url[rest] != ':';
+}
+
+std::string fileUrl(const std::string& path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    }
+  }
+  return out;
 }
 
 bool isLocalPage(const std::string& name) {
@@ -77,7 +98,7 @@ LocalBrowser::LocalBrowser(Opener opener, LogSink log, std::string pageRoot)
 bool LocalBrowser::openURL(const std::string& page) {
   const bool local = isLocalPage(page);
   if (!local && !isOpenableUrl(page)) return refuse(log_, page);
-  const std::string url = local && !pageRoot_.empty() ? "file://" + pageRoot_ + "/" + page : page;
+  const std::string url = local && !pageRoot_.empty() ? fileUrl(pageRoot_ + "/" + page) : page;
   if (!opener_) {
     log_("browser: no browser to open " + url);
     return false;

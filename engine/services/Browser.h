@@ -9,9 +9,13 @@ namespace eng {
 
 using LogSink = std::function<void(const std::string&)>;
 
-// True for an http:// or https:// address (scheme in any case) with a host, and no spaces or
-// control characters anywhere.
+// True for an http:// or https:// address (scheme in any case) with a host, at most 2,048 bytes,
+// and no spaces, control characters, quotes, backslashes or angle brackets anywhere. The one
+// filter of every place that opens an address.
 bool isOpenableUrl(const std::string& url);
+// The file:// address of an absolute path, every byte but unreserved ones and '/' percent-encoded
+// (a '#', '?' or space in an install path would otherwise point elsewhere).
+std::string fileUrl(const std::string& path);
 // A page shipped with the game, named by its bare file name: letters, digits, '-', '_' and one
 // ".html" at the end (no folders, so it cannot leave the game's data).
 bool isLocalPage(const std::string& name);

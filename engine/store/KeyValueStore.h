@@ -25,6 +25,9 @@ class KeyValueStore {
   // end), so that it stays short.
   virtual void checkpoint() {}
 
+  // Changes that could not be persisted so far (0 for a store that keeps nothing on disk).
+  virtual int unsavedChanges() const { return 0; }
+
   // Every key with its value, in byte order of the keys.
   virtual std::vector<std::pair<std::string, int>> entries() const = 0;
 };

@@ -12,9 +12,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "engine/store/WalCheck.h"
@@ -83,10 +85,16 @@ bool copyFile(const std::string& from, const std::string& to) {
   if (!in) return false;
   std::string err;
   if (!createPrivateFile(to, err)) return false;
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  out << in.rdbuf();
-  out.flush();
-  return static_cast<bool>(out);
+  bool ok;
+  {
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    out.flush();
+    ok = static_cast<bool>(out);
+  }
+  // A part copy (a full disk) is not left behind.
+  if (!ok) ::unlink(to.c_str());
+  return ok;
 }
 
 Db openDb(const std::string& path, int flags, std::string& error, int busyTimeoutMs = 2000) {
@@ -159,11 +167,86 @@ std::string joinLines(std::string text) {
   return text;
 }
 
+bool isOwnKey(std::string_view key) { return key == SqliteStore::ChecksumKey || key == SqliteStore::EmptiedKey; }
+
+// The store's own rows beside the game's.
+struct OwnRows {
+  bool hasChecksum = false;
+  int checksum = 0;
+  bool emptied = false;
+};
+
+// A checksum of the game's rows and the emptied mark, independent of the order they were written in.
+int rowsChecksum(const StoreRows& rows, bool emptied) {
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  for (const auto& [key, value] : rows) {
+    const uint32_t n = static_cast<uint32_t>(key.size());
+    const uint32_t v = static_cast<uint32_t>(value);
+    mix(&n, sizeof n);
+    mix(key.data(), key.size());
+    mix(&v, sizeof v);
+  }
+  const unsigned char mark = emptied ? 1 : 0;
+  mix(&mark, 1);
+  return static_cast<int>(static_cast<uint32_t>(h ^ (h >> 32)));
+}
+
+bool readRows(sqlite3* db, StoreRows& out, std::string& error, OwnRows* own = nullptr) {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  int rc;
+  OwnRows mine;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const auto n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
+    std::string key(k ? k : "", n);
+    if (key == SqliteStore::ChecksumKey) {
+      mine.hasChecksum = true;
+      mine.checksum = sqlite3_column_int(s, 1);
+    } else if (key == SqliteStore::EmptiedKey) {
+      mine.emptied = true;
+    } else {
+      out.emplace(std::move(key), sqlite3_column_int(s, 1));
+    }
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) {
+    error = sqlite3_errmsg(db);
+    return false;
+  }
+  if (own) *own = mine;
+  return true;
+}
+
+// The file format's read and write versions (header bytes 18 and 19) are 1 or 2 in a file this
+// game can write; a larger one makes SQLite open it read-only (or not at all), which integrity
+// checks do not report.
+std::string headerFault(sqlite3* db) {
+  const char* file = sqlite3_db_filename(db, "main");
+  if (!file || !*file) return {};
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[20];
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {};
+  if (std::memcmp(h, "SQLite format 3", 16) != 0) return {};
+  const int write = h[18], read = h[19];
+  if ((write == 1 || write == 2) && (read == 1 || read == 2)) return {};
+  return "its header gives file format versions " + std::to_string(write) + "/" + std::to_string(read) +
+         ", which cannot be written";
+}
+
 // Is this a sound prefs database? Damage is told apart from I/O trouble (busy, permissions),
 // which must not make us move a good file aside.
 Inspection inspect(sqlite3* db) {
   std::string text;
   int rc = SQLITE_OK;
+  if (std::string fault = headerFault(db); !fault.empty()) return {Verdict::Damaged, fault};
   if (!queryText(db, "PRAGMA integrity_check(1)", text, rc)) return fromError(db, rc);
   if (text != "ok") {
     // The report spans lines and names the schema; the log wants one line.
@@ -210,7 +293,24 @@ Inspection inspect(sqlite3* db) {
                  text, rc))
     return fromError(db, rc);
   if (text != "0") return {Verdict::Damaged, text + " rows hold no text key or no 32-bit integer"};
+
+  StoreRows rows;
+  OwnRows own;
+  if (!readRows(db, rows, text, &own)) return {Verdict::Failed, text};
+  if (own.hasChecksum && own.checksum != rowsChecksum(rows, own.emptied))
+    return {Verdict::Damaged, "its rows do not match their checksum"};
   return {};
+}
+
+// Proves that the file can be written: one row changed in a transaction that is rolled back.
+// Nothing reaches the disk. SQLITE_OK, or why not.
+int probeWrite(sqlite3* db) {
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_exec(db, "INSERT OR REPLACE INTO prefs(key, value) VALUES('\x01probe', 0)", nullptr, nullptr,
+                    nullptr);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
 }
 
 // The first n for which path.<tag>-n and its side files are all free.
@@ -249,7 +349,9 @@ bool moveAside(const std::string& path, bool sides, std::string& movedTo, std::s
 int countKeys(sqlite3* db) {
   std::string text;
   int rc = SQLITE_OK;
-  return queryText(db, "SELECT count(*) FROM prefs", text, rc) ? std::atoi(text.c_str()) : 0;
+  return queryText(db, "SELECT count(*) FROM prefs WHERE substr(key, 1, 1) <> char(1)", text, rc)
+             ? std::atoi(text.c_str())
+             : 0;
 }
 
 // Copies src into the (empty) database dst.
@@ -268,35 +370,38 @@ bool copyDatabase(sqlite3* src, sqlite3* dst, std::string& error) {
   return true;
 }
 
+// Builds a new store file beside path (empty, or a copy of from) and renames it into place, so a
+// start killed on the way leaves no file or a whole one, never an empty or table-less one.
+Db createStoreFile(const std::string& path, sqlite3* from, int busyTimeoutMs, std::string& error) {
+  const std::string tmp = path + "-new";
+  const auto removeTmp = [&tmp] {
+    for (const char* side : SideFiles) ::unlink((tmp + side).c_str());
+    ::unlink(tmp.c_str());
+  };
+  removeTmp();
+  if (!createPrivateFile(tmp, error)) return nullptr;
+  bool ok = false;
+  {
+    Db db = openDb(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
+    ok = db && (from ? copyDatabase(from, db.get(), error) && exec(db.get(), "PRAGMA journal_mode=DELETE", error)
+                     : exec(db.get(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", error));
+  }
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "cannot rename " + tmp + ": " + errnoText();
+    ok = false;
+  }
+  removeTmp();
+  return ok ? openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error, busyTimeoutMs) : nullptr;
+}
+
 int step(sqlite3_stmt* s) {
   const int rc = sqlite3_step(s);
   sqlite3_reset(s);
   return rc;
 }
 
-bool readRows(sqlite3* db, std::map<std::string, int, std::less<>>& out, std::string& error) {
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
-    return false;
-  }
-  int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    const auto n = static_cast<size_t>(sqlite3_column_bytes(s, 0));
-    out.emplace(std::string(k ? k : "", n), sqlite3_column_int(s, 1));
-  }
-  sqlite3_finalize(s);
-  if (rc != SQLITE_DONE) {
-    error = sqlite3_errmsg(db);
-    return false;
-  }
-  return true;
-}
-
 // A database of its own at path holding rows; false if it cannot be written whole.
-bool writeSnapshot(const std::string& path, const std::map<std::string, int, std::less<>>& rows,
-                   std::string& error) {
+bool writeSnapshot(const std::string& path, const StoreRows& rows, std::string& error) {
   if (!createPrivateFile(path, error)) return false;
   Db db = openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error);
   if (!db || !exec(db.get(), "BEGIN; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", error))
@@ -310,6 +415,11 @@ bool writeSnapshot(const std::string& path, const std::map<std::string, int, std
   for (auto it = rows.begin(); rc == SQLITE_DONE && it != rows.end(); ++it) {
     sqlite3_bind_text(s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
     sqlite3_bind_int(s, 2, it->second);
+    rc = step(s);
+  }
+  if (rc == SQLITE_DONE) {
+    sqlite3_bind_text(s, 1, SqliteStore::ChecksumKey, -1, SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, rowsChecksum(rows, false));
     rc = step(s);
   }
   sqlite3_finalize(s);
@@ -382,12 +492,13 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
       if (i == p) return false;
     return exists(p);
   };
-  const bool writable = dirWritable && ignored.empty() && (!exists(path) || ::access(path.c_str(), W_OK) == 0);
+  bool writable = dirWritable && ignored.empty() && (!exists(path) || ::access(path.c_str(), W_OK) == 0);
   constexpr int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   constexpr int ro = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
   Db db;
   bool restore = false;
   bool mainDamaged = false;
+  std::string cannotOpen;  // why a sound file could not be opened for writing (a full disk)
 
   if (usable(path)) {
     Inspection main;
@@ -414,10 +525,26 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
       if (writable && wal.bytes > 0 && !wal.damaged()) keptLog = copyFile(path + "-wal", keep);
       db = openDb(path, writable ? rw : ro, error, options.busyTimeoutMs);
       main = db ? inspect(db.get()) : Inspection{Verdict::Failed, error};
-      if (main.verdict == Verdict::Failed && !writable) {
-        // A WAL database in a read-only directory without its index: read the file alone.
+      if (main.verdict == Verdict::Failed) {
+        // A WAL database in a read-only directory without its index, or on a disk too full for
+        // one: read the file alone, and play without saving if that works.
+        const std::string why = main.why;
+        closeUntouched(db);
         db = openDb("file:" + path + "?immutable=1", ro | SQLITE_OPEN_URI, error, options.busyTimeoutMs);
         main = db ? inspect(db.get()) : Inspection{Verdict::Failed, error};
+        if (writable && main.verdict == Verdict::Ok) {
+          cannotOpen = why;
+          writable = false;
+          if (keptLog) ::unlink(keep.c_str());
+          keptLog = false;
+        } else if (writable) {
+          main = {Verdict::Failed, why};
+        }
+      }
+      if (main.verdict == Verdict::Ok && writable) {
+        const int rc = probeWrite(db.get());
+        if ((rc & 0xff) == SQLITE_READONLY)
+          main = {Verdict::Damaged, std::string("it cannot be written: ") + sqlite3_errstr(rc)};
       }
     }
     const auto putLogBack = [&](const std::string& to) {
@@ -448,23 +575,61 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     restore = true;
   }
 
+  // The sound backups and how far each has come, newest first.
+  struct Candidate {
+    std::string path;
+    std::vector<long long> progress;
+  };
+  std::vector<Candidate> candidates;
+  if (options.progress) {
+    for (const std::string& b : {bak, bak1}) {
+      if (!usable(b)) continue;
+      Db bdb = openDb(b, ro, error);
+      StoreRows rows;
+      if (bdb && inspect(bdb.get()).verdict == Verdict::Ok && readRows(bdb.get(), rows, error))
+        candidates.push_back({b, options.progress(rows)});
+      closeUntouched(bdb);
+    }
+  }
+  // A sound store behind a backup lost progress some other way than by the game emptying it
+  // (an emptied table, an old copy put back): the backup with the most progress replaces it.
+  if (!restore && db && writable && !candidates.empty()) {
+    StoreRows rows;
+    OwnRows own;
+    if (readRows(db.get(), rows, error, &own) && !own.emptied) {
+      const std::vector<long long> mine = options.progress(rows);
+      const Candidate* best = nullptr;
+      for (const Candidate& c : candidates)
+        if (c.progress > mine && (!best || c.progress > best->progress)) best = &c;
+      if (best) {
+        closeUntouched(db);
+        std::string moved;
+        if (!moveAside(path, true, moved, error)) return fail(path + " holds less progress than its backup and " + error);
+        notes.push_back(path + " holds less progress than the backup " + baseName(best->path) + "; moved it to " +
+                        baseName(moved));
+        restore = true;
+      }
+    }
+  }
+
   std::vector<std::string> checked;  // backups inspected already
-  std::map<std::string, int, std::less<>> restored;
+  StoreRows restored;
   bool fromBackup = false;
   if (restore) {
     const bool hadBackup = usable(bak) || usable(bak1);
     std::string note;
-    for (const std::string& b : {bak, bak1}) {
+    // The one with the most progress first; of equals, the newer.
+    std::vector<std::string> order = {bak, bak1};
+    if (candidates.size() == 2 && candidates[1].progress > candidates[0].progress) std::swap(order[0], order[1]);
+    for (const std::string& b : order) {
       if (!usable(b)) continue;
       checked.push_back(b);
       Db bdb = openDb(b, ro, error);
       Inspection backup = bdb ? inspect(bdb.get()) : Inspection{Verdict::Failed, error};
       if (backup.verdict == Verdict::Ok) {
         if (writable) {
-          if (!createPrivateFile(path, error)) return fail(error);
-          db = openDb(path, rw, error, options.busyTimeoutMs);
-          if (!db || !copyDatabase(bdb.get(), db.get(), error))
-            return fail("restoring the backup " + b + " failed: " + error);
+          db = createStoreFile(path, bdb.get(), options.busyTimeoutMs, error);
+          if (!db) return fail("restoring the backup " + b + " failed: " + error);
           note = "restored " + std::to_string(countKeys(db.get())) + " keys from the backup " + baseName(b);
         } else if (readRows(bdb.get(), restored, error)) {
           note = "read " + std::to_string(restored.size()) + " keys from the backup " + baseName(b);
@@ -496,7 +661,10 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
     if (backup.verdict == Verdict::Damaged && moveAside(b, false, moved, error))
       notes.push_back("the backup " + baseName(b) + " is damaged (" + backup.why + "); moved it to " + baseName(moved));
   }
-  if (!writable)
+  if (!cannotOpen.empty())
+    notes.push_back("cannot open " + path + " for writing (" + cannotOpen +
+                    "): playing on, but progress will not be saved");
+  else if (!writable)
     notes.push_back(dirWritable ? "cannot write " + path + ": playing on, but progress will not be saved"
                                 : "the data directory " + dir + " is read-only: playing on, but progress will not be saved");
 
@@ -519,9 +687,8 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   }
 
   if (!db) {
-    if (!createPrivateFile(path, error)) return fail(error);
-    db = openDb(path, rw, error, options.busyTimeoutMs);
-    if (!db) return fail(error);
+    db = createStoreFile(path, nullptr, options.busyTimeoutMs, error);
+    if (!db) return fail("cannot create " + path + ": " + error);
   }
 
   std::string mode;
@@ -548,8 +715,16 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
 
   std::unique_ptr<SqliteStore> store(new SqliteStore(db.release(), lockFd, path, std::move(options)));
   lockFd = -1;
-  if (!store->prepare(error) || !store->load(error)) return fail("cannot read " + path + ": " + error);
+  OwnRows own;
+  if (!store->prepare(error) || !readRows(store->db_, store->cache_, error, &own))
+    return fail("cannot read " + path + ": " + error);
   store->keysOnDisk_ = !store->cache_.empty();
+  store->emptied_ = own.emptied;
+  if (!own.hasChecksum && store->keysOnDisk_) {
+    // A save from before the checksum gains one now (retried with the next commit if this fails).
+    store->ownDirty_ = true;
+    store->commit();
+  }
   // A restored store is a new generation worth a backup; so is one whose backup went missing.
   if (fromBackup || !exists(bak)) store->playedIn_ = !store->cache_.empty();
   result.store = std::move(store);
@@ -568,7 +743,7 @@ SqliteStore::~SqliteStore() {
   if (failing_)
     log("store: closing " + path_ + " with " + std::to_string(dirty_.size() + (wipe_ ? 1 : 0)) +
         " unsaved changes");
-  for (sqlite3_stmt* s : {begin_, commit_, rollback_, upsert_, clear_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {begin_, commit_, rollback_, upsert_, clear_, unset_}) sqlite3_finalize(s);
   if (db_) sqlite3_close_v2(db_);
   if (lockFd_ >= 0) ::close(lockFd_);  // releases the data directory
 }
@@ -580,6 +755,7 @@ bool SqliteStore::prepare(std::string& error) {
       {&rollback_, "ROLLBACK"},
       {&upsert_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)"},
       {&clear_, "DELETE FROM prefs"},
+      {&unset_, "DELETE FROM prefs WHERE key = ?1"},
   };
   for (const auto& [stmt, sql] : statements) {
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
@@ -590,14 +766,13 @@ bool SqliteStore::prepare(std::string& error) {
   return true;
 }
 
-bool SqliteStore::load(std::string& error) { return readRows(db_, cache_, error); }
-
 int SqliteStore::GetInt(const std::string& key, int def) const {
   const auto it = cache_.find(key);
   return it == cache_.end() ? def : it->second;
 }
 
 void SqliteStore::SetInt(const std::string& key, int value) {
+  if (isOwnKey(key)) return;
   const auto it = cache_.find(key);
   if (it == cache_.end()) {
     cache_.emplace(key, value);
@@ -618,6 +793,9 @@ void SqliteStore::DeleteAll() {
   cache_.clear();
   dirty_.clear();
   wipe_ = true;
+  // Marked on disk, so that the next open knows why the store holds less than its backups.
+  emptied_ = true;
+  ownDirty_ = true;
 }
 
 // Before the store is emptied, its keys are copied to prefs.sqlite3.wiped-N.
@@ -637,37 +815,67 @@ bool SqliteStore::keepWipedCopy() {
 std::vector<std::pair<std::string, int>> SqliteStore::entries() const { return {cache_.begin(), cache_.end()}; }
 
 bool SqliteStore::commit() {
-  if (readOnly_ || (dirty_.empty() && !wipe_)) return false;
-  int rc = step(begin_);
-  if (rc == SQLITE_DONE && wipe_) rc = step(clear_);
-  for (auto it = dirty_.begin(); rc == SQLITE_DONE && it != dirty_.end(); ++it) {
-    sqlite3_bind_text(upsert_, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, cache_.find(*it)->second);
-    rc = step(upsert_);
-    sqlite3_clear_bindings(upsert_);
+  if (readOnly_ || (dirty_.empty() && !wipe_ && !ownDirty_)) return false;
+  int rc = write();
+  if (rc != SQLITE_DONE && (rc & 0xff) == SQLITE_FULL) {
+    // The log may be what fills the disk: folded into the file and cut, it makes room.
+    truncateJournal();
+    rc = write();
   }
-  if (rc == SQLITE_DONE) rc = step(commit_);
   if (rc != SQLITE_DONE) {
-    const std::string why = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) step(rollback_);
+    const std::string why = sqlite3_errstr(rc);
     // Keep the changes pending; they are retried at the next frame. Said once, not every frame.
     if (!failing_) log("store: cannot save to " + path_ + " (" + why + "); keeping the changes and retrying");
     failing_ = true;
+    truncateJournal();
     return false;
   }
   if (failing_) log("store: saving to " + path_ + " works again");
   failing_ = false;
-  dirty_.clear();
   // A freshly emptied store must not replace the backup of the store it emptied.
-  playedIn_ = !wipe_;
+  if (wipe_)
+    playedIn_ = false;
+  else if (!dirty_.empty())
+    playedIn_ = true;
+  dirty_.clear();
   wipe_ = false;
+  ownDirty_ = false;
   keysOnDisk_ = !cache_.empty();
   backupStale_ = true;
   return true;
 }
 
+// One transaction with every pending change; SQLITE_DONE, or why it was rolled back.
+int SqliteStore::write() {
+  const auto upsert = [this](const char* key, size_t n, int value) {
+    sqlite3_bind_text(upsert_, 1, key, static_cast<int>(n), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, value);
+    const int rc = step(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return rc;
+  };
+  int rc = step(begin_);
+  if (rc == SQLITE_DONE && wipe_) rc = step(clear_);
+  for (auto it = dirty_.begin(); rc == SQLITE_DONE && it != dirty_.end(); ++it)
+    rc = upsert(it->data(), it->size(), cache_.find(*it)->second);
+  if (rc == SQLITE_DONE && emptied_) rc = upsert(EmptiedKey, std::strlen(EmptiedKey), 1);
+  if (rc == SQLITE_DONE && !emptied_ && ownDirty_) {
+    sqlite3_bind_text(unset_, 1, EmptiedKey, -1, SQLITE_STATIC);
+    rc = step(unset_);
+    sqlite3_clear_bindings(unset_);
+  }
+  if (rc == SQLITE_DONE) rc = upsert(ChecksumKey, std::strlen(ChecksumKey), rowsChecksum(cache_, emptied_));
+  if (rc == SQLITE_DONE) rc = step(commit_);
+  if (rc != SQLITE_DONE) {
+    rc = sqlite3_extended_errcode(db_);
+    if (!sqlite3_get_autocommit(db_)) step(rollback_);
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) rc = SQLITE_ERROR;
+  }
+  return rc;
+}
+
 void SqliteStore::truncateJournal() {
-  if (db_ && !failing_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteStore::commitFrame() {
@@ -694,8 +902,21 @@ bool SqliteStore::writeBackup() {
   lastBackup_ = now();
   const std::string bak = backupPath();
   const std::string tmp = bak + "-tmp";
-  ::unlink(tmp.c_str());
-  ::unlink((tmp + "-journal").c_str());
+  const auto removeTmp = [&tmp] {
+    for (const char* side : SideFiles) ::unlink((tmp + side).c_str());
+    ::unlink(tmp.c_str());
+  };
+  removeTmp();
+  std::string which;
+  if (backupsHoldMore(which)) {
+    // Kept until the store has caught up with them (it was emptied or lost rows).
+    // Expected after the game emptied the store (said then); a surprise otherwise.
+    if (!keptBackups_ && !emptied_)
+      log("store: keeping the backups, as " + baseName(which) + " holds more progress than " + path_);
+    keptBackups_ = true;
+    backupStale_ = false;
+    return false;
+  }
   std::string error;
   bool ok = createPrivateFile(tmp, error);
   if (ok) {
@@ -730,12 +951,38 @@ bool SqliteStore::writeBackup() {
   }
   backedUp_ = true;
   if (!ok) {
-    ::unlink(tmp.c_str());
-    log("store: cannot write the backup " + bak + ": " + error);
+    // Nothing of a failed attempt stays behind to fill a full disk further.
+    removeTmp();
+    if (!backupFailing_) log("store: cannot write the backup " + bak + ": " + error + "; retrying later");
+    backupFailing_ = true;
     return false;
   }
+  if (backupFailing_) log("store: writing the backup " + bak + " works again");
+  backupFailing_ = false;
   backupStale_ = false;
+  if (emptied_) {
+    // The backups now hold this store: the mark has served.
+    emptied_ = false;
+    ownDirty_ = true;
+  }
   return true;
+}
+
+bool SqliteStore::backupsHoldMore(std::string& which) const {
+  if (!options_.progress) return false;
+  const std::vector<long long> mine = options_.progress(cache_);
+  for (const std::string& b : {backupPath(), backupPath() + ".1"}) {
+    if (!exists(b) || !notAFile(b).empty()) continue;
+    std::string error;
+    Db bdb = openDb(b, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, error);
+    StoreRows rows;
+    if (bdb && inspect(bdb.get()).verdict == Verdict::Ok && readRows(bdb.get(), rows, error) &&
+        options_.progress(rows) > mine) {
+      which = b;
+      return true;
+    }
+  }
+  return false;
 }
 
 void SqliteStore::log(const std::string& line) const { options_.log(line); }

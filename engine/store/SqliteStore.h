@@ -6,12 +6,15 @@
 // A damaged file found at open is moved aside and the newest good backup (prefs.sqlite3.bak,
 // then the generation before it, prefs.sqlite3.bak.1) is restored, with one line to the log;
 // nothing is deleted. Emptying a store that holds keys copies them aside first (.wiped-N).
+// A file that reads well but cannot be written, or whose rows no longer match their checksum, is
+// damaged too; so is one holding less progress than a backup without having been emptied.
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
 
@@ -24,12 +27,18 @@ using LogSink = std::function<void(const std::string&)>;
 
 class SqliteStore;
 
+using StoreRows = std::map<std::string, int, std::less<>>;
+// How far a player has come, compared element by element (most significant first).
+using ProgressOf = std::function<std::vector<long long>(const StoreRows&)>;
+
 struct SqliteStoreOptions {
   LogSink log;  // empty: stderr
   // Real time for spacing backups; empty: the steady clock. Not game time.
   std::function<std::chrono::steady_clock::time_point()> clock;
   std::chrono::seconds backupInterval{60};
   int busyTimeoutMs = 2000;  // how long a commit waits for another connection's lock
+  // Empty: backups are never compared with the store.
+  ProgressOf progress;
 };
 
 struct SqliteStoreOpenResult {
@@ -45,6 +54,11 @@ class SqliteStore final : public KeyValueStore {
   // The journal is checkpointed past this many pages, and cut back to this size after that.
   static constexpr int WalAutoCheckpointPages = 32;
   static constexpr long JournalSizeLimit = 128 * 1024;
+  // Rows of the store's own beside the game's keys (never seen through entries()): a checksum of
+  // the other rows, and the mark that the game emptied the store (so it may hold less than its
+  // backups). Older saves lack both and gain the checksum at their first open.
+  static constexpr const char* ChecksumKey = "\x01" "checksum";
+  static constexpr const char* EmptiedKey = "\x01" "emptied";
 
   static SqliteStoreOpenResult open(const std::string& dataDir, SqliteStoreOptions options = {});
 
@@ -68,15 +82,18 @@ class SqliteStore final : public KeyValueStore {
   bool healthy() const { return !failing_ && !readOnly_; }
   // The data directory cannot be written: the game plays on, nothing is saved.
   bool readOnly() const { return readOnly_; }
+  // Keys changed in this session whose values are not on disk (failing commits, read-only).
+  int unsavedChanges() const override { return static_cast<int>(dirty_.size()) + (wipe_ ? 1 : 0); }
 
  private:
   SqliteStore(sqlite3* db, int lockFd, std::string path, SqliteStoreOptions options);
   bool prepare(std::string& error);
-  bool load(std::string& error);
   bool commit();
+  int write();
   void truncateJournal();
   bool writeBackup();
   bool keepWipedCopy();
+  bool backupsHoldMore(std::string& which) const;
   void log(const std::string& line) const;
   std::chrono::steady_clock::time_point now() const;
 
@@ -89,8 +106,9 @@ class SqliteStore final : public KeyValueStore {
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* clear_ = nullptr;
+  sqlite3_stmt* unset_ = nullptr;
 
-  std::map<std::string, int, std::less<>> cache_;
+  StoreRows cache_;
   std::set<std::string, std::less<>> dirty_;
   bool wipe_ = false;     // DeleteAll pending
   // The file holds keys: only then is a copy kept before emptying (a first start has nothing).
@@ -102,6 +120,10 @@ class SqliteStore final : public KeyValueStore {
   bool playedIn_ = false;
   bool backupStale_ = false;
   bool backedUp_ = false;  // a backup has been written in this session (the older one rotated)
+  bool emptied_ = false;   // the EmptiedKey row is (to be) on disk
+  bool ownDirty_ = false;  // the store's own rows are to be written (a save from before them)
+  bool keptBackups_ = false;
+  bool backupFailing_ = false;  // the last backup attempt failed (logged once)  // said once that the backups hold more than the store
   std::chrono::steady_clock::time_point lastBackup_{};
 };
 

@@ -10,6 +10,8 @@
 #include "game/core/SingletonScript.h"
 #include "game/core/Skins.h"
 #include "game/dock/JumpArea.h"
+#include "game/dock/JumpAreaMarker.h"
+#include "game/dock/WaterRipple.h"
 #include "game/dock/PassengerAnimation.h"
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
@@ -50,6 +52,8 @@ void RegisterGameComponents(eng::ComponentRegistry& r) {
   r.add<SingletonScript>();
   r.add<Skins>();
   r.add<JumpArea>();
+  r.add<JumpAreaMarker>();
+  r.add<WaterRipple>();
   r.add<PassengerAnimation>();
   r.add<PersonGenerator>();
   r.add<Player>();

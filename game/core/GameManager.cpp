@@ -158,6 +158,7 @@ void GameManager::StartWinUI() {
   GamePreferences::AddLevel();
   GamePreferences::AddLevelWorld();
   GamePreferences::Store().checkpoint();  // a level's end: keep the save's journal short
+  engine().requestSave();
 }
 
 void GameManager::EndGame() {
@@ -171,6 +172,7 @@ void GameManager::EndGame() {
   if (ElementsUnlocks* u = currentUnlocker()) u->StopAllGenerators();
   if (ui) ui->LooseGame();
   GamePreferences::Store().checkpoint();  // a level's end: keep the save's journal short
+  engine().requestSave();
 }
 
 void GameManager::ContinueGame() {

@@ -177,14 +177,24 @@ void PassengerAnimation::Struck(float fallTime) {
 }
 
 void PassengerAnimation::Splash() {
+  // On the water where the passenger went in: the spray, the rings it leaves and a small shake.
+  if (CinematicCamera* cam = CinematicCamera::instance.get()) cam->ShakeCameraSmall();
   if (!particle_Water_Fall) return;
-  ObjectPooler::Spawn(scene(), *particle_Water_Fall, transform().position() + glm::vec3(0, 1.8f, 0),
-                      particle_Water_Fall->transform.rotation());
+  glm::vec3 at = transform().position();
+  at.y = 0.f;
+  ObjectPooler::Spawn(scene(), *particle_Water_Fall, at, particle_Water_Fall->transform.rotation());
+}
+
+void PassengerAnimation::SinkSlowly() {
+  // Under the surface within the second before the level ends.
+  const eng::Ref<eng::GameObject> self = gameObject().ref();
+  engine().tweens.moveAxis(self, eng::Axis::Y, transform().position().y - 1.4f, 0.9f).ease(eng::Ease::InQuad);
 }
 
 void PassengerAnimation::Sink() {
   Invoke("StartEndGame", 1.0);
   Splash();
+  SinkSlowly();
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Splash");
 }
 
@@ -205,6 +215,7 @@ void PassengerAnimation::Miss() {
     PlayHaptic(en, eng::HapticKind::HeavyImpact);
     if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Splash");
     Splash();
+    SinkSlowly();
     if (g && g->isBonusLevel) {
       g->SubtractPerson();
       ShrinkAway(en.tweens, gameObject(), 0.2f);

@@ -41,6 +41,7 @@ class PassengerAnimation : public eng::Behaviour<PassengerAnimation> {
   void Struck(float fallTime);
   void Sink();
   void Splash();
+  void SinkSlowly();
   void Play(const char* state);
 
   eng::Ref<eng::Animator> _anim;

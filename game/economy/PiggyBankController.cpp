@@ -66,6 +66,7 @@ void PiggyBankController::OnDisable() {
   if (owed > 0) {
     GamePreferences::AddGameCoins(owed);
     owed = 0;
+    engine().requestSave();
     if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
   }
 }
@@ -143,6 +144,7 @@ void PiggyBankController::coinArrived(eng::GameObject& coin) {
     if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("CoinLand");
     GamePreferences::AddGameCoins(2);
     self->owed -= 2;
+    e.requestSave();
     if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
     // Banked: no longer this chest's to give back (the pool may lend it to another).
     std::erase_if(self->flying, [&c](const eng::Ref<eng::GameObject>& f) { return f.get() == c.get(); });

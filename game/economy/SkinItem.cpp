@@ -102,4 +102,5 @@ void SkinItem::PurchaseItem() {
       }
       break;
   }
+  engine().requestSave();
 }

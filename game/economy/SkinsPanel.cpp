@@ -107,6 +107,7 @@ void SkinsPanel::UnlockRandom() {
   if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Purchase");
   if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
   GamePreferences::IncreaseRandomPrices();
+  engine().requestSave();
   refresh();
 }
 

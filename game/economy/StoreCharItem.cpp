@@ -1,5 +1,6 @@
 #include "game/economy/StoreCharItem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -92,4 +93,5 @@ void StoreCharItem::PurchaseClick() {
       for (auto& item : ui->_storeElementItems)
         if (item) item->RefreshPurchase();
   }
+  engine().requestSave();
 }

@@ -154,6 +154,7 @@ void UIController::OpenHammerPanel() {
 void UIController::OpenChecst() {
   --chestCount;
   GamePreferences::SubtractHammers(1);
+  engine().requestSave();
 }
 
 void UIController::CheckCountInHammerPanel() {

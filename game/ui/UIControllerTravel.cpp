@@ -54,4 +54,5 @@ void UIController::Travel() {
   GamePreferences::SubtractGameCoins(GamePreferences::GetGameCoins());
   // The destination's lock opens as the boat sets off.
   WorldLocks();
+  engine().requestSave();
 }

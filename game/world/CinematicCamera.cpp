@@ -20,6 +20,7 @@ void CinematicCamera::methods(eng::Methods& m) {
   m("CameraHalfScene", &CinematicCamera::CameraHalfScene);
   m("ResetCinematicCamera", &CinematicCamera::ResetCinematicCamera);
   m("ShakeCamera", &CinematicCamera::ShakeCamera);
+  m("ShakeCameraSmall", &CinematicCamera::ShakeCameraSmall);
 }
 
 void CinematicCamera::Start() {
@@ -72,4 +73,8 @@ void CinematicCamera::ResetCinematicCamera() {
 
 void CinematicCamera::ShakeCamera() {
   engine().tweens.shakePosition(gameObject().ref(), 0.6f, glm::vec3(1.f), 10, 90.f, false, true);
+}
+
+void CinematicCamera::ShakeCameraSmall() {
+  engine().tweens.shakePosition(gameObject().ref(), 0.35f, glm::vec3(0.35f, 0.25f, 0.2f), 12, 90.f, false, true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The camera rig: after a won level it moves the travelling objects on by one world step, glides
 // the camera after them with its clip, clears the old ships and starts the next level; it also
-// shakes the view when a passenger is hit.
+// shakes the view when a passenger is hit (and lightly when one falls in).
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -31,6 +31,8 @@ class CinematicCamera : public eng::Behaviour<CinematicCamera> {
   void CameraHalfScene();
   void ResetCinematicCamera();
   void ShakeCamera();
+  // A short, light shake: a passenger falling into the water.
+  void ShakeCameraSmall();
 
  private:
   eng::Transform* mainCamera() const;

@@ -134,6 +134,9 @@ struct FrameDesc {
   FogDesc fog;
   SkyDesc sky;
   std::vector<ShapeInstance> shapes;
+  // Empty, or one per shape: the listed object it belongs to (1..), 0 for none. Only the
+  // visibility passes read it.
+  std::vector<uint32_t> owners;
   std::vector<Particle> particles;
   std::vector<UiItem> ui;  // drawn in order, later on top
   PictureImage pictures;
@@ -141,6 +144,7 @@ struct FrameDesc {
 
   void clear() {
     shapes.clear();
+    owners.clear();
     particles.clear();
     ui.clear();
     textArena.clear();

@@ -1,10 +1,13 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -15,6 +18,7 @@
 #include "platform/gl/Meshes.h"
 #include "platform/gl/Png.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/SkyCover.h"
 
 namespace plat {
 namespace {
@@ -90,6 +94,7 @@ bool Renderer::finishProgram(const ShaderPair& pair, Program& out, std::string* 
   out.fog = loc("uFog");
   out.bottom = loc("uBottom");
   out.top = loc("uTop");
+  out.floor = loc("uFloor");
   out.screen = loc("uScreen");
   out.origin = loc("uOrigin");
   out.image = loc("uImage");
@@ -110,7 +115,7 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
   }
   {
     std::pair<const ShaderPair*, Program*> programs[] = {
-        {&kMeshShader, &mesh_},         {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
+        {&kMeshShader, &mesh_},         {&kFlatMeshShader, &flat_},     {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
         {&kPresentShader, &present_},   {&kUiShaders[0], &ui_[0]},      {&kUiShaders[1], &ui_[1]},
         {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]}};
     static_assert(kUiPassCount == 5, "every UI program is built");
@@ -235,7 +240,12 @@ void Renderer::shutdown() {
 #endif
   inFlight_ = nullptr;
   releaseTarget();
-  for (Program* p : {&mesh_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4]}) {
+  if (idFbo_) gl_.DeleteFramebuffers(1, &idFbo_);
+  for (unsigned* r : {&idColor_, &idDepth_})
+    if (*r) gl_.DeleteRenderbuffers(1, r);
+  idFbo_ = idColor_ = idDepth_ = 0;
+  idWidth_ = idHeight_ = 0;
+  for (Program* p : {&mesh_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4]}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
   }
@@ -349,9 +359,42 @@ bool Renderer::prepareTarget(int width, int height, int samples) {
   return ok;
 }
 
+static int64_t nowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+static int64_t cpuNanos() {
+#if defined(CLOCK_PROCESS_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+#else
+  return nowNanos();
+#endif
+}
+
+void Renderer::markPass(double PassTimes::*pass, double PassTimes::*cpu) {
+  if (!probing_) return;
+  gl_.Finish();
+  const int64_t now = nowNanos(), cpuNow = cpuNanos();
+  passTimes_.*pass += double(now - probeMark_) / 1e6;
+  passTimes_.*cpu += double(cpuNow - probeCpuMark_) / 1e6;
+  probeMark_ = now;
+  probeCpuMark_ = cpuNow;
+}
+
 void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view) {
   stats_ = RenderStats{};
   if (!ready_ || width <= 0 || height <= 0) return;
+  probing_ = probe_;
+  probe_ = false;
+  if (probing_) {
+    gl_.Finish();  // the previous frame's work is not this one's
+    passTimes_ = PassTimes{};
+    probeMark_ = nowNanos();
+    probeCpuMark_ = cpuNanos();
+  }
   if (view.width <= 0 || view.height <= 0) view = {0, 0, width, height};
   const bool full = view == Viewport{0, 0, width, height};
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -363,6 +406,9 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
   const bool offscreen =
       (samples_ > 0 || sceneW != view.width || sceneH != view.height) && prepareTarget(sceneW, sceneH, samples_);
   const glm::vec4 clear = frame.sky.clearColor;
+  // With a sky every pixel of the view is drawn (the sky down to the rows the planes cover), so
+  // only depth is cleared: on a software rasteriser a clear writes every pixel too.
+  const GLbitfield sceneClear = frame.sky.enabled ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   if (offscreen) {
     if (!full) {
       gl_.Viewport(0, 0, width, height);
@@ -373,15 +419,17 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
     gl_.Viewport(0, 0, sceneW, sceneH);
     viewportHeight_ = sceneH;
     gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
-    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_.Clear(sceneClear);
     drawScene(frame);
     if (samples_ > 0) {
       gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, target_.msFbo);
       gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.fbo);
       gl_.BlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, sceneW, sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    markPass(&PassTimes::scene, &PassTimes::sceneCpu);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     present(view);
+    markPass(&PassTimes::present, &PassTimes::presentCpu);
   } else {
     if (!full) {
       gl_.Viewport(0, 0, width, height);
@@ -392,12 +440,17 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
     }
     gl_.Viewport(view.x, view.y, view.width, view.height);
     viewportHeight_ = view.height;
-    gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
-    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (full || !frame.sky.enabled) {  // a letterboxed view's depth was cleared with the bars
+      gl_.ClearColor(clear.r, clear.g, clear.b, clear.a);
+      gl_.Clear(sceneClear);
+    }
     drawScene(frame);
+    markPass(&PassTimes::scene, &PassTimes::sceneCpu);
     gl_.Disable(GL_SCISSOR_TEST);
   }
   drawUi(frame, view);
+  markPass(&PassTimes::ui, &PassTimes::uiCpu);
+  probing_ = false;
   gl_.BindVertexArray(0);
 #ifndef __EMSCRIPTEN__
   if (inFlight_) gl_.DeleteSync(inFlight_);  // only the newest frame is tracked
@@ -408,10 +461,14 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
 
 void Renderer::drawScene(const FrameDesc& frame) {
   prepareShapes(frame);
-  drawShapes(frame, false);
+  drawShapes(frame, false, mesh_);
   // The sky after the opaque shapes, at the far plane: only uncovered pixels are shaded.
-  if (frame.sky.enabled) drawSky(frame);
-  drawShapes(frame, true);
+  if (frame.sky.enabled) {
+    markPass(&PassTimes::scene, &PassTimes::sceneCpu);
+    drawSky(frame);
+    markPass(&PassTimes::sky, &PassTimes::skyCpu);
+  }
+  drawShapes(frame, true, mesh_);
   drawParticles(frame);
 }
 
@@ -432,6 +489,9 @@ void Renderer::present(Viewport view) {
 }
 
 void Renderer::drawSky(const FrameDesc& frame) {
+  // A pixel's margin below the covered rows' top, for rounding.
+  const float floor = std::max(-1.0f, skyCover_.floor(frame) - 2.0f / float(std::max(viewportHeight_, 1)));
+  if (floor >= 1.0f) return;  // the view is all ground
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
   gl_.Disable(GL_BLEND);
@@ -441,6 +501,7 @@ void Renderer::drawSky(const FrameDesc& frame) {
   const glm::vec4 b = frame.sky.bottom, t = frame.sky.top;
   gl_.Uniform4f(sky_.bottom, b.r, b.g, b.b, b.a);
   gl_.Uniform4f(sky_.top, t.r, t.g, t.b, t.a);
+  gl_.Uniform1f(sky_.floor, floor);
   gl_.BindVertexArray(emptyVao_);
   gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++stats_.drawCalls;
@@ -448,7 +509,10 @@ void Renderer::drawSky(const FrameDesc& frame) {
 }
 
 void Renderer::prepareShapes(const FrameDesc& frame) {
-  const size_t n = frame.shapes.size();
+  // A working copy: overlapping planes are cut back in it.
+  shapes_.assign(frame.shapes.begin(), frame.shapes.end());
+  trimOverlappingPlanes(shapes_, glm::vec3(glm::inverse(frame.camera.view)[3]));
+  const size_t n = shapes_.size();
   for (int k = 0; k <= kBatchCount; ++k) batchStart_[k] = 0;
   instances_.clear();
   if (n == 0) return;
@@ -462,13 +526,19 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
   const bool perspective = frame.camera.projection[2][3] != 0.0f;
   const glm::mat4& P = frame.camera.projection;
   const float kx = std::sqrt(P[0][0] * P[0][0] + 1.0f), ky = std::sqrt(P[1][1] * P[1][1] + 1.0f);
+  occluders_.collect(frame);
   for (size_t i = 0; i < n; ++i) {
-    const ShapeInstance& s = frame.shapes[i];
+    const ShapeInstance& s = shapes_[i];
     SortEntry& e = order_[i];
     e.index = uint32_t(i);
     int kind = int(s.kind);
     if (kind < 0 || kind >= kShapeKindCount || s.color.a <= 0.0f) {
       e.key = kBatchCount;  // not drawn; sorts last
+      continue;
+    }
+    if (occluders_.count() > 0 && occluders_.hides(frame, i)) {
+      e.key = kBatchCount;  // under the water or the ground
+      ++stats_.hidden;
       continue;
     }
     bool mirrored = (glm::determinant(glm::mat3(s.model)) < 0.0f) != viewMirrored;
@@ -516,7 +586,7 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
   for (int k = 0; k < kBatchCount; ++k) batchStart_[k + 1] = batchStart_[k] + counts[k];
   instances_.resize(size_t(batchStart_[kBatchCount]));
   for (size_t i = 0; i < instances_.size(); ++i) {
-    const ShapeInstance& s = frame.shapes[order_[i].index];
+    const ShapeInstance& s = shapes_[order_[i].index];
     glm::mat3 nm = glm::inverseTranspose(glm::mat3(s.model));
     instances_[i] = {s.model, nm[0], nm[1], nm[2], s.color};
   }
@@ -528,22 +598,22 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
            instances_.size() * sizeof(Instance));
 }
 
-void Renderer::drawShapes(const FrameDesc& frame, bool blendedPass) {
+void Renderer::drawShapes(const FrameDesc& frame, bool blendedPass, const Program& program) {
   const int firstKey = blendedPass ? 2 * kMeshCount : 0;
   const int lastKey = blendedPass ? kBatchCount : 2 * kMeshCount;
   if (batchStart_[lastKey] == batchStart_[firstKey]) return;
 
-  gl_.UseProgram(mesh_.id);
-  gl_.UniformMatrix4fv(mesh_.view, 1, GL_FALSE, glm::value_ptr(frame.camera.view));
-  gl_.UniformMatrix4fv(mesh_.proj, 1, GL_FALSE, glm::value_ptr(frame.camera.projection));
+  gl_.UseProgram(program.id);
+  gl_.UniformMatrix4fv(program.view, 1, GL_FALSE, glm::value_ptr(frame.camera.view));
+  gl_.UniformMatrix4fv(program.proj, 1, GL_FALSE, glm::value_ptr(frame.camera.projection));
   glm::vec3 dir = frame.light.direction;
   dir = glm::length(dir) > 0.0f ? glm::normalize(dir) : glm::vec3(0, -1, 0);
-  gl_.Uniform3f(mesh_.lightDir, dir.x, dir.y, dir.z);
+  gl_.Uniform3f(program.lightDir, dir.x, dir.y, dir.z);
   const glm::vec3 lc = frame.light.color, am = frame.light.ambient, fc = frame.fog.color;
-  gl_.Uniform3f(mesh_.lightColor, lc.r, lc.g, lc.b);
-  gl_.Uniform3f(mesh_.ambient, am.r, am.g, am.b);
-  gl_.Uniform3f(mesh_.fogColor, fc.r, fc.g, fc.b);
-  gl_.Uniform3f(mesh_.fog, frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
+  gl_.Uniform3f(program.lightColor, lc.r, lc.g, lc.b);
+  gl_.Uniform3f(program.ambient, am.r, am.g, am.b);
+  gl_.Uniform3f(program.fogColor, fc.r, fc.g, fc.b);
+  gl_.Uniform3f(program.fog, frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f);
 
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
@@ -558,7 +628,15 @@ void Renderer::drawShapes(const FrameDesc& frame, bool blendedPass) {
     gl_.DepthMask(GL_TRUE);
   }
   gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (int key = firstKey; key < lastKey; ++key) {
+  // Opaque planes (the water, the ground) first: they cover most of the view, and what they
+  // hide is then only depth-tested instead of shaded and drawn over. Blended shapes keep their
+  // order.
+  const auto plane = [](int key) { return key % kShapeKindCount == int(ShapeKind::Plane); };
+  const int keys = lastKey - firstKey;
+  for (int k = 0; k < (blendedPass ? keys : 2 * keys); ++k) {
+    const bool firstRound = k < keys;
+    const int key = firstKey + k % keys;
+    if (!blendedPass && plane(key) != firstRound) continue;
     const int start = batchStart_[key], count = batchStart_[key + 1] - start;
     if (count == 0) continue;
     const bool mirrored = (key / kMeshCount) % 2 == 1;
@@ -699,6 +777,108 @@ void Renderer::uploadPictures(const PictureImage& pictures) {
     gl_.GenerateMipmap(GL_TEXTURE_2D);
     pictureRevision_ = pictures.revision;
   }
+}
+
+bool Renderer::readIdTarget(std::vector<uint8_t>& rgba) {
+  rgba.resize(size_t(idWidth_) * size_t(idHeight_) * 4);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.ReadPixels(0, 0, idWidth_, idHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return gl_.GetError() == GL_NO_ERROR;
+}
+
+bool Renderer::measureVisibility(const FrameDesc& frame, int objects, int width, int height,
+                                 std::vector<ObjectVisibility>& out) {
+  out.assign(size_t(std::max(objects, 0)), ObjectVisibility{});
+  if (!ready_ || width <= 0 || height <= 0 || objects <= 0) return false;
+  if (idWidth_ != width || idHeight_ != height || !idFbo_) {
+    if (idFbo_) gl_.DeleteFramebuffers(1, &idFbo_);
+    for (unsigned* r : {&idColor_, &idDepth_})
+      if (*r) gl_.DeleteRenderbuffers(1, r);
+    gl_.GenFramebuffers(1, &idFbo_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, idFbo_);
+    gl_.GenRenderbuffers(1, &idColor_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, idColor_);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, width, height);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, idColor_);
+    gl_.GenRenderbuffers(1, &idDepth_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, idDepth_);
+    gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_DEPTH_COMPONENT24, width, height);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, idDepth_);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    idWidth_ = width;
+    idHeight_ = height;
+    if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+      idWidth_ = idHeight_ = 0;
+      return false;
+    }
+  }
+  const RenderStats kept = stats_;
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, idFbo_);
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Viewport(0, 0, width, height);
+  viewportHeight_ = height;
+
+  // Every shape opaque in its owner's colour (0 for none); see-through ones left out.
+  idFrame_.clear();
+  idFrame_.camera = frame.camera;
+  idFrame_.shapes = frame.shapes;
+  for (size_t i = 0; i < idFrame_.shapes.size(); ++i) {
+    ShapeInstance& s = idFrame_.shapes[i];
+    const uint32_t owner = i < frame.owners.size() ? frame.owners[i] : 0;
+    const bool drawn = s.color.a >= kSeeThroughAlpha;
+    s.color = ownerColor(owner);
+    if (!drawn) s.color.a = 0.0f;
+    if (owner > 0 && owner <= uint32_t(objects))
+      addShapeBounds(frame.camera, frame.shapes[i], width, height, out[owner - 1].screenRect,
+                     out[owner - 1].hasRect);
+  }
+  auto drawIds = [&] {
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    prepareShapes(idFrame_);
+    drawShapes(idFrame_, false, flat_);
+  };
+  drawIds();
+  bool ok = readIdTarget(idWhole_);
+
+  // The UI's cover: what it draws over the scene, as alpha over nothing.
+  gl_.ClearColor(0, 0, 0, 0);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  drawUi(frame, {0, 0, width, height});
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, idFbo_);
+  ok = readIdTarget(idCover_) && ok;
+
+  const size_t pixels = size_t(width) * size_t(height);
+  for (size_t p = 0; p < pixels; ++p) {
+    const uint32_t owner = ownerOfPixel(&idWhole_[p * 4]);
+    if (owner == 0 || owner > uint32_t(objects) || idCover_[p * 4 + 3] >= 128) continue;
+    ++out[owner - 1].visiblePixels;
+  }
+  // Each owner alone, with the others' shapes hidden.
+  const std::vector<ShapeInstance>& all = idFrame_.shapes;
+  std::vector<float> alpha(all.size());
+  for (size_t i = 0; i < all.size(); ++i) alpha[i] = all[i].color.a;
+  for (int n = 1; n <= objects && ok; ++n) {
+    bool any = false;
+    for (size_t i = 0; i < all.size(); ++i) {
+      const bool mine = i < frame.owners.size() && frame.owners[i] == uint32_t(n);
+      idFrame_.shapes[i].color.a = mine ? alpha[i] : 0.0f;
+      any = any || (mine && alpha[i] > 0.0f);
+    }
+    if (!any) continue;
+    drawIds();
+    ok = readIdTarget(idAlone_);
+    long count = 0;
+    for (size_t p = 0; p < pixels; ++p) count += ownerOfPixel(&idAlone_[p * 4]) == uint32_t(n);
+    out[size_t(n - 1)].drawnPixels = count;
+    // The same shapes at the same depths: what shows in the whole frame is drawn alone too.
+    out[size_t(n - 1)].visiblePixels = std::min(out[size_t(n - 1)].visiblePixels, count);
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.BindVertexArray(0);
+  stats_ = kept;
+  return ok;
 }
 
 bool Renderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) {

@@ -13,8 +13,11 @@
 #include "platform/gl/FrameDesc.h"
 #include "platform/gl/GlApi.h"
 #include "platform/gl/Meshes.h"
+#include "platform/gl/PlaneOccluders.h"
 #include "platform/gl/Shaders.h"
+#include "platform/gl/SkyCover.h"
 #include "platform/gl/UiBatch.h"
+#include "platform/gl/Visibility.h"
 
 namespace plat {
 
@@ -29,12 +32,26 @@ struct RendererConfig {
 // GL_RENDERER strings of the software rasterisers.
 bool isSoftwareRenderer(const char* rendererName);
 
+// Wall time of each pass of one probed frame, in milliseconds: the GPU is made to finish after
+// each, so a pass's figure is its own work (a software rasteriser's above all).
+struct PassTimes {
+  double scene = 0;    // the 3D pass: clear, shapes and particles
+  double sky = 0;      // the sky gradient
+  double present = 0;  // the 3D pass stretched over the view
+  double ui = 0;
+  // The same passes in the process's CPU time (the rasteriser's threads included): the work
+  // itself, however busy the machine is.
+  double sceneCpu = 0, skyCpu = 0, presentCpu = 0, uiCpu = 0;
+  double total() const { return scene + sky + present + ui; }
+};
+
 struct RenderStats {
   int drawCalls = 0;
   int shapes = 0;
   int triangles = 0;  // of the shapes
   int particles = 0;
   int uiQuads = 0;
+  int hidden = 0;  // shapes left out beneath an opaque plane
 };
 
 class Renderer {
@@ -70,16 +87,27 @@ class Renderer {
   // The current framebuffer as RGBA rows top to bottom, alpha forced opaque.
   bool readPixels(int width, int height, std::vector<uint8_t>& rgba);
 
+  // How much of each owner in frame.owners (1..objects) the frame shows at width x height,
+  // the view's size: out[n - 1] for owner n. Draws offscreen at full resolution (whatever the
+  // 3D scale), one pass for the whole frame, one for the UI's cover and one per owner alone;
+  // the window's framebuffer is left as it was. For snapshots, not for every frame.
+  bool measureVisibility(const FrameDesc& frame, int objects, int width, int height,
+                         std::vector<ObjectVisibility>& out);
+
   // For measuring text; glyphs baked here reach the texture with the next draw.
   FontAtlas& font() { return atlas_; }
   const RenderStats& stats() const { return stats_; }
+  // The next draw finishes the GPU after every pass and times each (slower: for a sample of
+  // frames only). lastPassTimes() holds the latest probed frame.
+  void probeNextFrame() { probe_ = true; }
+  const PassTimes& lastPassTimes() const { return passTimes_; }
   void finish() { gl_.Finish(); }
 
  private:
   struct Program {
     unsigned id = 0, vs = 0, fs = 0;  // the shaders only while it is built
     int view = -1, proj = -1, lightDir = -1, lightColor = -1, ambient = -1, fogColor = -1,
-        fog = -1, bottom = -1, top = -1, screen = -1, origin = -1, atlas = -1, sdf = -1,
+        fog = -1, bottom = -1, top = -1, floor = -1, screen = -1, origin = -1, atlas = -1, sdf = -1,
         image = -1, pictures = -1;
   };
   struct Mesh {
@@ -120,14 +148,16 @@ class Renderer {
   void stream(GLenum target, unsigned buffer, size_t& capacity, const void* data, size_t bytes);
   void drawSky(const FrameDesc& frame);
   void prepareShapes(const FrameDesc& frame);
-  void drawShapes(const FrameDesc& frame, bool blendedPass);
+  void drawShapes(const FrameDesc& frame, bool blendedPass, const Program& program);
+  // Draws into the id target and reads it back, rows bottom to top.
+  bool readIdTarget(std::vector<uint8_t>& rgba);
   void drawParticles(const FrameDesc& frame);
   void drawUi(const FrameDesc& frame, Viewport view);
 
   GlApi gl_;
   bool gles_ = false;
   bool ready_ = false;
-  Program mesh_, sky_, particle_, present_;
+  Program mesh_, flat_, sky_, particle_, present_;
   Program ui_[kUiPassCount];
   Mesh meshes_[kMeshCount];  // every kind at the coarsest level, then the next level...
   unsigned instanceVbo_ = 0;
@@ -150,8 +180,11 @@ class Renderer {
   std::string rendererName_;
   FontAtlas atlas_;
   UiBatch uiBatch_;
+  SkyCover skyCover_;
+  PlaneOccluders occluders_;
 
   std::vector<Instance> instances_;
+  std::vector<ShapeInstance> shapes_;
   struct SortEntry {
     int key;
     float depth;
@@ -161,8 +194,18 @@ class Renderer {
   int batchStart_[kBatchCount + 1] = {};
   std::vector<glm::vec4> particleData_;
   std::vector<uint32_t> uiIndices_;
+  // The visibility passes: a plain colour and depth target, a frame of flat colours, pixels.
+  unsigned idFbo_ = 0, idColor_ = 0, idDepth_ = 0;
+  int idWidth_ = 0, idHeight_ = 0;
+  FrameDesc idFrame_;
+  std::vector<uint8_t> idWhole_, idCover_, idAlone_;
   RenderStats stats_;
   int viewportHeight_ = 1;
+  bool probe_ = false, probing_ = false;
+  PassTimes passTimes_;
+  int64_t probeMark_ = 0, probeCpuMark_ = 0;
+  // While probing: finishes the GPU and adds the time since the last mark to the pass.
+  void markPass(double PassTimes::*pass, double PassTimes::*cpu);
 };
 
 }  // namespace plat

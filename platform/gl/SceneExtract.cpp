@@ -69,6 +69,12 @@ FillOrigin fillOriginOf(eng::FillMethod m, int origin) {
 
 }  // namespace
 
+void FrameExtractor::setOwners(const std::vector<const eng::Transform*>& objects) {
+  owners_.clear();
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i]) owners_.emplace(objects[i], uint32_t(i + 1));
+}
+
 void FrameExtractor::extract(eng::Engine& e, int width, int height, FrameDesc& out) {
   out.clear();
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
@@ -111,6 +117,12 @@ void FrameExtractor::extract(eng::Engine& e, int width, int height, FrameDesc& o
     s.model = r->transform().localToWorld();
     if (r->shape == eng::MeshShape::Plane) s.model = s.model * kPlaneFix;
     s.color = r->drawColor();
+    if (!owners_.empty()) {
+      uint32_t owner = 0;
+      for (const eng::Transform* t = &r->transform(); t && !owner; t = t->parent())
+        if (auto it = owners_.find(t); it != owners_.end()) owner = it->second;
+      out.owners.push_back(owner);
+    }
   });
   reg.track<eng::ParticleSystem>().forEach([&](eng::Component* c) {
     for (const eng::Particle& p : static_cast<eng::ParticleSystem*>(c)->particles())

@@ -35,6 +35,11 @@ void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 viewPos = uView * (model * vec4(aPos, 1.0));
   gl_Position = uProj * viewPos;
+#ifdef FLAT_COLOR
+  // The id pass: the instance colour is an object's number, unlit and unfogged.
+  vColor = iColor;
+  return;
+#endif
   // Diffuse light per vertex: the shapes are flat-faced or smooth, and a software rasteriser
   // pays for every per-pixel instruction.
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
@@ -60,13 +65,15 @@ void main() {
 
 // A quad over the view as a 4-vertex strip; the gradient is linear in y, so the colour is
 // interpolated from the corners exactly.
+// uFloor: the quad's lower edge (normalised y); the rows below it are covered anyway.
 const char* kSkyVs = R"(
 uniform vec4 uBottom;
 uniform vec4 uTop;
+uniform float uFloor;
 out vec4 vColor;
 void main() {
-  vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : -1.0);
-  vColor = p.y > 0.0 ? uTop : uBottom;
+  vec2 p = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, gl_VertexID >= 2 ? 1.0 : uFloor);
+  vColor = mix(uBottom, uTop, p.y * 0.5 + 0.5);
   gl_Position = vec4(p, 1.0, 1.0);  // the far plane
 }
 )";
@@ -245,6 +252,7 @@ void main() {
 }  // namespace
 
 const ShaderPair kMeshShader{"mesh", kMeshVs, kMeshFs};
+const ShaderPair kFlatMeshShader{"flat mesh", kMeshVs, kMeshFs, "#define FLAT_COLOR 1\n"};
 const ShaderPair kSkyShader{"sky", kSkyVs, kSkyFs};
 const ShaderPair kParticleShader{"particle", kParticleVs, kParticleFs};
 const ShaderPair kUiShaders[] = {

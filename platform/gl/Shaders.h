@@ -15,6 +15,8 @@ struct ShaderPair {
 };
 
 extern const ShaderPair kMeshShader;
+// The mesh shader drawing each instance's colour as it is (the visibility id pass).
+extern const ShaderPair kFlatMeshShader;
 extern const ShaderPair kSkyShader;
 extern const ShaderPair kParticleShader;
 // One per UiPass, in its order.

@@ -109,6 +109,21 @@ ClipId AudioDevice::addClip(std::vector<float> samples, int sampleRate) {
   return id;
 }
 
+void AudioDevice::removeClip(ClipId clip) {
+  if (!device_) return;
+  lock();
+  mixer_.removeClip(clip);
+  unlock();
+}
+
+int AudioDevice::clipCount() const {
+  if (!device_) return 0;
+  lock();
+  const int n = mixer_.clipCount();
+  unlock();
+  return n;
+}
+
 VoiceId AudioDevice::play(ClipId clip, float gain, float pitch, bool loop) {
   if (!device_) return 0;
   lock();

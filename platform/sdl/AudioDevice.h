@@ -27,6 +27,8 @@ class AudioDevice {
   int sampleRate() const { return mixer_.outputRate(); }
 
   ClipId addClip(std::vector<float> monoSamples, int sampleRate);
+  void removeClip(ClipId clip);
+  int clipCount() const;
   VoiceId play(ClipId clip, float gain = 1.0f, float pitch = 1.0f, bool loop = false);
   void stop(VoiceId voice);
   void stopAll();

@@ -19,8 +19,25 @@ void AudioMixer::setOutputRate(int rate) {
 
 ClipId AudioMixer::addClip(std::vector<float> samples, int sampleRate) {
   if (samples.empty() || sampleRate <= 0) return -1;
+  // A freed slot first: the list stays as long as the most clips held at once.
+  for (size_t i = 0; i < clips_.size(); ++i)
+    if (clips_[i].samples.empty()) {
+      clips_[i] = {std::move(samples), sampleRate};
+      return ClipId(i);
+    }
   clips_.push_back({std::move(samples), sampleRate});
   return ClipId(clips_.size() - 1);
+}
+
+void AudioMixer::removeClip(ClipId clip) {
+  if (clip < 0 || size_t(clip) >= clips_.size()) return;
+  for (Voice& v : voices_)
+    if (v.id != 0 && v.clip == clip) v = Voice{};
+  clips_[size_t(clip)] = Clip{};
+}
+
+int AudioMixer::clipCount() const {
+  return static_cast<int>(std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return !c.samples.empty(); }));
 }
 
 AudioMixer::Voice* AudioMixer::find(VoiceId id) {

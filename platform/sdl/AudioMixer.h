@@ -21,6 +21,9 @@ class AudioMixer {
   int outputRate() const { return outputRate_; }
 
   ClipId addClip(std::vector<float> samples, int sampleRate);
+  // Frees a clip's samples and stops its voices; its id may be handed out again.
+  void removeClip(ClipId clip);
+  int clipCount() const;  // clips held
   // Starts a voice; when every voice is busy the oldest one makes way.
   VoiceId play(ClipId clip, float gain, float pitch, bool loop = false);
   void stop(VoiceId voice);

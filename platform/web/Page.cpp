@@ -20,6 +20,18 @@ void markFirstFrame() {
   });
 }
 
+void showPauseScreen(bool shown) {
+  EM_ASM({
+    if (Module.onPauseScreen) Module.onPauseScreen($0 != 0);
+  }, shown ? 1 : 0);
+}
+
+void showHelp(const char* text) {
+  EM_ASM({
+    if (Module.onHelp) Module.onHelp(UTF8ToString($0));
+  }, text);
+}
+
 std::string unmaskedRenderer() {
   // wasm32: a pointer fits the int the macro returns.
   char* name = reinterpret_cast<char*>(EM_ASM_INT({

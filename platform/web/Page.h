@@ -19,6 +19,10 @@ double nowMs();
 // Copies the save folder to IndexedDB in the background; a request made while one runs is
 // done after it. The count of finished copies is window.dockhop.saves().
 void persistSave();
+// Shows or hides the page's pause screen, whose RESUME calls dockhop_resume.
+void showPauseScreen(bool shown);
+// Shows the command line's help on the page, in place of the game.
+void showHelp(const char* text);
 // Tells the page when the first frame is on screen (window.dockhop.firstFrameMs()).
 void markFirstFrame();
 // The GPU behind WebGL's masked GL_RENDERER ("WebKit WebGL"), where the browser tells it; needs

@@ -2,10 +2,13 @@
 """Build steps of the web site that are not compiling.
 
   site.py fonts OUT_DIR FONT...     subset each font to the characters the game can show
-  site.py finish SITE_DIR SRC_DIR   icons, manifest, service worker, privacy page
+  site.py finish GAME_DIR SITE_DIR SRC_DIR
+                                    the site from the linker's output: the game's files under
+                                    names made of their contents, the page naming them, icons,
+                                    manifest, offline and privacy pages, service worker
 
 Icons are drawn here in code (no image is committed); the service worker's cache is named
-after a hash of the site's files, so a new build replaces the old one.
+after a hash of the site's files, so a new build fills a cache of its own.
 """
 import hashlib
 import json
@@ -16,10 +19,6 @@ import shutil
 import struct
 import sys
 import zlib
-
-SITE_FILES = ["index.html", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
-              "icon-192.png", "icon-512.png", "icon-maskable-512.png"]
-
 
 def shown_characters(src: pathlib.Path) -> str:
     """Printable ASCII (numbers, coin counts, levels) plus every character of the scene's texts
@@ -142,34 +141,79 @@ def draw_icon(size, maskable=False) -> bytes:
     return png(size, size, rows)
 
 
-def finish(site: pathlib.Path, src: pathlib.Path):
+def content_name(stem: str, ext: str, data: bytes) -> str:
+    return f"{stem}.{hashlib.sha256(data).hexdigest()[:12]}{ext}"
+
+
+def write_if_changed(path: pathlib.Path, data: bytes):
+    if not path.exists() or path.read_bytes() != data:
+        path.write_bytes(data)
+
+
+def finish(game: pathlib.Path, site: pathlib.Path, src: pathlib.Path):
+    """The site from the linker's output in game/: the script, code and data under names made of
+    their contents (a new build never meets an old copy in a cache), the page that names them,
+    icons, manifest, offline and privacy pages, screenshots and the service worker."""
     web = src / "platform" / "web"
+    site.mkdir(parents=True, exist_ok=True)
+    files = {}
+    keep = set()
+    for key, ext in (("js", ".js"), ("wasm", ".wasm"), ("data", ".data")):
+        data = (game / f"index{ext}").read_bytes()
+        name = content_name("index", ext, data)
+        write_if_changed(site / name, data)
+        keep.add(name)
+        files[key] = {"name": f"index{ext}", "url": name, "size": len(data)}
+    # The previous builds' files (and their compressed copies) go.
+    for p in site.iterdir():
+        base = p.name[:-3] if p.name.endswith((".gz", ".br")) else p.name
+        if base.startswith("index.") and base.endswith((".js", ".wasm", ".data")) and base not in keep:
+            p.unlink()
+
     drawn_by = pathlib.Path(__file__).stat().st_mtime
     for name, size, mask in (("icon-192.png", 192, False), ("icon-512.png", 512, False),
-                             ("icon-maskable-512.png", 512, True)):
+                             ("icon-maskable-512.png", 512, True),
+                             # iOS fills transparent corners black and rounds the corners itself.
+                             ("apple-touch-icon.png", 180, True)):
         target = site / name
         if not target.exists() or target.stat().st_mtime < drawn_by:
             target.write_bytes(draw_icon(size, maskable=mask))
-    shutil.copyfile(web / "manifest.webmanifest", site / "manifest.webmanifest")
-    files = list(SITE_FILES)
+    # The install prompt's pictures: the game's own screenshots of the home screen and of play.
+    shots = src / "docs" / "screenshots"
+    for name in ("home.png", "play.png"):
+        if (shots / name).exists():
+            write_if_changed(site / f"screenshot-{name}", (shots / name).read_bytes())
+    write_if_changed(site / "manifest.webmanifest", (web / "manifest.webmanifest").read_bytes())
+    write_if_changed(site / "offline.html", (web / "offline.html").read_bytes())
+    cached = [files["js"]["url"], files["wasm"]["url"], files["data"]["url"], "manifest.webmanifest",
+              "icon-192.png", "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png", "offline.html"]
     # The consent panel links to the privacy page; it is served beside the game when the scene
     # data has one.
     privacy = src / "data" / "privacy.html"
     if privacy.exists():
-        shutil.copyfile(privacy, site / "privacy.html")
-        files.append("privacy.html")
+        write_if_changed(site / "privacy.html", privacy.read_bytes())
+        cached.append("privacy.html")
     elif (site / "privacy.html").exists():
         (site / "privacy.html").unlink()
+
     h = hashlib.sha256()
-    for name in files:
+    for name in cached:
         p = site / name
         if not p.exists():
             sys.exit(f"site: {p} is missing")
         h.update(name.encode() + b"\0" + p.read_bytes())
+    page = (game / "index.html").read_text(encoding="utf-8")
+    h.update(b"index.html\0" + page.encode())
+    build = h.hexdigest()[:16]
+    cache = "dockhop-" + build
+    config = dict(files, build=build, cache=cache)
+    page = (page.replace("@FILES@", json.dumps(config)).replace("@JS_URL@", files["js"]["url"])
+            .replace("@WASM_URL@", files["wasm"]["url"]).replace("@DATA_URL@", files["data"]["url"]))
+    write_if_changed(site / "index.html", page.encode())
     sw = (web / "sw.js").read_text(encoding="utf-8")
-    sw = sw.replace("@CACHE_NAME@", "dockhop-" + h.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + files))
-    (site / "sw.js").write_text(sw, encoding="utf-8")
-    print(f"site: {site} ready ({len(files) + 1} files)")
+    sw = sw.replace("@CACHE_NAME@", cache).replace("@FILES@", json.dumps(["./"] + cached))
+    write_if_changed(site / "sw.js", sw.encode())
+    print(f"site: {site} ready, build {build} ({len(cached) + 1} files kept offline)")
 
 
 def main(argv):
@@ -177,8 +221,8 @@ def main(argv):
         out = pathlib.Path(argv[2])
         src = pathlib.Path(__file__).resolve().parents[2]
         subset_fonts(out, argv[3:], src)
-    elif len(argv) == 4 and argv[1] == "finish":
-        finish(pathlib.Path(argv[2]), pathlib.Path(argv[3]))
+    elif len(argv) == 5 and argv[1] == "finish":
+        finish(pathlib.Path(argv[2]), pathlib.Path(argv[3]), pathlib.Path(argv[4]))
     else:
         sys.exit(__doc__)
 

@@ -25,7 +25,9 @@ TEST(System, OnlyPlainWebAddressesAreOpened) {
       {"https://example.com/privacy", true},
       {"http://example.com", true},
       {"https://example.com/a?b=c#d", true},
-      {"HTTPS://example.com", false},  // schemes are matched exactly
+      {"HTTPS://example.com", true},  // the engine's filter: schemes in any case
+      {"https://@example.com", false},
+      {"https://example.com/<script>", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"https://", false},

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "app/GameSession.h"
@@ -15,6 +17,7 @@
 #include "app/Replay.h"
 #include "app/StateDump.h"
 #include "common/EnvVar.h"
+#include "engine/store/FullDiskVfs.h"
 #include "engine/store/SqliteStore.h"
 #include "game/core/GameManager.h"
 #include "game/dock/PassengerAnimation.h"
@@ -80,6 +83,34 @@ TEST(Scenario, PerfectBotWinsTheFirstLevel) {
   EXPECT_EQ(st["prefs"]["level"], 1);
   EXPECT_GT(st["sounds"].size(), 10u);
   EXPECT_FALSE(st["haptics"].empty());
+}
+
+// A front end whose store does not last by itself (the browser's) copies the save when asked:
+// the frame that stores the won level asks, and play's ordinary frames do not.
+TEST(Scenario, TheFrameThatStoresAWinAsksForTheSaveToBeKept) {
+  TempDir dir("dockhop-scenario-save-request");
+  app::Options o = options(dir);
+  o.bot = "perfect";
+  o.levels = 1;
+  o.frames = 20000;
+  app::GameSession s;
+  std::string err;
+  ASSERT_EQ(app::OpenSession(o, 3, {}, s, err), 0) << err;
+  app::Runner r(s, o, nullptr, 3);
+  int level = s.store->GetInt("level");
+  long frame = 0, wonAt = -1;
+  std::vector<long> asked;
+  for (bool more = true; more; ++frame) {
+    more = r.frame();
+    if (s.engine->takeSaveRequest()) asked.push_back(frame);
+    if (s.store->GetInt("level") != level) {
+      level = s.store->GetInt("level");
+      wonAt = frame;
+    }
+  }
+  ASSERT_EQ(level, 1);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), wonAt), asked.end()) << "the win was stored at frame " << wonAt;
+  EXPECT_LE(asked.size(), 3u) << "a level's frames ask only at the moments that matter";
 }
 
 TEST(Scenario, SameSeedSameGame) {
@@ -554,4 +585,101 @@ TEST(Scenario, PartialGameScenesPlay) {
     s.engine->step(120);
     EXPECT_EQ(s.engine->time.frameCount, 123) << name;
   }
+}
+
+namespace {
+
+void sqlExec(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+void pokeByte(const std::filesystem::path& file, long at, char value) {
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(at);
+  f.put(value);
+}
+
+// The stored level as a later start reads it.
+int levelOnDisk(const TempDir& dir) {
+  sqlite3* db = nullptr;
+  int level = -1;
+  if (sqlite3_open_v2((dir.path / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'level'", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      level = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return level;
+}
+
+}  // namespace
+
+// Faults that leave a file SQLite reads well, each with its one line, and the progress kept.
+TEST(Scenario, ASaveThatReadsWellButLostItsProgressOrItsWritesComesBackFromItsBackup) {
+  struct Case {
+    const char* name;
+    void (*damage)(const std::filesystem::path&);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"write version", [](const std::filesystem::path& f) { pokeByte(f, 18, 3); }, "cannot be written"},
+      {"emptied table", [](const std::filesystem::path& f) { sqlExec(f, "DELETE FROM prefs"); },
+       "holds less progress than the backup"},
+      {"layout marker", [](const std::filesystem::path& f) { sqlExec(f, "UPDATE prefs SET value = 0 WHERE key = 'Version5'"); },
+       "do not match their checksum"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("dockhop-scenario-writable");
+    for (int session = 0; session < 2; ++session) {
+      app::GameSession s;
+      ASSERT_EQ(playOneLevel(s, dir).levelsWon, 1);
+    }
+    ASSERT_EQ(levelOnDisk(dir), 2);
+    c.damage(dir.path / "prefs.sqlite3");
+    ::testing::internal::CaptureStderr();
+    {
+      app::GameSession s;
+      EXPECT_EQ(playOneLevel(s, dir).levelsWon, 1);
+      EXPECT_EQ(s.store->GetInt("level"), 3);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(levelOnDisk(dir), 3);  // the level played is on disk, not only in the summary
+  }
+}
+
+TEST(Scenario, TheSummaryAndTheReportCountWhatWasNotSaved) {
+  TempDir dir("dockhop-scenario-unsaved");
+  writeSave(dir.path.string(), {{"level", 4}});
+  app::Options o = options(dir);
+  o.bot = "perfect";
+  o.levels = 1;
+  o.frames = 20000;
+  for (const char* report : {"", "json"}) {
+    eng::test::FullDiskVfs disk;
+    eng::test::FullDiskVfs::full = true;  // the save opens, and nothing more fits
+    o.report = report;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunHeadless(o, "dockhop-headless"), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot save"), std::string::npos) << said;
+    if (*report) {
+      EXPECT_NE(out.find("\"level\":5"), std::string::npos) << out;
+      EXPECT_EQ(out.find("\"unsaved_changes\":0"), std::string::npos) << out;
+      EXPECT_NE(out.find("\"unsaved_changes\":"), std::string::npos) << out;
+    } else {
+      EXPECT_NE(out.find("stored level 5, "), std::string::npos) << out;
+      EXPECT_NE(out.find(" changes not saved\n"), std::string::npos) << out;
+    }
+  }
+  EXPECT_EQ(levelOnDisk(dir), 4);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "engine/core/Engine.h"
@@ -114,6 +117,11 @@ TEST(Options, BadFlagsAreOneLine) {
       {{"x", "--frames", "+5"}, "option --frames needs a whole number >= 0, not \"+5\""},
       {{"x", "--levels", "1e3"}, "option --levels needs a whole number >= 0, not \"1e3\""},
       {{"x", "--max-frames", "0"}, "option --max-frames needs a whole number >= 1, not \"0\""},
+      {{"x", "--data-dir", ""}, "option --data-dir needs a folder, not \"\""},
+      // A recording that could not be kept is refused before the play, not lost after it.
+      {{"x", "--record", "/nonexistent/r.txt"},
+       "option --record: /nonexistent/r.txt: cannot be written (No such file or directory)"},
+      {{"x", "--record", "/tmp"}, "option --record: /tmp: is not a plain file"},
   };
   for (const Case& c : cases) {
     std::string err;
@@ -134,6 +142,40 @@ TEST(Options, BadFlagsAreOneLine) {
   EXPECT_EQ(o->height, 1170);
   EXPECT_EQ(o->dumpStateAt, 30);
   EXPECT_EQ(o->maxFrames, 7);
+}
+
+TEST(Replay, LargerThanTheLimitsIsRefusedEarly) {
+  std::string err;
+  std::string big = "seed 1\n";
+  for (size_t i = 0; i <= app::kMaxReplayEvents; ++i) big += "1 up\n";
+  EXPECT_FALSE(app::ParseReplay(big, "r.txt", err));
+  EXPECT_EQ(err, "r.txt:" + std::to_string(app::kMaxReplayEvents + 2) + ": more than 1000000 events, more than any recording");
+  big.resize(app::kMaxReplayBytes + 1, '#');
+  EXPECT_FALSE(app::ParseReplay(big, "r.txt", err));
+  EXPECT_EQ(err, "r.txt: is larger than 32 MiB, more than any recording");
+}
+
+TEST(Replay, ARecordingThatCannotBeWrittenAtTheEndIsAnError) {
+  app::ReplayRecorder r;
+  r.start(1);
+  std::string err;
+  EXPECT_FALSE(r.save("/proc/version", err));
+  EXPECT_EQ(err, "/proc/version: cannot write the replay file");
+  // A pseudo file takes the open and refuses the bytes (as root, too).
+  EXPECT_FALSE(app::CanWriteReplay("/proc/version", err));
+  EXPECT_EQ(err.rfind("/proc/version: cannot be written (", 0), 0u) << err;
+  const char* args[] = {"x", "--record", "/proc/version"};
+  EXPECT_FALSE(app::ParseOptions(3, const_cast<char**>(args), false, err));
+  EXPECT_EQ(err.rfind("option --record: /proc/version: cannot be written", 0), 0u) << err;
+  // Checking a file that can be written leaves what it holds.
+  const std::string file = testing::TempDir() + "/rec-check.txt";
+  { std::ofstream(file) << "seed 4\n"; }
+  EXPECT_TRUE(app::CanWriteReplay(file, err)) << err;
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "seed 4\n");
+  std::remove(file.c_str());
+  EXPECT_TRUE(app::CanWriteReplay(file, err)) << err;
+  EXPECT_FALSE(std::ifstream(file).good());  // made to check, and gone again
 }
 
 TEST(Options, DesktopFrameFlags) {

@@ -3,9 +3,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { decodePng } from './png.mjs';
-import { openGame, phone, start, state } from './browser.mjs';
-
-const VIEW = { width: 390, height: 844 };
+import {
+  VIEW, acceptConsent, canvasBox, openGame, phone, setHidden, start, state, storedSave, tapUi, toPage, uiElement, until, waitState,
+} from './browser.mjs';
 
 let site;
 before(async () => {
@@ -14,77 +14,6 @@ before(async () => {
 after(async () => {
   if (site) await site.close();
 });
-
-// A point of the reference screen (origin bottom-left) in page points; the 390x844 page has no
-// bars, so the screen's shape is the page's.
-function toPage(s, x, y) {
-  const [sw, sh] = s.screen;
-  assert.ok(Math.abs(sh / sw - VIEW.height / VIEW.width) < 0.01, `the UI is laid out on the page's shape (${sw}x${sh})`);
-  return { x: (x / sw) * VIEW.width, y: (1 - y / sh) * VIEW.height };
-}
-
-function uiElement(s, path) {
-  return (s.ui || []).find((u) => u.path === path);
-}
-
-async function tapUi(page, path) {
-  const s = await state(page);
-  const el = uiElement(s, path);
-  assert.ok(el, `${path} is on screen; shown: ${(s.ui || []).filter((u) => u.pressable).map((u) => u.path).join(', ')}`);
-  const [x, y, w, h] = el.rect;
-  const p = toPage(s, x + w / 2, y + h / 2);
-  await page.touchscreen.tap(p.x, p.y);
-}
-
-// The first-start consent panel, where the scene has one: tick its boxes and accept, as a
-// player would.
-async function acceptConsent(page) {
-  const s = await state(page);
-  const panel = (s.ui || []).filter((u) => u.pressable && u.path.startsWith('Canvas/ConsentPanel/'));
-  if (panel.length === 0) return;
-  for (const box of panel.filter((u) => /\/Box\d+$/.test(u.path))) await tapUi(page, box.path);
-  const accept = panel.find((u) => /Accept/.test(u.path));
-  assert.ok(accept, 'the consent panel has an accept button');
-  await tapUi(page, accept.path);
-  // SwiftShader at a pixel ratio of 3 on a loaded machine can take a while to show the frames.
-  await waitState(page, (s) => !(s.ui || []).some((u) => u.path.startsWith('Canvas/ConsentPanel/')));
-}
-
-async function waitState(page, predicate, arg, timeout = 30000) {
-  const handle = await page.waitForFunction(
-    ([src, a]) => {
-      const s = JSON.parse(window.dockhop.state());
-      return new Function('s', 'a', `return (${src})(s, a);`)(s, a) ? s : null;
-    },
-    [predicate.toString(), arg],
-    { timeout, polling: 50 });
-  return handle.jsonValue();
-}
-
-// The page as the browser sees it when the tab goes to the background. Headless chromium keeps
-// every tab visible, so the change is made the way the browser reports it: the two properties
-// and the event.
-async function setHidden(page, hidden) {
-  await page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-}
-
-// The save file as IndexedDB holds it (the folder the page mounts at /save).
-function storedSave(page) {
-  return page.evaluate(() => new Promise((ok, fail) => {
-    const open = indexedDB.open('/save');
-    open.onerror = () => fail(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/prefs.sqlite3');
-      get.onerror = () => fail(get.error);
-      get.onsuccess = () => ok(get.result ? Array.from(get.result.contents) : null);
-    };
-  }));
-}
 
 describe('web build', () => {
   test('the page loads full screen and draws the game at the device pixel ratio', async () => {
@@ -103,14 +32,20 @@ describe('web build', () => {
             meta,
             manifest: document.querySelector('link[rel=manifest]').href,
             loadingHidden: document.getElementById('loading').hidden,
+            progress: document.querySelector('#loading [role=progressbar]').getAttribute('aria-valuenow'),
           };
         });
-        assert.deepEqual(page_.canvas, [VIEW.width * dpr, VIEW.height * dpr], 'the canvas has a pixel per device pixel');
+        // A pixel per device pixel up to the page's cap of 2.
+        const r = Math.min(dpr, 2);
+        assert.deepEqual(page_.canvas, [VIEW.width * r, VIEW.height * r], 'the canvas follows the device pixel ratio up to 2');
         assert.equal(page_.touchAction, 'none');
         assert.equal(page_.select, 'none');
         assert.equal(page_.overflow, 'hidden');
-        assert.match(page_.meta, /user-scalable=no/);
+        // The page does not forbid zooming (readers need it elsewhere); the game's touch-action keeps it still.
+        assert.match(page_.meta, /viewport-fit=cover/);
+        assert.doesNotMatch(page_.meta, /user-scalable=no|maximum-scale/);
         assert.ok(page_.loadingHidden, 'the progress cover is gone once the game draws');
+        assert.equal(page_.progress, '100', 'the bar counted every byte of the script, the code and the data');
 
         const manifest = await (await fetch(page_.manifest)).json();
         assert.equal(manifest.orientation, 'portrait');
@@ -125,7 +60,7 @@ describe('web build', () => {
         const play = uiElement(s, 'Canvas/HomePanel/StartButton');
         assert.ok(play, 'the PLAY button is on screen');
         const [x, y, w, h] = play.rect;
-        const centre = toPage(s, x + w / 2, y + h * 0.15);  // below the label
+        const centre = toPage(s, await canvasBox(page), x + w / 2, y + h * 0.15);  // below the label
         // Panels fade: look again for a few seconds before judging.
         let seen = '';
         for (let i = 0; i < 20; i++) {
@@ -159,7 +94,7 @@ describe('web build', () => {
 
       // Hold on the water while a ship waits at the jump area, and let go before it leaves.
       const waiting = await waitState(page, (s) => s.Player.currentShipToJump && !s.Player.activeObstacle, null, 60000);
-      const hold = toPage(waiting, 270, 560);
+      const hold = toPage(waiting, await canvasBox(page), 270, 560);
       const cdp = await context.newCDPSession(page);
       const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
       await touch('touchStart', [{ x: hold.x, y: hold.y, id: 1 }]);
@@ -251,6 +186,11 @@ describe('web build', () => {
       const message = page.locator('#message');
       await message.waitFor({ state: 'visible', timeout: 30000 });
       assert.match(await message.textContent(), /could not start: option --levels needs a whole number/);
+
+      // Only the save folder reaches the browser's storage: another would play and lose it all.
+      await page.goto(site.url + '?args=' + encodeURIComponent('--data-dir /x'));
+      await message.waitFor({ state: 'visible', timeout: 30000 });
+      assert.match(await message.textContent(), /--data-dir is not available on the web/);
     } finally {
       await context.close();
     }
@@ -261,7 +201,7 @@ describe('web build', () => {
     try {
       const { page } = await openGame(context, site.url);
       await page.evaluate(() => navigator.serviceWorker.ready);
-      await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('dockhop-')), null, { timeout: 20000 });
+      await until(page, async () => (await caches.keys()).some((k) => k.startsWith('dockhop-')) && navigator.serviceWorker.controller !== null);
       await context.setOffline(true);
       await page.goto(site.url + '?args=' + encodeURIComponent('--seed 5'));
       await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout: 60000 });
@@ -303,7 +243,7 @@ describe('web build', () => {
     const context = await phone(site.browser, 1);
     try {
       const { page, errors } = await openGame(context, site.url, '--bot perfect --seed 4');
-      await page.waitForFunction(() => window.dockhop.frames() > 120, null, { timeout: 30000 });
+      await waitState(page, (s) => s.GameManager.gameRunning);
       const savesBefore = await page.evaluate(() => window.dockhop.saves().done);
 
       await setHidden(page, true);
@@ -318,7 +258,9 @@ describe('web build', () => {
       assert.ok(live && live.length > 0);
       assert.deepEqual(await storedSave(page), live, 'the save in IndexedDB is the one the game has');
 
+      // Back mid-level: the pause screen's RESUME plays on.
       await setHidden(page, false);
+      await page.locator('#resume').click();
       await page.waitForFunction((f) => window.dockhop.frames() > f + 30, f2, { timeout: 10000 });
       assert.equal(await page.evaluate(() => window.dockhop.paused()), false);
 

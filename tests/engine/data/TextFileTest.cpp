@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/data/SceneData.h"
 #include "engine/data/TextFile.h"
 
 using namespace eng;
@@ -66,4 +67,31 @@ TEST(TextFile, FailuresAreOneLineNamingTheFile) {
     EXPECT_EQ(text, "");
   }
   std::filesystem::remove_all(d);
+}
+
+TEST(TextFile, AFileOverItsLimitIsRefusedUnreadAndSoIsALargeScene) {
+  const std::string file = testing::TempDir() + "/dockhop-large.json";
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(f);
+    // Sparse: the size is what counts, and nothing this large is read.
+    ASSERT_EQ(::ftruncate(::fileno(f), static_cast<off_t>(kMaxSceneBytes) + 1), 0);
+    std::fclose(f);
+  }
+  std::string text, error;
+  EXPECT_FALSE(readTextFile(file, text, error, 1000));
+  EXPECT_EQ(error, file + ": is larger than 1000 bytes");
+  SceneData data;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(parseSceneFile(file, data, errors));
+  EXPECT_EQ(errors, (std::vector<std::string>{file + ": is larger than 16 MiB"}));
+  // The same limit holds for scene text that comes from elsewhere (the fuzzer, the browser).
+  errors.clear();
+  EXPECT_FALSE(parseSceneText(std::string(kMaxSceneBytes + 1, ' '), "big.json", data, errors));
+  EXPECT_EQ(errors, (std::vector<std::string>{"big.json: is larger than 16 MiB, more than any scene"}));
+  std::remove(file.c_str());
+
+  // A pipe is read in blocks only to one byte past the limit.
+  EXPECT_FALSE(readTextFile("/dev/zero", text, error, 100000));
+  EXPECT_EQ(error, "/dev/zero: is larger than 100000 bytes");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/render/Render.h"
 #include "engine/scene/Scene.h"
@@ -115,6 +117,28 @@ TEST(Camera, FitAspectKeepsTheSidesOnTallerScreens) {
   EXPECT_GT(cam.WorldToScreenPoint(side, {540, 1260}).x / 540.f, at916) << "unset: the sides close in";
 }
 
+// With the pivot at the bottom edge, a taller screen keeps everything at the same height above
+// its bottom edge and only shows more above it.
+TEST(Camera, FitPivotAtTheBottomOpensTheExtraHeightAbove) {
+  World w;
+  auto& cam = w.scene.CreateObject("Cam").AddComponent<Camera>();
+  cam.fitAspect = 9.f / 16.f;
+  cam.fitPivot = 0.f;
+  for (const glm::vec3 p : {glm::vec3(2, -3, 10), glm::vec3(-1, 0, 10), glm::vec3(0, 2, 30)}) {
+    const glm::vec3 a = cam.WorldToScreenPoint(p, {540, 960}), b = cam.WorldToScreenPoint(p, {540, 1170});
+    EXPECT_NEAR(b.x, a.x, 1e-3);
+    EXPECT_NEAR(b.y, a.y, 1e-3) << "the same height above the bottom edge";
+  }
+  // Above the old top edge: off a 9:16 screen, on a 9:21 one.
+  const glm::vec3 high(0, 6.8f, 10);
+  EXPECT_GT(cam.WorldToScreenPoint(high, {540, 960}).y, 960);
+  EXPECT_LT(cam.WorldToScreenPoint(high, {540, 1170}).y, 1170);
+  // At the fit aspect or wider, nothing moves: the view is centred as without the pivot.
+  const glm::vec2 v = cam.verticalExtent(9.f / 16.f);
+  EXPECT_NEAR(v.x, -v.y, 1e-6);
+  EXPECT_NEAR(cam.WorldToScreenPoint({0, 0, 10}, {960, 540}).y, 270, 1e-3);
+}
+
 namespace {
 struct Effect {
   World w;
@@ -219,4 +243,18 @@ TEST(ParticleSystem, CopiesPlayOnAwakeAndDrawTheirOwnRandomness) {
   ASSERT_EQ(a.particleCount(), 4u);
   ASSERT_EQ(b.particleCount(), 4u);
   EXPECT_NE(a.particles()[0].velocity, b.particles()[0].velocity);
+}
+
+TEST(ParticleSystem, AnyRateFillsThePoolAndNoMore) {
+  // Rates no effect could show (set past the scene data's limits): the carry stays bounded, so
+  // its conversion to a count is defined and the pool simply fills.
+  for (const float rate : {1e12f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::max()}) {
+    Effect e(5, 0, 40);
+    e.ps->rateOverTime = rate;
+    e.ps->lifetime = 10.f;
+    e.ps->Play();
+    e.w.frames(3);
+    EXPECT_EQ(e.ps->particleCount(), std::isnan(rate) ? 0u : 40u) << rate;
+  }
 }

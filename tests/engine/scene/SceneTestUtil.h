@@ -1,5 +1,7 @@
 #pragma once
 // A scene with its time, stepped through the lifecycle phases the way the engine does.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct World {
     scene.runRoutines();
     scene.lateUpdate();
     scene.endFrame();
+    EXPECT_EQ(scene.checkHierarchy(), "");
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();

@@ -33,6 +33,10 @@ const UrlCase urlCases[] = {
     {"https://example.com/\t", false},
     {"https://example.com/\x7f", false},
     {std::string("https://example.com/\0x", 21), false},
+    {"https://example.com/'quoted'", false},
+    {"https://example.com/a\\b", false},
+    {"https://:80/", false},
+    {"https://example.com/" + std::string(2100, 'a'), false},
 };
 
 TEST(BrowserTest, OnlyHttpAndHttpsAddressesPass) {
@@ -72,9 +76,12 @@ TEST(BrowserTest, LocalPagesOpenFromTheGamesOwnFolderOnly) {
   LocalBrowser rooted(opener, log, "/opt/dockhop/data");
   EXPECT_TRUE(rooted.openURL("privacy.html"));
   EXPECT_FALSE(rooted.openURL("../privacy.html"));
+  LocalBrowser odd(opener, log, "/opt/dock hop#1?/data%");
+  EXPECT_TRUE(odd.openURL("privacy.html"));
   LocalBrowser web(opener, log);  // no folder: the page's name goes on, relative to the game's page
   EXPECT_TRUE(web.openURL("privacy.html"));
-  EXPECT_EQ(handed, (std::vector<std::string>{"file:///opt/dockhop/data/privacy.html", "privacy.html"}));
+  EXPECT_EQ(handed, (std::vector<std::string>{"file:///opt/dockhop/data/privacy.html",
+                                              "file:///opt/dock%20hop%231%3F/data%25/privacy.html", "privacy.html"}));
   EXPECT_EQ(logged.size(), 1u);
 }
 

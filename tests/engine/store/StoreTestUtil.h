@@ -32,10 +32,13 @@ inline std::map<std::string, long long> readTable(const std::string& file) {
   EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
   EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  while (s && sqlite3_step(s) == SQLITE_ROW)
-    rows.emplace(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                             static_cast<size_t>(sqlite3_column_bytes(s, 0))),
-                 sqlite3_column_int64(s, 1));
+  while (s && sqlite3_step(s) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    // The store's own rows (its checksum, the emptied mark) are not the game's.
+    if (key.rfind('\x01', 0) == 0) continue;
+    rows.emplace(std::move(key), sqlite3_column_int64(s, 1));
+  }
   sqlite3_finalize(s);
   sqlite3_close(db);
   return rows;
