@@ -117,8 +117,9 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
     std::pair<const ShaderPair*, Program*> programs[] = {
         {&kMeshShader, &mesh_},         {&kFlatMeshShader, &flat_},     {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
         {&kPresentShader, &present_},   {&kUiShaders[0], &ui_[0]},      {&kUiShaders[1], &ui_[1]},
-        {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]}};
-    static_assert(kUiPassCount == 5, "every UI program is built");
+        {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]},
+        {&kUiShaders[5], &ui_[5]}};
+    static_assert(kUiPassCount == 6, "every UI program is built");
     for (auto [pair, program] : programs) startProgram(*pair, *program);
     bool ok = true;
     for (auto [pair, program] : programs)
@@ -245,11 +246,11 @@ void Renderer::shutdown() {
     if (*r) gl_.DeleteRenderbuffers(1, r);
   idFbo_ = idColor_ = idDepth_ = 0;
   idWidth_ = idHeight_ = 0;
-  for (Program* p : {&mesh_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4]}) {
+  for (Program* p : {&mesh_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4], &ui_[5]}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
   }
-  static_assert(kUiPassCount == 5, "every UI program is released");
+  static_assert(kUiPassCount == 6, "every UI program is released");
   for (Mesh& m : meshes_) {
     if (m.vao) gl_.DeleteVertexArrays(1, &m.vao);
     if (m.vbo) gl_.DeleteBuffers(1, &m.vbo);
