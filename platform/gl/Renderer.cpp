@@ -408,8 +408,11 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
       (samples_ > 0 || sceneW != view.width || sceneH != view.height) && prepareTarget(sceneW, sceneH, samples_);
   const glm::vec4 clear = frame.sky.clearColor;
   // With a sky every pixel of the view is drawn (the sky down to the rows the planes cover), so
-  // only depth is cleared: on a software rasteriser a clear writes every pixel too.
-  const GLbitfield sceneClear = frame.sky.enabled ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  // only depth is cleared: on a software rasteriser a clear writes every pixel too. Stencil
+  // (unused) is cleared with depth: they share their words, and a depth-only clear keeps the
+  // stencil bits pixel by pixel, several times slower than filling the words whole.
+  const GLbitfield depthClear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  const GLbitfield sceneClear = frame.sky.enabled ? depthClear : GL_COLOR_BUFFER_BIT | depthClear;
   if (offscreen) {
     if (!full) {
       gl_.Viewport(0, 0, width, height);
@@ -435,7 +438,7 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
     if (!full) {
       gl_.Viewport(0, 0, width, height);
       gl_.ClearColor(0, 0, 0, 1);
-      gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      gl_.Clear(GL_COLOR_BUFFER_BIT | depthClear);
       gl_.Enable(GL_SCISSOR_TEST);
       gl_.Scissor(view.x, view.y, view.width, view.height);
     }
