@@ -75,7 +75,7 @@ void UIController::AddBoardingCoins(int coins, const glm::vec3& at) {
   // tutorial's slow motion does not hold it up.
   eng::TweenSystem& tw = engine().tweens;
   eng::Ref<eng::GameObject> r = pop.ref();
-  pop.transform.localScale = glm::vec3(0.5f);
+  pop.transform.setLocalScale(glm::vec3(0.5f));
   tw.scale(r, glm::vec3(1.f), 0.2f).unscaled().ease(eng::Ease::OutBack);
   const glm::vec2 to = coinPopTarget ? ScreenPointOf(*coinPopTarget, screen) : glm::vec2(screen.x - 80.f, screen.y - 70.f);
   eng::TweenAnchoredPosition(tw, *rt, to, 0.55f).delay(0.3f).unscaled().ease(eng::Ease::InQuad).onComplete([r] {

@@ -51,10 +51,10 @@ TEST_F(Screens, WinBanksCoinsAndNextGoesOnToTheNextLevel) {
   // The balance shows what was there before; the stars wait to pop in.
   EXPECT_EQ(ui->winBalanceText->text, "0");
   EXPECT_EQ(ui->worldProgressText->text, "WORLD 1: 0/18 WINS");
-  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale, glm::vec3(0.f));
+  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale(), glm::vec3(0.f));
   frames(90);  // about a second of counting
   EXPECT_EQ(ui->winCoinsText->text, "+7 <sprite=0>");
-  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale, glm::vec3(1.f));
+  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale(), glm::vec3(1.f));
   // Then a coin flies into the balance (from 1.15 s), which counts up to the new total.
   EXPECT_NE(ui->winGamePanel->transform.Find("WinCoin(Clone)"), nullptr);
   frames(60);
