@@ -16,9 +16,10 @@ SKILL_COLOURS = {50: "#2e86de", 100: "#27ae60", 150: "#e67e22"}
 WORLD_COLOURS = ["#3e8e41", "#00b4c8", "#5b2c83"]
 LAST_WORLD = 2
 # A gentle fall: ten levels' win rate moves at most this much from the ten before (a few seeds
-# make each figure coarse), and the last ten are this much below the first.
+# make each figure coarse), and the last ten are this much below the first: from about 100% to
+# 70-90% by levels 91-100.
 GENTLE_STEP = 0.1
-GENTLE_DROP = (0.03, 0.3)
+GENTLE_DROP = (0.1, 0.3)
 
 
 def load_runs(out):
