@@ -48,6 +48,7 @@ class HumanBot final : public ScreenBot {
     eng::GameObject* ship = p && gm && gm->gameRunning ? p->currentShipToJump.get() : nullptr;
     if (p) JumpAreaBoxes(p->gameObject(), areas_);
     const int toExit = ship ? framesToExit(*ship) : 0;
+    shipLead_ = ship ? shipLeadFrames(*ship) : leadFrames();
     const int toObstacle = p ? framesToObstacle(e, *p) : LookAhead + 1;
     lastShipPos_ = ship ? ship->transform.position() : glm::vec3(0.f);
     lastShip_ = ship ? ship->ref() : eng::Ref<eng::GameObject>();
@@ -63,7 +64,7 @@ class HumanBot final : public ScreenBot {
         startAt_ = frame + std::max(msToFrames(HumanBotFastestMs), static_cast<int>(std::lround(reaction)));
       } else if (frame >= startAt_) {
         startAt_ = -1;
-        if (toExit > leadFrames()) {
+        if (toExit > shipLead_) {
           down_ = true;
           releaseNoise_ = noise();
           lostAt_ = -1;
@@ -79,6 +80,7 @@ class HumanBot final : public ScreenBot {
   // this hold's noise; a ship gone unexpectedly is let go a reaction time after it is seen gone.
   bool keepHolding(eng::GameObject* ship, int toExit, int toObstacle, long frame) {
     const double at = leadFrames() - releaseNoise_;
+    const double shipAt = shipLead_ - releaseNoise_;
     if (!ship) {
       // Let go as planned (this hold's noise past the lead), or on seeing it gone, if sooner.
       if (lostAt_ < 0) {
@@ -89,7 +91,7 @@ class HumanBot final : public ScreenBot {
     }
     lostAt_ = -1;
     if (toObstacle <= at) return false;
-    if (toExit <= at) {
+    if (toExit <= shipAt) {
       served_ = ship->ref();
       return false;
     }
@@ -97,6 +99,15 @@ class HumanBot final : public ScreenBot {
   }
 
   static int leadFrames() { return msToFrames(HumanBotLeadMs); }
+
+  // The eye keeps a gap to the area's edge, so a faster ship leaves less time in hand (a slow
+  // one no more than the usual lead).
+  int shipLeadFrames(eng::GameObject& ship) const {
+    if (lastShip_.get() != &ship) return leadFrames();
+    const float perFrame = glm::length(ship.transform.position() - lastShipPos_);
+    if (perFrame <= 1e-4f) return leadFrames();
+    return std::clamp(static_cast<int>(std::lround(HumanBotLeadDistance / perFrame)), 1, leadFrames());
+  }
 
   int framesToExit(eng::GameObject& ship) {
     auto* box = ship.GetComponent<eng::BoxCollider>();
@@ -144,6 +155,7 @@ class HumanBot final : public ScreenBot {
   long startAt_ = -1;
   long lostAt_ = -1;
   double releaseNoise_ = 0;
+  int shipLead_ = 0;
   Shopper shopper_;
   Boxes areas_;
   std::vector<eng::GameObject*> obstacles_;

@@ -15,6 +15,11 @@ import sys
 SKILL_COLOURS = {50: "#2e86de", 100: "#27ae60", 150: "#e67e22"}
 WORLD_COLOURS = ["#3e8e41", "#00b4c8", "#5b2c83"]
 LAST_WORLD = 2
+# A gentle fall: ten levels' win rate moves at most this much from the ten before (a few seeds
+# make each figure coarse), and the last ten are this much below the first: from about 100% to
+# 70-90% by levels 91-100.
+GENTLE_STEP = 0.1
+GENTLE_DROP = (0.1, 0.3)
 
 
 def load_runs(out):
@@ -61,6 +66,34 @@ def store_items(scene_path):
                 items.append(dict(item=name if tier == 0 else "%s+%d" % (name, tier), skin=name, value=2 + tier,
                                   price=price * (tier + 1), world=world, kind="character"))
     return items
+
+
+def find_type(node, type_):
+    if isinstance(node, dict):
+        if node.get("type") == type_:
+            return node
+        for v in node.values():
+            r = find_type(v, type_)
+            if r is not None:
+                return r
+    elif isinstance(node, list):
+        for v in node:
+            r = find_type(v, type_)
+            if r is not None:
+                return r
+    return None
+
+
+def end_prices(scene_path):
+    """The lose screen's continue and the chest panel's three more keys, per world, and what a
+    chest pays: a bonus level two times in five (once a round), else 20 to 120 coins rounded
+    down to tens."""
+    with open(scene_path) as f:
+        ui = find_type(json.load(f), "UIController") or {}
+    lo, hi = ui.get("minCoinChance", 0), ui.get("maxCoinChance", 0)
+    prizes = [x // 10 * 10 for x in range(lo, hi)] or [0]
+    return dict(continue_prices=ui.get("continuePrices", []), add_keys_prices=ui.get("addKeysPrices", []),
+                chest_coins_mean=round(sum(prizes) / len(prizes), 1), chest_bonus_chance=0.4)
 
 
 def mean(xs):
@@ -132,8 +165,42 @@ def economy(lines, items):
     return out
 
 
-def summarise(runs, items, levels):
-    report = {"levels": levels, "skills": {}, "items": items}
+def continues(seeds, prices, cpm_world):
+    """Per world: lost attempts, how many were continued (a lost line whose coins fell: the
+    continue is the only spend between a loss and the next attempt), how many losses could pay
+    the price, and the price against the coins a minute of play earns in that world."""
+    out = []
+    for world, price in enumerate(prices):
+        lost = cont = afford = 0
+        for lines in seeds.values():
+            for l in lines:
+                if l["world"] != world or l["won"]:
+                    continue
+                lost += 1
+                at_loss = l["coins"] - l["earned"]
+                afford += 1 if at_loss >= price else 0
+                cont += 1 if l["earned"] < 0 else 0
+        cpm = cpm_world.get(world)
+        out.append(dict(world=world, price=price, lost=lost, continued=cont, affordable=afford,
+                        coins_per_min=None if cpm is None else round(cpm, 1),
+                        price_in_min=None if not cpm else round(price / cpm, 2)))
+    return out
+
+
+def world_cpm(seeds):
+    earned, minutes = {}, {}
+    for lines in seeds.values():
+        for i, l in enumerate(lines):
+            travelled = i + 1 < len(lines) and lines[i + 1]["world"] != l["world"]
+            if l["won"] and not travelled:
+                earned[l["world"]] = earned.get(l["world"], 0) + l["earned"]
+                minutes[l["world"]] = minutes.get(l["world"], 0) + l["play_s"] / 60.0
+    return {w: earned[w] / minutes[w] for w in earned if minutes[w] > 0}
+
+
+def summarise(runs, items, levels, prices=None):
+    prices = prices or dict(continue_prices=[], add_keys_prices=[], chest_coins_mean=0, chest_bonus_chance=0)
+    report = {"levels": levels, "skills": {}, "items": items, "prices": prices}
     for seed, lines in runs.get("perfect", {}).items():
         per = analyse_run(lines, items)
         report["perfect"] = dict(
@@ -167,8 +234,20 @@ def summarise(runs, items, levels):
                     b.append(fb)
             per_item[it["item"]] = dict(affordable_min=round(mean(a), 2) if a else None,
                                         bought_min=round(mean(b), 2) if b else None, runs_bought=len(b))
+        cpm_w = world_cpm(seeds)
+        # Three more chests in the same round: a bonus level only if the first three gave none.
+        b = prices["chest_bonus_chance"]
+        none_yet = (1 - b) ** 3
+        coin_chests = (1 - none_yet) * 3 + none_yet * sum(1 - b * (1 - b) ** k for k in range(3))
+        chest = coin_chests * prices["chest_coins_mean"]
         report["skills"][str(ms)] = dict(
             seeds=sorted(seeds),
+            continues=continues(seeds, prices["continue_prices"], cpm_w),
+            # The bot never presses +3 KEYS: three chests pay back less than the price in coins.
+            more_keys=[dict(world=w, price=p, bought=0, chest_coins=round(chest), bonus_chance=round(none_yet * (1 - (1 - b) ** 3), 2),
+                            coins_per_min=None if cpm_w.get(w) is None else round(cpm_w[w], 1),
+                            price_in_min=None if not cpm_w.get(w) else round(p / cpm_w[w], 2))
+                       for w, p in enumerate(prices["add_keys_prices"])],
             attempts={str(l): att[l] for l in lv_all},
             win_rate={str(l): round(win.get(l, 0) / att[l], 3) for l in lv_all},
             play_min_per_level={str(l): round(play[l] / len(seeds), 3) for l in lv_all},
@@ -209,6 +288,15 @@ def targets(report):
         add("100 ms: at least 50%% of attempts won in every ten levels through level %d" % top,
             worst is not None and worst[0] >= 0.5,
             "lowest %.0f%% (levels %d-%d)" % (100 * worst[0], worst[1], worst[1] + 9) if worst else "-")
+        decades = [rate(sk["100"], lo, min(lo + 9, top))[0] for lo in range(1, top + 1, 10)]
+        decades = [d for d in decades if d is not None]
+        if len(decades) >= 2:
+            steps = [b - a for a, b in zip(decades, decades[1:])]
+            add("100 ms: the win rate falls gently through level %d: each ten levels within %d points of the last, "
+                "the last ten %d to %d points below the first" % (top, 100 * GENTLE_STEP, 100 * GENTLE_DROP[0], 100 * GENTLE_DROP[1]),
+                max(abs(x) for x in steps) <= GENTLE_STEP + 1e-9 and
+                GENTLE_DROP[0] - 1e-9 <= decades[0] - decades[-1] <= GENTLE_DROP[1] + 1e-9,
+                "per ten levels " + " ".join("%.0f" % (100 * d) for d in decades))
         lens = {int(k): v for k, v in sk["100"]["win_play_s"].items() if int(k) <= 100}
         if lens:
             lo_l, hi_l = min(lens, key=lens.get), max(lens, key=lens.get)
@@ -368,6 +456,13 @@ def page(report, checks):
         e["longest_wait_all_min"], e["idle_min"])
         for ms, v in sk.items() for s, ws in v["economy"].items() for e in ws)
     items = "".join(items_chart(report, ms) for ms in sk)
+    spend = "".join("<tr><td>%s ms</td><td>%d</td><td>continue</td><td>%d</td><td>%d</td><td>%d</td><td>%d</td><td>-</td><td>%s</td><td>%s</td></tr>" % (
+        ms, c["world"], c["price"], c["lost"], c["affordable"], c["continued"], c["coins_per_min"], c["price_in_min"])
+        for ms, v in sk.items() for c in v.get("continues", []))
+    spend += "".join("<tr><td>%s ms</td><td>%d</td><td>+3 keys</td><td>%d</td><td>-</td><td>-</td><td>%d</td><td>%s</td><td>%s</td></tr>" % (
+        ms, k["world"], k["price"], k["bought"], k["coins_per_min"], k["price_in_min"])
+        for ms, v in sk.items() for k in v.get("more_keys", []))
+    pr = report.get("prices", {})
     if "perfect" in report:
         p = report["perfect"]
         runs += "<tr><td>perfect, shopping</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (p["seed"], p["reached"], p["minutes"])
@@ -384,8 +479,13 @@ def page(report, checks):
 %s%s%s
 <h2>Worlds</h2>%s
 <h2>Economy by world</h2><table><tr><th>run</th><th>world</th><th>minutes</th><th>won</th><th>bought</th><th>by travel offer</th><th>longest wait in 18 levels (min)</th><th>in all (min)</th><th>all bought for (min)</th></tr>%s</table>
+<h2>Continue and more keys</h2><p>The bot continues whenever the button takes a press. It never buys
+three more keys: three more chests pay about %s coins (a bonus level in %s of rounds) whatever the world.</p>
+<table><tr><th>skill</th><th>world</th><th>what</th><th>price</th><th>losses</th><th>could pay</th><th>continued</th><th>bought</th><th>coins/min</th><th>price in min of play</th></tr>%s</table>
 <h2>Items</h2>%s
-</body></html>""" % (", ".join(sk), report["levels"], rows, runs, win, mins, cpm, worlds_chart(report), econ, items)
+</body></html>""" % (", ".join(sk), report["levels"], rows, runs, win, mins, cpm, worlds_chart(report), econ,
+                    (sk and next(iter(sk.values())).get("more_keys") or [{}])[0].get("chest_coins", "-"),
+                    "%.0f%%" % (100 * ((sk and next(iter(sk.values())).get("more_keys") or [{}])[0].get("bonus_chance", 0))), spend, items)
 
 
 def main():
@@ -399,7 +499,7 @@ def main():
     if not runs:
         print("balance: no runs in %s/runs" % a.out, file=sys.stderr)
         return 1
-    report = summarise(runs, store_items(a.scene), a.levels)
+    report = summarise(runs, store_items(a.scene), a.levels, end_prices(a.scene))
     checks = targets(report)
     report["targets"] = checks
     with open(os.path.join(a.out, "report.json"), "w") as f:

@@ -78,26 +78,30 @@ def hexc(h, a=1.0):
 
 # ---------------------------------------------------------------- tuning
 
-# Continuing a lost level, and three more keys on the chest panel, for coins: per world.
-# Continue: about two levels' coins of a player who has bought nothing yet (the perfect bot
-# banks about 16 a level in world 0, 65 in world 1, 80 in world 2, chests included). Three
-# keys: more than three chests pay on average (about 125 coins, and a bonus level four times
-# in five), a sink that grows with the worlds' bonus levels.
-CONTINUE_PRICES = [30, 150, 200]
-ADD_KEYS_PRICES = [250, 350, 500]
+# Continuing a lost level, and three more keys on the chest panel, for coins: per world. Set on
+# the balance report's figures. A continue costs about 10 to 15 s of the world's play (the human
+# bot earns a median 270, 630 and 1100 coins a minute in worlds 0, 1 and 2) and stays below what
+# a player who shops as they go still holds at most losses (world 1 starts from nothing after
+# travel: about 100 coins there at half its losses). Three more keys open three chests that pay
+# about 185 coins (and a bonus level one round in six) in every world: the price sits a little above that and climbs slowly, a treat
+# to gamble on now and then, never a way to make coins.
+CONTINUE_PRICES = [40, 100, 250]
+ADD_KEYS_PRICES = [250, 275, 300]
 
 # The authored levels: quota, ship speed. Quotas never fall below the queue length (10).
 # Tuned on the balance report (scripts/balance): a person reacts in about a quarter of a second
-# and lets go a quarter of a second early, so a ship in the jump area for under half a second
-# takes nobody and levels drag on. A hundred authored levels keep the ships slow enough for that
-# through level 100 (the computed levels after them speed up by the catalogue's own rule), with
-# quotas that make the first levels last at least 15 s and level 100 under two minutes.
+# and lets go a set distance before the ship leaves, so faster ships leave less time in hand and
+# take fewer passengers a hold. Speed is what makes a level harder: it climbs from 2.5 to 5.5 by
+# level 100 so the win rate at 100 ms falls gently (about 100% at levels 1-10 to about 91% at
+# 91-100); faster still, or bigger quotas, and the last levels outlast two minutes before they get
+# much harder. Quotas rise slowly (30 to 36) for the same reason; the computed levels after them
+# speed up by the catalogue's own rule.
 AUTHORED_LEVELS = 100
 
 
 def authored_level(n):
     """Quota and speed of level n (1-based)."""
-    return max(30, 28 + round(0.2 * (n - 1))), round(2.5 + 0.017 * (n - 1), 3)
+    return max(30, 28 + round(0.08 * (n - 1))), round(2.5 + 0.03 * (n - 1), 3)
 
 
 LEVELS = [authored_level(n) for n in range(1, AUTHORED_LEVELS + 1)]

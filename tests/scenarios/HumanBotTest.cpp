@@ -132,3 +132,43 @@ TEST(HumanBot, BalanceLogHasALinePerLevelWithTheBankedCoins) {
   for (std::string l; std::getline(again, l);) logged = nlohmann::json::parse(l)["coins"].get<int>();
   EXPECT_EQ(logged, s.store->GetInt("coinsInGame"));  // the last line has the last win's coins
 }
+
+// It lets go a set distance before the ship leaves: a quarter of a second at level 1's speed, and
+// less time in hand when the ships are faster.
+TEST(HumanBot, LetsGoLaterOnFasterShips) {
+  double gap[2] = {0, 0};
+  for (int fast = 0; fast < 2; ++fast) {
+    TempDir dir("dockhop-human-lead");
+    app::Options o = options(dir, "human:0");
+    app::GameSession s;
+    std::string err;
+    ASSERT_EQ(app::OpenSession(o, 5, {}, s, err), 0) << err;
+    eng::Engine& e = *s.engine;
+    std::unique_ptr<app::Bot> b = app::MakeBot("human:0", 5);
+    ASSERT_TRUE(b);
+    const eng::GameObject* released = nullptr;
+    long at = 0;
+    int n = 0;
+    for (long f = 1; f <= 4000; ++f) {
+      GameManager* gm = GameManager::instance.get();
+      if (fast && gm && gm->CurrentLevelProgression) gm->CurrentLevelProgression->levelSpeed = 5.f;
+      Player* p = Player::instance.get();
+      const eng::GameObject* ship = p ? p->currentShipToJump.get() : nullptr;
+      if (released && ship != released) {
+        gap[fast] += static_cast<double>(f - at);
+        ++n;
+        released = nullptr;
+      }
+      b->drive(e, f);
+      e.step();
+      if (e.input.GetMouseButtonUp() && ship && gm && gm->gameRunning) {
+        released = ship;
+        at = f;
+      }
+    }
+    ASSERT_GE(n, 5) << "fast " << fast;
+    gap[fast] /= n;
+  }
+  EXPECT_GE(gap[0], 12.0);  // 15 frames, give or take the frame the exit is seen
+  EXPECT_LT(gap[1], 0.7 * gap[0]);
+}
