@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/dock/Player.h"
 #include "game/economy/PiggyBankController.h"
+#include "game/ships/ObstacleMovement.h"
 #include "engine/ui/Toggle.h"
 #include "game/ui/UIController.h"
 
@@ -91,11 +92,12 @@ class PerfectBot final : public ScreenBot {
   // Any obstacle in or about to enter the jump area, fish leaping or not: a fish can leap
   // between the bot's look and the hold.
   bool obstacleNear(eng::Engine& e, eng::GameObject& area) {
+    // The obstacles from the registry, not by a tag compare over the whole scene.
     obstacles_.clear();
-    e.scene.FindGameObjectsWithTag("Obstacle", obstacles_);
+    e.scene.FindObjectsOfType(obstacles_);
     areas_.clear();
     area.GetComponentsInChildren<eng::BoxCollider>(areas_);
-    for (eng::GameObject* o : obstacles_) {
+    for (ObstacleMovement* o : obstacles_) {
       auto* ob = o->GetComponent<eng::BoxCollider>();
       if (!ob || !ob->enabled()) continue;
       eng::physics::Aabb b = eng::physics::bounds(ob->worldShape());
@@ -107,7 +109,7 @@ class PerfectBot final : public ScreenBot {
   }
 
   std::vector<eng::BoxCollider*> areas_;
-  std::vector<eng::GameObject*> obstacles_;
+  std::vector<ObstacleMovement*> obstacles_;
   eng::Ref<eng::GameObject> lastShip_;
   glm::vec3 lastPos_{0.f};
   bool shops_;

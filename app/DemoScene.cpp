@@ -64,7 +64,7 @@ void RegisterDemoScene(eng::Engine& e) {
     path.CalculatePoints();
 
     eng::GameObject& gate = s.CreateObject("Gate");
-    gate.transform.localPosition = {0.f, 0.f, -5.3f};
+    gate.transform.setLocalPosition({0.f, 0.f, -5.3f});
     auto& box = gate.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = {3.f, 3.f, 4.f};
@@ -74,7 +74,7 @@ void RegisterDemoScene(eng::Engine& e) {
     for (int i = 0; i < 5; ++i) {
       eng::GameObject& p = s.CreateObject("Passenger" + std::to_string(i), &dock.transform);
       p.tag = "Passenger";
-      p.transform.localPosition = {static_cast<float>(-i) * 0.8f, 1.f, -2.f};
+      p.transform.setLocalPosition({static_cast<float>(-i) * 0.8f, 1.f, -2.f});
       p.AddComponent<eng::MeshRenderer>().shape = eng::MeshShape::Capsule;
       // Passengers bob up and down forever.
       s.engine->tweens.moveLocalAxis(p.ref(), eng::Axis::Y, 1.3f, 0.4f + 0.1f * i).loops(-1, eng::LoopMode::Yoyo);

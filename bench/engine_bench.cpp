@@ -40,7 +40,7 @@ void buildBusyScene(eng::Engine& e) {
   eng::Scene& s = e.scene;
   for (int z = 0; z < 5; ++z) {
     eng::GameObject& zone = s.CreateObject("Zone" + std::to_string(z));
-    zone.transform.localPosition = {z * 10.f, 0, 0};
+    zone.transform.setLocalPosition({z * 10.f, 0, 0});
     auto& box = zone.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = {4, 4, 4};
@@ -48,7 +48,7 @@ void buildBusyScene(eng::Engine& e) {
   }
   for (int i = 0; i < 200; ++i) {
     eng::GameObject& o = s.CreateObject("Object" + std::to_string(i));
-    o.transform.localPosition = {static_cast<float>(i % 50), 0, static_cast<float>(i / 50)};
+    o.transform.setLocalPosition({static_cast<float>(i % 50), 0, static_cast<float>(i / 50)});
     o.AddComponent<eng::MeshRenderer>();
     if (i < 50) {
       auto& box = o.AddComponent<eng::BoxCollider>();
@@ -57,7 +57,7 @@ void buildBusyScene(eng::Engine& e) {
       rb.isKinematic = true;
     }
     // Every object moves back and forth forever, through a trigger zone for the first fifty.
-    e.tweens.moveLocal(o.ref(), o.transform.localPosition + glm::vec3(6, 0, 0), 1.f + 0.01f * i)
+    e.tweens.moveLocal(o.ref(), o.transform.localPosition() + glm::vec3(6, 0, 0), 1.f + 0.01f * i)
         .loops(-1, eng::LoopMode::Yoyo)
         .ease(eng::Ease::InOutSine);
     if (i < 10) o.AddComponent<Ticker>().StartCoroutine("Loop");
@@ -90,7 +90,7 @@ void buildLevel(eng::Engine& e) {
   eng::Scene& s = e.scene;
   for (int z = 0; z < 4; ++z) {
     eng::GameObject& zone = s.CreateObject("Zone" + std::to_string(z));
-    zone.transform.localPosition = {z * 8.f, 0, 0};
+    zone.transform.setLocalPosition({z * 8.f, 0, 0});
     auto& box = zone.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = {3, 3, 3};
@@ -98,13 +98,13 @@ void buildLevel(eng::Engine& e) {
   }
   for (int i = 0; i < 16; ++i) {
     eng::GameObject& ship = s.CreateObject("Ship" + std::to_string(i));
-    ship.transform.localPosition = {-4.f, 0, static_cast<float>(i % 4) * 0.5f};
+    ship.transform.setLocalPosition({-4.f, 0, static_cast<float>(i % 4) * 0.5f});
     ship.AddComponent<eng::MeshRenderer>();
     ship.AddComponent<eng::BoxCollider>().size = {1, 0.5f, 0.5f};
     ship.AddComponent<eng::Rigidbody>().isKinematic = true;
     eng::GameObject& seat = s.CreateObject("Seat", &ship.transform);
     seat.AddComponent<eng::CapsuleCollider>().isTrigger = true;
-    e.tweens.moveLocal(ship.ref(), ship.transform.localPosition + glm::vec3(32, 0, 0), 2.f + 0.1f * i)
+    e.tweens.moveLocal(ship.ref(), ship.transform.localPosition() + glm::vec3(32, 0, 0), 2.f + 0.1f * i)
         .loops(-1, eng::LoopMode::Yoyo);
   }
   eng::GameObject& hud = s.CreateObject("Canvas");
@@ -131,7 +131,7 @@ void growScene(eng::Engine& e, int objects, int parts) {
   const int unit = 4 + parts;
   for (int u = 0; s.objectCount() + static_cast<size_t>(unit) <= static_cast<size_t>(objects); ++u) {
     eng::GameObject& prop = s.CreateObject("Prop" + std::to_string(u));
-    prop.transform.localPosition = {static_cast<float>(u % 40) * 2.f, -3.f, 10.f + static_cast<float>(u / 40) * 2.f};
+    prop.transform.setLocalPosition({static_cast<float>(u % 40) * 2.f, -3.f, 10.f + static_cast<float>(u / 40) * 2.f});
     prop.AddComponent<eng::MeshRenderer>();
     prop.AddComponent<eng::BoxCollider>();
     const int panelItems = parts > 2 ? parts / 2 : 0;

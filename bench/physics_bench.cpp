@@ -34,7 +34,7 @@ void BM_PhysicsStep50Colliders5Zones(benchmark::State& state) {
   }
   for (int z = 0; z < 5; ++z) {
     eng::GameObject& o = scene.CreateObject("zone");
-    o.transform.localPosition = {static_cast<float>(z) * 10.f, 0, 0};
+    o.transform.setLocalPosition({static_cast<float>(z) * 10.f, 0, 0});
     auto& box = o.AddComponent<eng::BoxCollider>();
     box.isTrigger = true;
     box.size = {4, 2, 4};
@@ -55,7 +55,7 @@ void BM_PhysicsStep50Colliders5Zones(benchmark::State& state) {
     t += 0.02f;
     for (size_t s = 0; s < ships.size(); ++s) {
       const float phase = static_cast<float>(s) * 0.7f;
-      ships[s]->localPosition = {20.f + 24.f * std::sin(0.5f * t + phase), 0, std::cos(t + phase)};
+      ships[s]->setLocalPosition({20.f + 24.f * std::sin(0.5f * t + phase), 0, std::cos(t + phase)});
     }
     physics.step(0.02f);
   }

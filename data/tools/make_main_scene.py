@@ -676,7 +676,7 @@ camera_rig = obj("CameraRig", [
         # The camera carries the view's rotation; the rig stays square to the world, so that its
         # clip's offset is a world offset.
         tag="MainCamera", pos=[0.0, 0.0, 0.0], rot=CAMERA_ROT, children=[
-            # Where a taken key flies: under the HUD's key row (top right) on a 9:16 screen.
+            # Where a taken key flies; the UI controller keeps KeySlot on the HUD's next key slot at any shape.
             obj("HudKeys", pos=[2.4, 4.6, 9.0], children=[obj("KeySlot", pos=[0, 0, 0])]),
             obj("Ambient", children=[obj(n, [worlds.ambient(w)[0]], pos=worlds.ambient(w)[1], active=False,
                                          children=worlds.ambient_sky(w))
@@ -810,11 +810,12 @@ home = obj("HomePanel", [rect([0, 0], [1, 1])], children=[
          children=[label("Face", "DOCK HOP", MID, [-3, 5], [500, 100], 84, hexc("#ffffff"))]),
     obj("LevelPill", [rect(TOP, TOP, [0, -395], [240, 60]), image("Bar", hexc("#10243a", 0.55))], children=[
         label("Level", "LEVEL 1", MID, [0, 0], [240, 60], 40, hexc("#ffe45c"))]),
-    obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 490], [480, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
-        label("Subtitle", "Ship at the dock? Hold!", MID, [0, 0], [440, 48], 26, hexc("#eaf7ff"))]),
-    fix_button(button("StartButton", "PLAY", BOTTOM, [0, 400], [300, 110], "StartGame", hexc("#39b54a")),
+    # Low on the planks, under the booth and the queue's front at every shape.
+    obj("HintPill", [rect(BOTTOM, BOTTOM, [0, 250], [400, 48]), image("Bar", hexc("#10243a", 0.55))], children=[
+        label("Subtitle", "Ship at the dock? Hold!", MID, [0, 0], [380, 48], 26, hexc("#eaf7ff"))]),
+    fix_button(button("StartButton", "PLAY", BOTTOM, [0, 160], [300, 110], "StartGame", hexc("#39b54a")),
                "Canvas/HomePanel/StartButton"),
-    fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 400], [300, 110], "ResumeButton", hexc("#2f6fd0")),
+    fix_button(button("ResumeButton", "RESUME", BOTTOM, [0, 160], [300, 110], "ResumeButton", hexc("#2f6fd0")),
                "Canvas/HomePanel/ResumeButton"),
     obj("SettingsButton", [rect(TOP, TOP, [-270 + SAFE_X + 32, ROW1], [64, 64]), image("Button", hexc("#10243a", 0.55), raycast=True),
                            comp("Button", interactable=True, onClick=[
@@ -872,7 +873,8 @@ hud = obj("HudPanel", [rect([0, 0], [1, 1])], active=False, children=[
     obj("FeverBanner", [rect(TOP, TOP, [FEVER_OFF, ROW1 - 200], [320, 70]), image("Bar", hexc("#ff3d6e"))], children=[
         label("Text", "FEVER!", MID, [0, 0], [320, 70], 46),
     ]),
-] + [dict(outlined("Praise%d" % i, word, TOP, [0, ROW1 - 300], [400, 70], 54, hexc(colour)), active=False)
+    # The praise words, under the fever rows and above the masts of the ship being boarded.
+] + [dict(outlined("Praise%d" % i, word, TOP, [0, ROW1 - 266], [400, 56], 46, hexc(colour)), active=False)
      for i, (word, colour) in enumerate([("GOOD!", "#ffe45c"), ("GREAT!", "#ffb13d"), ("PERFECT!", "#ff6a3d")])])
 
 # The win screen: what was won hangs from the top, the buttons stand on the bottom.
@@ -1058,8 +1060,9 @@ store = obj("StorePanel", [rect([0, 0], [1, 1])], children=[
         ]),
 ])
 # The tutorial hand: a drawn pointing hand that presses, a ring pulsing from its fingertip, and
-# what to do now under it ("HOLD" while a ship is in reach, "RELEASE" as it leaves).
-hand = obj("Hand", [rect(MID, MID, [0, -60], [200, 230]),
+# what to do now under it ("HOLD" while a ship is in reach, "RELEASE" as it leaves). Low on the
+# planks, where the thumb holds: clear of the ship, the jump, the queue and the booth at every shape.
+hand = obj("Hand", [rect(BOTTOM, BOTTOM, [0, 250], [200, 230]),
                     comp("Animator", states=[{"name": "Show", "clip": "#Anim_HandTap"},
                                              {"name": "Fade", "clip": "#Anim_HandFade"},
                                              {"name": "Gone", "clip": "#Anim_HandGone"}],
@@ -1116,7 +1119,7 @@ ui = obj("UI", [comp(
     winStars=["@Canvas/WinPanel/Stars/Star%d" % i for i in range(3)], winBalanceText="@Canvas/WinPanel/Balance/Coins",
     winBalanceIcon="@Canvas/WinPanel/Balance", winCoinTemplate="#WinCoin",
     worldProgressText="@Canvas/WinPanel/WorldProgress/Label", coinPopTemplate="#CoinPop",
-    coinPopTarget="@Canvas/HudPanel/CoinBox", praiseSeconds=1.2,
+    coinPopTarget="@Canvas/HudPanel/CoinBox", popRise=120, praiseSeconds=1.2,
     feverText="@Canvas/HudPanel/FeverMeter/Step", feverImageFill="@Canvas/HudPanel/FeverMeter/Fill",
     feverRect="@Canvas/HudPanel/FeverMeter", feverRectOn="@Canvas/HudPanel/FeverBanner",
     rectPoisitionTo=0.0, rectPositionDefault=FEVER_OFF,

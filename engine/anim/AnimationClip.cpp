@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 
 namespace eng {
@@ -80,19 +82,35 @@ void AnimationEvent::fields(Fields& f) {
   f("stringArg", arg.s);
 }
 
+namespace {
+void applyTrack(const AnimationTrack& tr, Transform& target, float t) {
+  switch (tr.property) {
+    case TrackProperty::LocalPosition: target.setLocalPosition(tr.sample(t)); break;
+    case TrackProperty::LocalRotation: target.setLocalEulerAngles(tr.sample(t)); break;
+    case TrackProperty::LocalScale: target.setLocalScale(tr.sample(t)); break;
+    case TrackProperty::Active: target.gameObject().SetActive(tr.sampleActive(t)); break;
+    case TrackProperty::Unknown: break;
+  }
+}
+}  // namespace
+
 void AnimationClip::apply(Transform& root, float t) const {
   for (const AnimationTrack& tr : tracks) {
     if (tr.keys.empty()) continue;
     Transform* target = tr.path.empty() ? &root : root.Find(tr.path);
-    if (!target) continue;
-    switch (tr.property) {
-      case TrackProperty::LocalPosition: target->localPosition = tr.sample(t); break;
-      case TrackProperty::LocalRotation: target->setLocalEulerAngles(tr.sample(t)); break;
-      case TrackProperty::LocalScale: target->localScale = tr.sample(t); break;
-      case TrackProperty::Active: target->gameObject().SetActive(tr.sampleActive(t)); break;
-      case TrackProperty::Unknown: break;
-    }
+    if (target) applyTrack(tr, *target, t);
   }
+}
+
+void AnimationClip::bind(Transform& root, std::vector<Transform*>& targets) const {
+  targets.resize(tracks.size());
+  for (size_t i = 0; i < tracks.size(); ++i) targets[i] = tracks[i].path.empty() ? &root : root.Find(tracks[i].path);
+}
+
+void AnimationClip::apply(const std::vector<Transform*>& targets, float t) const {
+  const size_t n = std::min(tracks.size(), targets.size());
+  for (size_t i = 0; i < n; ++i)
+    if (!tracks[i].keys.empty() && targets[i]) applyTrack(tracks[i], *targets[i], t);
 }
 
 void AnimationClip::fields(Fields& f) {

@@ -58,6 +58,12 @@ class AnimationClip final : public Behaviour<AnimationClip> {
   // Writes the pose at clip time t (0..length) onto root and its named children; a track whose
   // child is missing is skipped.
   void apply(Transform& root, float t) const;
+  // Each track's transform under root, found by its path once (null where the child is
+  // missing), so that a player of the clip does not look the names up every frame. Valid while
+  // the scene's hierarchy version stays the same.
+  void bind(Transform& root, std::vector<Transform*>& targets) const;
+  // apply with the transforms bind found.
+  void apply(const std::vector<Transform*>& targets, float t) const;
 
   void fields(Fields& f) override;
 };

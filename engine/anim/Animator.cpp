@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace eng {
 
@@ -102,8 +103,38 @@ int Animator::floatIndex(std::string_view name) const {
   return -1;
 }
 
+void Animator::bindNames() {
+  const size_t sizes[4] = {states.size(), transitions.size(), triggers.size(), floats.size()};
+  if (std::equal(std::begin(sizes), std::end(sizes), std::begin(boundSizes_))) return;
+  std::copy(std::begin(sizes), std::end(sizes), std::begin(boundSizes_));
+  boundOffsets_.assign(states.size(), -1);
+  for (size_t i = 0; i < states.size(); ++i)
+    if (!states[i].cycleOffset.empty()) boundOffsets_[i] = floatIndex(states[i].cycleOffset);
+  boundTransitions_.assign(transitions.size(), {});
+  for (size_t k = 0; k < transitions.size(); ++k) {
+    const AnimTransition& t = transitions[k];
+    BoundTransition& b = boundTransitions_[k];
+    b.to = stateIndex(t.to);
+    b.fromState.assign(states.size(), 0);
+    for (size_t i = 0; i < states.size(); ++i)
+      b.fromState[i] = t.from.empty() ? static_cast<int>(i) != b.to : contains(t.from, states[i].name);
+    if (!t.trigger.empty()) b.trigger = triggerIndex(t.trigger) >= 0 ? triggerIndex(t.trigger) : -2;
+    if (!t.floatParam.empty()) b.floatParam = floatIndex(t.floatParam) >= 0 ? floatIndex(t.floatParam) : -2;
+  }
+}
+
+void Animator::bindClip(const AnimationClip& clip) {
+  const uint64_t version = gameObject().scene().hierarchyVersion();
+  if (clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_ && version == targetsHierarchy_) return;
+  clip.bind(transform(), targets_);
+  targetsClip_ = clip.id();
+  targetsTracks_ = clip.tracks.size();
+  targetsHierarchy_ = version;
+}
+
 // Sizes the runtime parameters to the declared ones; allocates only when the declarations change.
 void Animator::prepare() {
+  bindNames();
   if (triggerSet_.size() != triggers.size()) triggerSet_.resize(triggers.size(), 0);
   if (floatValues_.size() != floats.size()) {
     const size_t had = floatValues_.size();
@@ -176,7 +207,8 @@ void Animator::enter(int state) {
   const AnimState& s = states[static_cast<size_t>(state)];
   const AnimationClip* clip = s.clip.get();
   if (clip && clip->length > 0 && !s.cycleOffset.empty()) {
-    const int f = floatIndex(s.cycleOffset);
+    bindNames();
+    const int f = boundOffsets_[static_cast<size_t>(state)];
     if (f >= 0) {
       const float v = floatValues_[static_cast<size_t>(f)];
       time_ = (v - std::floor(v)) * static_cast<double>(clip->length);
@@ -190,25 +222,18 @@ bool Animator::clipEnded() const {
 }
 
 void Animator::takeTransition() {
-  const std::string& cur = states[static_cast<size_t>(current_)].name;
-  for (const AnimTransition& t : transitions) {
-    const int to = stateIndex(t.to);
-    if (to < 0) continue;
-    if (t.from.empty() ? to == current_ : !contains(t.from, cur)) continue;
-    if (t.exitTime && !clipEnded()) continue;
-    int trig = -1;
-    if (!t.trigger.empty()) {
-      trig = triggerIndex(t.trigger);
-      if (trig < 0 || !triggerSet_[static_cast<size_t>(trig)]) continue;
+  for (const BoundTransition& t : boundTransitions_) {
+    if (t.to < 0 || !t.fromState[static_cast<size_t>(current_)]) continue;
+    if (transitions[static_cast<size_t>(&t - boundTransitions_.data())].exitTime && !clipEnded()) continue;
+    if (t.trigger == -2 || (t.trigger >= 0 && !triggerSet_[static_cast<size_t>(t.trigger)])) continue;
+    if (t.floatParam == -2) continue;
+    if (t.floatParam >= 0) {
+      const AnimTransition& d = transitions[static_cast<size_t>(&t - boundTransitions_.data())];
+      const float v = floatValues_[static_cast<size_t>(t.floatParam)];
+      if (d.compare == FloatCompare::Greater ? !(v > d.threshold) : !(v < d.threshold)) continue;
     }
-    if (!t.floatParam.empty()) {
-      const int fi = floatIndex(t.floatParam);
-      if (fi < 0) continue;
-      const float v = floatValues_[static_cast<size_t>(fi)];
-      if (t.compare == FloatCompare::Greater ? !(v > t.threshold) : !(v < t.threshold)) continue;
-    }
-    if (trig >= 0) triggerSet_[static_cast<size_t>(trig)] = 0;
-    enter(to);
+    if (t.trigger >= 0) triggerSet_[static_cast<size_t>(t.trigger)] = 0;
+    enter(t.to);
     return;
   }
 }
@@ -235,7 +260,8 @@ void Animator::step(float dt) {
   if (len > 0) t = clip->loop ? std::fmod(time_, len) : std::min(time_, len);
   // Pose first: a handler of an end event (the camera rig's re-base) must see the final pose and
   // may change it without being overwritten.
-  clip->apply(transform(), static_cast<float>(t));
+  bindClip(*clip);
+  clip->apply(targets_, static_cast<float>(t));
   if (!isActiveAndEnabled()) return;  // a track switched this object off
   fireEvents(clip, from, time_, includeFrom);
 }

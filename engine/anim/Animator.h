@@ -92,6 +92,27 @@ class Animator final : public Behaviour<Animator> {
   bool fireWindow(const Ref<AnimationClip>& clip, double base, double from, double to, bool includeFrom);
   bool fire(const AnimationEvent& e);
 
+  // The set-up's names as indices, worked out when it is first used and again when a list of it
+  // changes size (the set-up is not renamed in place once playing).
+  struct BoundTransition {
+    int to = -1;                     // -1: no such state, never taken
+    std::vector<uint8_t> fromState;  // per state: may leave it (empty from: all but `to`)
+    int trigger = -1;                // -1: none; -2: no such trigger, never taken
+    int floatParam = -1;             // likewise
+  };
+  void bindNames();
+  void bindClip(const AnimationClip& clip);
+
+  std::vector<BoundTransition> boundTransitions_;
+  std::vector<int> boundOffsets_;  // per state: the cycle offset's float, or -1
+  size_t boundSizes_[4] = {~size_t{0}, 0, 0, 0};
+  // The current clip's track targets, found again when the scene's parenting changes (an object
+  // moved or destroyed).
+  std::vector<Transform*> targets_;
+  ObjectId targetsClip_;
+  size_t targetsTracks_ = 0;
+  uint64_t targetsHierarchy_ = 0;
+
   int current_ = -1;  // -1 until the first step or Play
   double time_ = 0;   // clip seconds since the clip's start, unwrapped
   bool fresh_ = false;  // entered since the last step: events at the start time fire too

@@ -93,10 +93,10 @@ json dumpObject(const GameObject& o) {
   j["tag"] = o.tag;
   j["layer"] = o.layer;
   j["active"] = o.activeSelf();
-  j["position"] = vec(&o.transform.localPosition.x, 3);
+  j["position"] = vec(&o.transform.localPosition().x, 3);
   const glm::vec3 e = o.transform.localEulerAngles();
   j["rotation"] = vec(&e.x, 3);
-  j["scale"] = vec(&o.transform.localScale.x, 3);
+  j["scale"] = vec(&o.transform.localScale().x, 3);
   json comps = json::array();
   for (const auto& c : o.components()) {
     json cj = dumpFields(*c);

@@ -135,9 +135,9 @@ std::string SceneBuilder::objectKey(GameObject& o, std::string_view k, const Nod
   } else if (k == "position" || k == "rotation" || k == "scale") {
     glm::vec3 x;
     if (std::string err = readVec(tree_, v, &x.x, 3); !err.empty()) return err;
-    if (k == "position") o.transform.localPosition = x;
-    if (k == "rotation") o.transform.localRotation = QuatFromEuler(x);
-    if (k == "scale") o.transform.localScale = x;
+    if (k == "position") o.transform.setLocalPosition(x);
+    if (k == "rotation") o.transform.setLocalRotation(QuatFromEuler(x));
+    if (k == "scale") o.transform.setLocalScale(x);
   } else {
     sink_.add(path + "/" + std::string(k),
               "unknown key; an object has name, tag, layer, active, position, rotation, scale, components and children");

@@ -177,6 +177,27 @@ bool isOddInteger(double y) { return std::fabs(y) < 9007199254740992.0 && std::f
 float sin(float x) { return f(sinD(x)); }
 float cos(float x) { return f(cosD(x)); }
 
+void sincos(float x, float& s, float& c) {
+  if (x == 0.f) {  // most Euler angles are zero
+    s = x;
+    c = 1.f;
+    return;
+  }
+  if (!std::isfinite(x)) {
+    s = c = std::numeric_limits<float>::quiet_NaN();
+    return;
+  }
+  int q = 0;
+  const double r = reduce(x, q);
+  const double sr = sinCore(r), cr = cosCore(r);
+  switch (q) {
+    case 0: s = f(sr), c = f(cr); break;
+    case 1: s = f(cr), c = f(-sr); break;
+    case 2: s = f(-sr), c = f(-cr); break;
+    default: s = f(-cr), c = f(sr); break;
+  }
+}
+
 float tan(float x) {
   if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
   if (x == 0.f) return x;
@@ -231,9 +252,9 @@ float pow(float xf, float yf) {
 }
 
 glm::quat angleAxis(float angle, const glm::vec3& axis) {
-  const float half = angle * 0.5f;
-  const float s = sin(half);
-  return glm::quat(cos(half), axis * s);
+  float s, c;
+  sincos(angle * 0.5f, s, c);
+  return glm::quat(c, axis * s);
 }
 
 glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {

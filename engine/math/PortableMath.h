@@ -12,6 +12,8 @@ namespace eng::pmath {
 
 float sin(float x);
 float cos(float x);
+// Both at once, from one reduction: the same bits as sin(x) and cos(x).
+void sincos(float x, float& s, float& c);
 float tan(float x);
 float atan(float x);
 float atan2(float y, float x);

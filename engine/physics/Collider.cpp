@@ -12,12 +12,7 @@
 
 namespace eng {
 
-physics::Pose WorldPose(const Transform& t) {
-  if (!t.parent()) return {t.localPosition, t.localRotation, t.localScale};
-  const physics::Pose p = WorldPose(*t.parent());
-  return {p.position + p.rotation * (p.scale * t.localPosition), p.rotation * t.localRotation,
-          p.scale * t.localScale};
-}
+physics::Pose WorldPose(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
 
 Transform& Collision::transform() const { return gameObject->transform; }
 
@@ -31,9 +26,14 @@ Rigidbody* Collider::attachedRigidbody() const {
 physics::Shape Collider::worldShape() const { return shapeAt(WorldPose(transform())); }
 
 const Collider::ShapeCache& Collider::cachedShape() {
-  const physics::Pose pose = WorldPose(transform());
+  const Transform& t = transform();
   const glm::vec4 params = shapeParams();
   ShapeCache& k = cache_;
+  // Not moved since the last look (the transform says so without working its pose out).
+  if (k.valid && !t.poseStale() && t.poseSerial() == k.poseSerial && center == k.center && params == k.params)
+    return k;
+  const physics::Pose pose = WorldPose(t);
+  k.poseSerial = t.poseSerial();
   if (!k.valid || pose.position != k.pose.position || pose.rotation != k.pose.rotation || pose.scale != k.pose.scale ||
       center != k.center || params != k.params) {
     k.pose = pose;

@@ -46,6 +46,7 @@ class Collider : public Component {
   // The last step's world shape and bounds with what they were made from, so a collider that
   // has not moved or changed is not worked out again.
   struct ShapeCache {
+    uint32_t poseSerial = 0;  // the transform's when the pose was read
     physics::Pose pose;
     glm::vec3 center{0.f};
     glm::vec4 params{0.f};

@@ -74,14 +74,35 @@ Rigidbody* PhysicsWorld::bodyOf(const GameObject& o) const {
   return nullptr;
 }
 
+// Whether what the last collect found still holds: the same set members, parents, and every
+// member it took still on (a member it passed over might come back, so then it looks again).
+bool PhysicsWorld::collectedStillHolds() const {
+  if (skippedMembers_ || colliders_.version() != seenColliders_ || bodySet_.version() != seenBodies_ ||
+      scene_.hierarchyVersion() != seenHierarchy_)
+    return false;
+  for (const Entry& e : entries_)
+    if (!e.collider->isActiveAndEnabled()) return false;
+  for (const Rigidbody* rb : bodyOrder_)
+    if (!rb->isActiveAndEnabled()) return false;
+  return true;
+}
+
 void PhysicsWorld::collect() {
+  if (collectedStillHolds()) return;
+  seenColliders_ = colliders_.version();
+  seenBodies_ = bodySet_.version();
+  seenHierarchy_ = scene_.hierarchyVersion();
+  skippedMembers_ = false;
   entries_.clear();
   bodies_.clear();
   bodyOrder_.clear();
   // The registry's sets hold the enabled colliders and bodies on active objects, in scene order.
   colliders_.forEach([&](Component* c) {
     auto* col = static_cast<Collider*>(c);
-    if (!col->isActiveAndEnabled()) return;
+    if (!col->isActiveAndEnabled()) {
+      skippedMembers_ = true;
+      return;
+    }
     if (col->world_ != this) {
       assert(!col->world_ && "a collider belongs to one physics world");
       col->world_ = this;
@@ -93,8 +114,12 @@ void PhysicsWorld::collect() {
   const GameObject* last = nullptr;
   bodySet_.forEach([&](Component* c) {
     auto* rb = static_cast<Rigidbody*>(c);
+    if (!rb->isActiveAndEnabled()) {
+      skippedMembers_ = true;
+      return;
+    }
     // One body an object: the first (the set is in scene order, so an object's are adjacent).
-    if (!rb->isActiveAndEnabled() || &rb->gameObject() == last) return;
+    if (&rb->gameObject() == last) return;
     last = &rb->gameObject();
     bodies_.emplace_back(last, rb);
     bodyOrder_.push_back(rb);
@@ -142,67 +167,97 @@ void PhysicsWorld::findPairs() {
     e.shape = k.shape;
     e.box = k.box;
   }
-  // Sweep along x over the bounds sorted by their lower edge.
+  // Sweep along x over the bounds sorted by their lower edge, colliders with a body and static
+  // ones in two lists: two static colliders never meet, so no static one is walked past another.
   const auto before = [&](uint32_t x, uint32_t y) {
     const float ax = entries_[x].box.min.x, bx = entries_[y].box.min.x;
     return ax != bx ? ax < bx : entries_[x].collider->order_ < entries_[y].collider->order_;
   };
+  const size_t n = entries_.size();
+  size_t withBody = 0;
+  for (const Entry& e : entries_) withBody += e.body ? 1 : 0;
   // The order is total, so any sort gives the same result. Most colliders stand still from one
   // step to the next: an insertion sort from the last step's order is then nearly linear, with a
-  // full sort when the count changed or the old order turns out far off.
-  const size_t n = entries_.size();
-  bool full = sweep_.size() != n;
-  if (!full) {
-    size_t moves = 0;
-    for (size_t i = 1; i < n && !full; ++i) {
-      const uint32_t v = sweep_[i];
-      size_t j = i;
-      for (; j > 0 && before(v, sweep_[j - 1]); --j) {
-        sweep_[j] = sweep_[j - 1];
-        if (++moves > 8 * n) {
-          full = true;
-          --j;
-          break;
+  // full sort when the lists changed or the old order turns out far off.
+  const auto order = [&](std::vector<uint32_t>& list, bool bodies, size_t count) {
+    bool full = list.size() != count;
+    // Still the same colliders by index, or made afresh (the entries were rebuilt).
+    for (size_t i = 0; !full && i < count; ++i) full = list[i] >= n || (entries_[list[i]].body != nullptr) != bodies;
+    if (!full) {
+      size_t moves = 0;
+      for (size_t i = 1; i < count && !full; ++i) {
+        const uint32_t v = list[i];
+        size_t j = i;
+        for (; j > 0 && before(v, list[j - 1]); --j) {
+          list[j] = list[j - 1];
+          if (++moves > 8 * count) {
+            full = true;
+            --j;
+            break;
+          }
         }
+        list[j] = v;
       }
-      sweep_[j] = v;
     }
-  } else {
-    sweep_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) sweep_[i] = i;
-  }
-  if (full) std::sort(sweep_.begin(), sweep_.end(), before);
+    if (full) {
+      list.clear();
+      for (uint32_t i = 0; i < n; ++i)
+        if ((entries_[i].body != nullptr) == bodies) list.push_back(i);
+      std::sort(list.begin(), list.end(), before);
+    }
+  };
+  order(sweep_, true, withBody);
+  order(statics_, false, n - withBody);
   const float slop = physics::kContactSlop;
-  for (size_t i = 0; i < sweep_.size(); ++i) {
-    const Entry& ei = entries_[sweep_[i]];
-    for (size_t j = i + 1; j < sweep_.size(); ++j) {
-      const Entry& ej = entries_[sweep_[j]];
-      if (ej.box.min.x > ei.box.max.x + slop) break;
-      if (!ei.body && !ej.body) continue;  // two static colliders never meet
-      if (ej.box.min.y > ei.box.max.y + slop || ei.box.min.y > ej.box.max.y + slop ||
-          ej.box.min.z > ei.box.max.z + slop || ei.box.min.z > ej.box.max.z + slop)
-        continue;
-      if (ei.body && ei.body == ej.body) continue;  // parts of one body do not meet
-      const bool trigger = ei.collider->isTrigger || ej.collider->isTrigger;
-      if (trigger ? !(ei.body || ej.body) : !(isFree(ei.body) || isFree(ej.body))) continue;
-      const bool iFirst = ei.collider->order_ < ej.collider->order_;
-      const Entry& ea = iFirst ? ei : ej;
-      const Entry& eb = iFirst ? ej : ei;
-      physics::Contact c;
-      if (!physics::intersect(ea.shape, eb.shape, c)) continue;
-      Pair p;
-      p.a = ea.collider;
-      p.b = eb.collider;
-      p.ka = ea.collider->order_;
-      p.kb = eb.collider->order_;
-      p.trigger = trigger;
-      p.contact = c;
-      if (ea.body) p.bodyA = Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id());
-      if (eb.body) p.bodyB = Ref<Rigidbody>(eb.body, &scene_.slots(), eb.body->id());
-      const glm::vec3 va = isFree(ea.body) ? ea.body->velocity : glm::vec3(0.f);
-      const glm::vec3 vb = isFree(eb.body) ? eb.body->velocity : glm::vec3(0.f);
-      p.relativeVelocity = va - vb;
-      current_.push_back(p);
+  const auto consider = [&](const Entry& ei, const Entry& ej) {
+    if (ej.box.min.y > ei.box.max.y + slop || ei.box.min.y > ej.box.max.y + slop ||
+        ej.box.min.z > ei.box.max.z + slop || ei.box.min.z > ej.box.max.z + slop)
+      return;
+    if (ei.body && ei.body == ej.body) return;  // parts of one body do not meet
+    const bool trigger = ei.collider->isTrigger || ej.collider->isTrigger;
+    if (trigger ? !(ei.body || ej.body) : !(isFree(ei.body) || isFree(ej.body))) return;
+    const bool iFirst = ei.collider->order_ < ej.collider->order_;
+    const Entry& ea = iFirst ? ei : ej;
+    const Entry& eb = iFirst ? ej : ei;
+    physics::Contact c;
+    if (!physics::intersect(ea.shape, eb.shape, c)) return;
+    Pair p;
+    p.a = ea.collider;
+    p.b = eb.collider;
+    p.ka = ea.collider->order_;
+    p.kb = eb.collider->order_;
+    p.trigger = trigger;
+    p.contact = c;
+    if (ea.body) p.bodyA = Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id());
+    if (eb.body) p.bodyB = Ref<Rigidbody>(eb.body, &scene_.slots(), eb.body->id());
+    const glm::vec3 va = isFree(ea.body) ? ea.body->velocity : glm::vec3(0.f);
+    const glm::vec3 vb = isFree(eb.body) ? eb.body->velocity : glm::vec3(0.f);
+    p.relativeVelocity = va - vb;
+    current_.push_back(p);
+  };
+  // Each pair is met once, from whichever of the two comes first in the merged order.
+  size_t si = 0;
+  for (size_t bi = 0; bi < sweep_.size(); ++bi) {
+    const uint32_t b = sweep_[bi];
+    // The static colliders before this body look ahead at the bodies from here on.
+    for (; si < statics_.size() && before(statics_[si], b); ++si) {
+      const Entry& es = entries_[statics_[si]];
+      for (size_t k = bi; k < sweep_.size(); ++k) {
+        const Entry& ek = entries_[sweep_[k]];
+        if (ek.box.min.x > es.box.max.x + slop) break;
+        consider(es, ek);
+      }
+    }
+    const Entry& eb = entries_[b];
+    for (size_t k = bi + 1; k < sweep_.size(); ++k) {
+      const Entry& ek = entries_[sweep_[k]];
+      if (ek.box.min.x > eb.box.max.x + slop) break;
+      consider(eb, ek);
+    }
+    for (size_t k = si; k < statics_.size(); ++k) {
+      const Entry& ek = entries_[statics_[k]];
+      if (ek.box.min.x > eb.box.max.x + slop) break;
+      consider(eb, ek);
     }
   }
   std::sort(current_.begin(), current_.end(),

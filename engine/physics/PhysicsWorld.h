@@ -84,6 +84,7 @@ class PhysicsWorld {
   };
 
   void collect();
+  bool collectedStillHolds() const;
   void integrate(float dt);
   void findPairs();
   void respond();
@@ -104,7 +105,10 @@ class PhysicsWorld {
   std::vector<Entry> entries_;
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodies_;  // sorted by object, for lookup
   std::vector<Rigidbody*> bodyOrder_;                             // in scene order, for integration
-  std::vector<uint32_t> sweep_;
+  std::vector<uint32_t> sweep_;    // entries with a body, by lower x edge
+  std::vector<uint32_t> statics_;  // entries without one, likewise
+  uint64_t seenColliders_ = ~uint64_t{0}, seenBodies_ = ~uint64_t{0}, seenHierarchy_ = ~uint64_t{0};
+  bool skippedMembers_ = false;
   std::vector<Pair> pairs_;    // contacts in force, sorted by key
   std::vector<Pair> current_;  // found in this step
   std::vector<Event> events_, enters_, stays_;

@@ -107,7 +107,7 @@ class Scene {
   // What is in play, by type, phase and system.
   Registry& registry() { return registry_; }
   const Registry& registry() const { return registry_; }
-  // Changes whenever an object is given a new parent (or none).
+  // Changes whenever an object is given a new parent (or none) or is destroyed.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   // Templates and live objects never parent across each other: false (with one line) when

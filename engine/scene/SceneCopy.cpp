@@ -56,9 +56,9 @@ void Scene::copyTree(const GameObject& src, GameObject& dst,
   dst.tag = src.tag;
   dst.layer = src.layer;
   dst.activeSelf_ = src.activeSelf_;
-  dst.transform.localPosition = src.transform.localPosition;
-  dst.transform.localRotation = src.transform.localRotation;
-  dst.transform.localScale = src.transform.localScale;
+  dst.transform.setLocalPosition(src.transform.localPosition());
+  dst.transform.setLocalRotation(src.transform.localRotation());
+  dst.transform.setLocalScale(src.transform.localScale());
   for (Transform* c : src.transform.children()) {
     GameObject& d = newObject(c->gameObject().name, false);
     d.deferAwake_ = true;

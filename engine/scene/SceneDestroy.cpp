@@ -57,6 +57,7 @@ void Scene::finalizeDestroy(GameObject& o) {
   // Objects parented to it by those handlers go with it too.
   finalizeChildren(o);
   o.transform.detach();
+  ++hierarchyVersion_;
   for (auto& c : o.components_) {
     registry_.removed(*c);
     slots_.release(c->id_);

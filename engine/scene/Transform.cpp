@@ -59,11 +59,12 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   detach();
   parent_ = p;
   if (p) p->children_.push_back(this);
+  invalidate();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
     const glm::vec3 ps = p ? p->lossyScale() : glm::vec3(1);
-    localScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+    setLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0));
   }
   owner_->scene().parentChanged(*owner_, wasActive);
 }
@@ -74,6 +75,7 @@ void Transform::detach() {
   // From the back: a parent being destroyed lets go of its children last first.
   c.erase(std::prev(std::find(c.rbegin(), c.rend(), this).base()));
   parent_ = nullptr;
+  invalidate();
 }
 
 int Transform::GetSiblingIndex() const {
@@ -114,33 +116,51 @@ bool Transform::IsChildOf(const Transform& t) const {
   return false;
 }
 
-glm::vec3 Transform::position() const {
-  if (!parent_) return localPosition;
-  return parent_->position() + parent_->rotation() * (parent_->lossyScale() * localPosition);
+void Transform::invalidateTree() {
+  stale_ = true;
+  ++poseSerial_;
+  matrixStale_ = true;
+  for (Transform* c : children_)
+    if (!c->stale_) c->invalidateTree();
+}
+
+// The same arithmetic, in the same order, as walking the chain on every read did.
+void Transform::refresh() const {
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const World& p = parent_->world();
+    world_.position = p.position + p.rotation * (p.scale * localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = p.scale * localScale_;
+  }
+  stale_ = false;
 }
 
 void Transform::setPosition(const glm::vec3& p) {
   if (!parent_) {
-    localPosition = p;
+    setLocalPosition(p);
     return;
   }
-  const glm::vec3 s = parent_->lossyScale();
-  const glm::vec3 d = glm::inverse(parent_->rotation()) * (p - parent_->position());
-  localPosition = glm::vec3(s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0);
+  const World& w = parent_->world();
+  const glm::vec3 s = w.scale;
+  const glm::vec3 d = glm::inverse(w.rotation) * (p - w.position);
+  setLocalPosition(glm::vec3(s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0));
 }
-
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
 void Transform::setRotation(const glm::quat& q) {
-  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
-
-glm::mat4 Transform::localToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                glm::scale(glm::mat4(1), localScale);
-  return parent_ ? parent_->localToWorld() * m : m;
+const glm::mat4& Transform::localToWorld() const {
+  if (stale_) refresh();
+  if (matrixStale_) {
+    const glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(glm::mat4(1), localScale_);
+    matrix_ = parent_ ? parent_->localToWorld() * m : m;
+    matrixStale_ = false;
+  }
+  return matrix_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorld() * glm::vec4(p, 1)); }
@@ -149,6 +169,6 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1));
 }
 
-void Transform::Rotate(const glm::vec3& e) { localRotation = glm::normalize(localRotation * QuatFromEuler(e)); }
+void Transform::Rotate(const glm::vec3& e) { setLocalRotation(glm::normalize(localRotation_ * QuatFromEuler(e))); }
 
 }  // namespace eng

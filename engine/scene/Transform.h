@@ -1,6 +1,10 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent, with ordered children.
 // Euler angles are in degrees, applied in the order Z, X, Y (roll, pitch, yaw).
+// The world pose and matrix are cached: a local change (or a new parent) marks the transform
+// and everything under it stale, and the next read works the chain out once. A stale
+// transform's descendants are all stale, so the marking stops at one that already is.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -19,9 +23,21 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  glm::vec3 localPosition{0.f};
-  glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
-  glm::vec3 localScale{1.f};
+  const glm::vec3& localPosition() const { return localPosition_; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    invalidate();
+  }
+  const glm::quat& localRotation() const { return localRotation_; }
+  void setLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    invalidate();
+  }
+  const glm::vec3& localScale() const { return localScale_; }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    invalidate();
+  }
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const { return parent_; }
@@ -36,13 +52,13 @@ class Transform {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& t) const;
 
-  glm::vec3 position() const;
+  const glm::vec3& position() const { return world().position; }
   void setPosition(const glm::vec3& p);
-  glm::quat rotation() const;
+  const glm::quat& rotation() const { return world().rotation; }
   void setRotation(const glm::quat& q);
-  glm::vec3 lossyScale() const;
-  glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation); }
-  void setLocalEulerAngles(const glm::vec3& e) { localRotation = QuatFromEuler(e); }
+  const glm::vec3& lossyScale() const { return world().scale; }
+  glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(QuatFromEuler(e)); }
   glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
   void setEulerAngles(const glm::vec3& e) { setRotation(QuatFromEuler(e)); }
 
@@ -50,7 +66,11 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-  glm::mat4 localToWorld() const;
+  const glm::mat4& localToWorld() const;
+  // Moves on whenever the world pose may have changed: a reader that saw the same value (with
+  // the transform up to date since) may keep what it worked out from the pose.
+  uint32_t poseSerial() const { return poseSerial_; }
+  bool poseStale() const { return stale_; }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   void Rotate(const glm::vec3& eulerDegrees);  // in local space
@@ -58,10 +78,33 @@ class Transform {
 
  private:
   friend class Scene;
+  struct World {
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 scale{1.f};
+  };
+  const World& world() const {
+    if (stale_) refresh();
+    return world_;
+  }
+  void refresh() const;
+  void invalidate() {
+    if (!stale_) invalidateTree();
+  }
+  void invalidateTree();
   void detach();
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.f};
+  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 localScale_{1.f};
+  mutable World world_;
+  mutable glm::mat4 matrix_{1.f};
+  uint32_t poseSerial_ = 0;
+  mutable bool stale_ = true;        // world_ and matrix_ are out of date
+  mutable bool matrixStale_ = true;  // matrix_ alone is
 };
 
 }  // namespace eng

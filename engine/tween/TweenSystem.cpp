@@ -569,7 +569,7 @@ void TweenSystem::readStart(uint32_t i) {
   switch (h.kind) {
     case Kind::MoveWorld:
     case Kind::MoveLocal: {
-      const glm::vec3 p = h.kind == Kind::MoveWorld ? tr.position() : tr.localPosition;
+      const glm::vec3 p = h.kind == Kind::MoveWorld ? tr.position() : tr.localPosition();
       h.from = glm::vec4(p, 0.f);
       if (h.flags & kSpeedBased) {
         const float dist = h.lanes == kAllAxes ? glm::length(glm::vec3(h.to) - p) : std::abs(h.to[h.lanes] - p[h.lanes]);
@@ -579,14 +579,14 @@ void TweenSystem::readStart(uint32_t i) {
       break;
     }
     case Kind::JumpWorld: h.from = glm::vec4(tr.position(), 0.f); break;
-    case Kind::JumpLocal: h.from = glm::vec4(tr.localPosition, 0.f); break;
+    case Kind::JumpLocal: h.from = glm::vec4(tr.localPosition(), 0.f); break;
     case Kind::Scale:
-    case Kind::PunchScale: h.from = glm::vec4(tr.localScale, 0.f); break;
-    case Kind::PunchPosition: h.from = glm::vec4(tr.localPosition, 0.f); break;
+    case Kind::PunchScale: h.from = glm::vec4(tr.localScale(), 0.f); break;
+    case Kind::PunchPosition: h.from = glm::vec4(tr.localPosition(), 0.f); break;
     case Kind::RotateWorld: x.qFrom = tr.rotation(); break;
-    case Kind::RotateLocal: x.qFrom = tr.localRotation; break;
+    case Kind::RotateLocal: x.qFrom = tr.localRotation(); break;
     case Kind::Shake: {
-      h.from = glm::vec4(tr.localPosition, 0.f);
+      h.from = glm::vec4(tr.localPosition(), 0.f);
       const glm::vec3 mask = activeAxes(glm::vec3(h.to));
       glm::vec3 dir = glm::dot(mask, mask) > 0.f ? mask : glm::vec3(1.f);
       if (random_) {
@@ -680,15 +680,15 @@ void TweenSystem::apply(uint32_t i, float t, bool atEnd) {
   };
   switch (h.kind) {
     case Kind::MoveWorld: tr.setPosition(lerpLanes(h.lanes == kAllAxes ? glm::vec3(0.f) : tr.position())); break;
-    case Kind::MoveLocal: tr.localPosition = lerpLanes(tr.localPosition); break;
-    case Kind::Scale: tr.localScale = lerpLanes(tr.localScale); break;
+    case Kind::MoveLocal: tr.setLocalPosition(lerpLanes(tr.localPosition())); break;
+    case Kind::Scale: tr.setLocalScale(lerpLanes(tr.localScale())); break;
     case Kind::RotateWorld:
     case Kind::RotateLocal: {
       const glm::quat q = atEnd ? (t >= 1.f ? x.qTo : x.qFrom) : glm::normalize(pmath::slerp(x.qFrom, x.qTo, e));
       if (h.kind == Kind::RotateWorld)
         tr.setRotation(q);
       else
-        tr.localRotation = q;
+        tr.setLocalRotation(q);
       break;
     }
     case Kind::JumpWorld:
@@ -703,7 +703,7 @@ void TweenSystem::apply(uint32_t i, float t, bool atEnd) {
       if (h.kind == Kind::JumpWorld)
         tr.setPosition(p);
       else
-        tr.localPosition = p;
+        tr.setLocalPosition(p);
       break;
     }
     case Kind::PunchScale:
@@ -716,9 +716,9 @@ void TweenSystem::apply(uint32_t i, float t, bool atEnd) {
         v = from + to * w;
       }
       if (h.kind == Kind::PunchScale)
-        tr.localScale = v;
+        tr.setLocalScale(v);
       else
-        tr.localPosition = v;
+        tr.setLocalPosition(v);
       break;
     }
     case Kind::Shake: {
@@ -727,7 +727,7 @@ void TweenSystem::apply(uint32_t i, float t, bool atEnd) {
         p = from + shakeOffset(i, e);
         if (h.flags & kSnap) p = glm::round(p);
       }
-      tr.localPosition = p;
+      tr.setLocalPosition(p);
       break;
     }
     case Kind::Value:

@@ -36,7 +36,7 @@ bool UILayoutOf(const GameObject& obj, Rect& rect, UIMap& toScreen) {
   const RectTransform* rt = obj.GetComponent<RectTransform>();
   rect = rt ? rt->layoutRect(parentRect) : parentRect;
   const glm::vec2 pivot = rt ? rt->pivotPoint(parentRect) : parentRect.center();
-  toScreen = parentMap.scaledAbout(pivot, glm::vec2(obj.transform.localScale));
+  toScreen = parentMap.scaledAbout(pivot, glm::vec2(obj.transform.localScale()));
   return true;
 }
 

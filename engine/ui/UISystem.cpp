@@ -27,7 +27,7 @@ void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const 
     const RectTransform* rt = child.GetComponent<RectTransform>();
     const Rect r = rt ? rt->layoutRect(rect) : rect;
     const glm::vec2 pivot = rt ? rt->pivotPoint(rect) : rect.center();
-    visit(child, r, map.scaledAbout(pivot, glm::vec2(child.transform.localScale)), canvas);
+    visit(child, r, map.scaledAbout(pivot, glm::vec2(child.transform.localScale())), canvas);
   }
 }
 

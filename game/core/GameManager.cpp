@@ -204,6 +204,24 @@ void GameManager::ContinueGame() {
   }
 }
 
+void GameManager::ThinGroundCrowd() {
+  if (!jumpGroundZone) return;
+  eng::Transform& zone = jumpGroundZone->transform;
+  int crowd = 0;
+  for (eng::Transform* c : zone.children()) crowd += c->gameObject().alive() ? 1 : 0;
+  // Off the zone as they go, so that the level's end does not shrink them a second time.
+  for (size_t i = 0; crowd > MaxGroundCrowd && i < zone.children().size();) {
+    eng::GameObject& oldest = zone.children()[i]->gameObject();
+    if (!oldest.alive()) {
+      ++i;
+      continue;
+    }
+    oldest.transform.SetParent(nullptr, true);
+    ShrinkAway(engine().tweens, oldest, 0.15f);
+    --crowd;
+  }
+}
+
 void GameManager::ResetValues() {
   eng::Engine& e = engine();
   keyGenerated = false;

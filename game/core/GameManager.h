@@ -60,6 +60,11 @@ class GameManager : public eng::Behaviour<GameManager> {
   void EndGame();
   void ContinueGame();
   void ResetValues();
+  // Passengers sent ashore stay on the dock until the level ends. The crowd there keeps its
+  // newest MaxGroundCrowd (the largest authored level's quota): the oldest shrink away, so a
+  // long level's scene holds what a short one's does.
+  static constexpr int MaxGroundCrowd = 30;
+  void ThinGroundCrowd();
 
   bool gameStartedForTest() const { return gameStarted; }
   bool levelWon() const { return levelWon_; }

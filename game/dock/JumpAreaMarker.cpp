@@ -15,7 +15,7 @@ void JumpAreaMarker::fields(eng::Fields& f) {
   f("pulse", pulse, {.min = 0, .max = 1});
 }
 
-void JumpAreaMarker::Start() { baseScale = transform().localScale; }
+void JumpAreaMarker::Start() { baseScale = transform().localScale(); }
 
 void JumpAreaMarker::LateUpdate() {
   const Player* p = Player::instance.get();
@@ -35,5 +35,5 @@ void JumpAreaMarker::LateUpdate() {
   // Unscaled, so the tutorial's slow motion does not slow the beat that says "hold now".
   phase = state_ == State::Ready ? phase + engine().time.unscaledDeltaTime : 0.f;
   const float k = 1.f + pulse * eng::pmath::sin(phase * 9.f);
-  transform().localScale = glm::vec3(baseScale.x * k, baseScale.y, baseScale.z * k);
+  transform().setLocalScale(glm::vec3(baseScale.x * k, baseScale.y, baseScale.z * k));
 }

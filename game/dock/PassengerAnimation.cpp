@@ -130,7 +130,7 @@ void PassengerAnimation::Board() {
   transform().SetParent(&seat->transform, true);
   // 0.3 of the seat's scale, like the riders seated on emptying levels; seats scale up to keep
   // riders readable.
-  transform().localScale = glm::vec3(0.3f);
+  transform().setLocalScale(glm::vec3(0.3f));
   e.tweens.complete(eng::TweenTarget(self));
   transform().setEulerAngles({0.f, 1.f, 0.f});
   JumpSound();
@@ -228,7 +228,10 @@ void PassengerAnimation::Miss() {
 void PassengerAnimation::AnimateOutOffShip() {
   eng::Engine& e = engine();
   GameManager* gm = GameManager::instance.get();
-  if (gm && gm->jumpGroundZone) transform().SetParent(&gm->jumpGroundZone->transform, true);
+  if (gm && gm->jumpGroundZone) {
+    transform().SetParent(&gm->jumpGroundZone->transform, true);
+    gm->ThinGroundCrowd();
+  }
   if (PersonGenerator* pg = PersonGenerator::instance.get()) speedToJump = 3.f * pg->timeNeededToJump;
   Player* p = Player::instance.get();
   if (p && p->activeObstacle) {
@@ -247,7 +250,7 @@ void PassengerAnimation::AnimateOutOffShip() {
     if (auto* body = GetComponent<eng::Rigidbody>()) body->isKinematic = false;
     const float a = static_cast<float>(en.random.Range(0, 5));
     const float b = static_cast<float>(en.random.Range(-2, 0));
-    const glm::vec3 to(a, transform().localPosition.y, b);
+    const glm::vec3 to(a, transform().localPosition().y, b);
     en.tweens.moveLocal(self, to, 0.1f).onComplete([this] {
       if (auto* body = GetComponent<eng::Rigidbody>()) body->AddForce(glm::vec3(1.f), eng::ForceMode::Impulse);
     });

@@ -76,7 +76,7 @@ eng::GameObject* PersonGenerator::ChooseTemplate() {
 
 eng::GameObject& PersonGenerator::Place(eng::GameObject& tmpl, int i) {
   eng::GameObject& p = scene().Instantiate(tmpl, &transform());
-  p.transform.localPosition = QueuePosition(i, tmpl.transform.localPosition.y);
+  p.transform.setLocalPosition(QueuePosition(i, tmpl.transform.localPosition().y));
   if (i <= turnAtNumber)
     p.transform.setLocalEulerAngles({0.f, 270.f, 0.f});
   else
@@ -176,10 +176,10 @@ void PersonGenerator::MovePerson() {
       tw.moveLocalAxis(r, eng::Axis::Y, y, timeNeededToJump);
     }
     if (k < turnAtNumber) {
-      tw.moveLocalAxis(r, eng::Axis::X, o.transform.localPosition.x + personOffset, timeNeededToJump);
+      tw.moveLocalAxis(r, eng::Axis::X, o.transform.localPosition().x + personOffset, timeNeededToJump);
       o.transform.setLocalEulerAngles({0.f, 270.f, 0.f});
     } else {
-      tw.moveLocalAxis(r, eng::Axis::Z, o.transform.localPosition.z - personOffset, timeNeededToJump);
+      tw.moveLocalAxis(r, eng::Axis::Z, o.transform.localPosition().z - personOffset, timeNeededToJump);
       if (k == turnAtNumber) o.transform.setLocalEulerAngles({0.f, 270.f, 0.f});
     }
     ++k;
@@ -187,8 +187,8 @@ void PersonGenerator::MovePerson() {
   if (personsInLevel >= 1) {
     if (eng::GameObject* t = ChooseTemplate()) {
       eng::GameObject& n = scene().Instantiate(*t, &self);
-      n.transform.localPosition = {-personOffset * static_cast<float>(turnAtNumber), 0.f,
-                                   personOffset * static_cast<float>(intialPessengerCount - (turnAtNumber + 1))};
+      n.transform.setLocalPosition({-personOffset * static_cast<float>(turnAtNumber), 0.f,
+                                    personOffset * static_cast<float>(intialPessengerCount - (turnAtNumber + 1))});
       n.transform.setEulerAngles({0.f, 1.f, 0.f});
       Pessengers.push_back(n.ref());
     }

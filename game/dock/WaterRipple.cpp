@@ -14,7 +14,7 @@ void WaterRipple::fields(eng::Fields& f) {
 void WaterRipple::Update() {
   if (!ready) {
     ready = true;
-    baseScale = transform().localScale;
+    baseScale = transform().localScale();
     if (auto* r = GetComponent<eng::MeshRenderer>()) {
       ring = r->ref<eng::MeshRenderer>();
       baseAlpha = r->drawColor().a;
@@ -27,6 +27,6 @@ void WaterRipple::Update() {
   // Fast at first, slowing as it spreads.
   const float grow = 1.f - (1.f - t) * (1.f - t);
   const float k = t <= 0.f ? 0.f : 1.f + (endScale - 1.f) * grow;
-  transform().localScale = glm::vec3(baseScale.x * k, baseScale.y, baseScale.z * k);
+  transform().setLocalScale(glm::vec3(baseScale.x * k, baseScale.y, baseScale.z * k));
   if (eng::MeshRenderer* r = ring.get()) r->color.a = baseAlpha * (1.f - t);
 }

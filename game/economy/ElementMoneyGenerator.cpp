@@ -30,12 +30,12 @@ void ElementMoneyGenerator::MoneyRepeater() {
   const int coins = _myskin->coinValue;
   if (_moneyTextObject) {
     eng::GameObject& copy = scene().Instantiate(*_moneyTextObject, &transform());
-    copy.transform.localPosition = _moneyTextObject->transform.localPosition;
+    copy.transform.setLocalPosition(_moneyTextObject->transform.localPosition());
     eng::Text* label = copy.GetComponentInChildren<eng::Text>(true);
     if (label) label->SetText("+$" + std::to_string(coins));
     copy.SetActive(true);
     eng::TweenSystem& tw = engine().tweens;
-    tw.moveLocalAxis(copy.ref(), eng::Axis::Y, copy.transform.localPosition.y + 3.f, 0.5f);
+    tw.moveLocalAxis(copy.ref(), eng::Axis::Y, copy.transform.localPosition().y + 3.f, 0.5f);
     if (label) {
       eng::Ref<eng::GameObject> c = copy.ref();
       eng::Scene* s = &scene();

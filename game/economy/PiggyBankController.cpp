@@ -102,7 +102,7 @@ void PiggyBankController::launchCoin() {
   eng::GameObject& coin = ObjectPooler::Spawn(scene(), *coinTemplate, &transform());
   std::erase_if(flying, [](const eng::Ref<eng::GameObject>& c) { return !c; });
   flying.push_back(coin.ref());
-  coin.transform.localScale = glm::vec3(0.f);
+  coin.transform.setLocalScale(glm::vec3(0.f));
   auto* rect = coin.GetComponent<eng::RectTransform>();
   if (rect) rect->anchoredPosition = glm::vec2(0.f);
   eng::Random& rng = engine().random;
@@ -124,9 +124,9 @@ void PiggyBankController::coinArrived(eng::GameObject& coin) {
   if (uireference && rect) {
     // Onto the counter, staying where it is on screen.
     const glm::vec2 from = rect->canvasRect().center();
-    const glm::vec3 scale = coin.transform.localScale;
+    const glm::vec3 scale = coin.transform.localScale();
     coin.transform.SetParent(&uireference->transform, false);
-    coin.transform.localScale = scale;
+    coin.transform.setLocalScale(scale);
     glm::vec2 anchor = from;
     if (auto* target = uireference->GetComponent<eng::RectTransform>()) anchor = target->canvasRect().center();
     rect->anchoredPosition = from - anchor;

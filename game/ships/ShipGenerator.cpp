@@ -73,7 +73,7 @@ void ShipGenerator::GenearteShip() {
   gm->keyGenerated = true;
   if (!gameKeys) return;
   eng::GameObject& key = scene().Instantiate(*gameKeys, &ship.transform);
-  key.transform.localPosition = glm::vec3(0.f, 3.8f, 0.f);
+  key.transform.setLocalPosition(glm::vec3(0.f, 3.8f, 0.f));
   if (auto* sm = ship.GetComponent<ShipMovement>()) sm->keyShipObject = key.ref();
 }
 

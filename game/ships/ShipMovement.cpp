@@ -63,8 +63,8 @@ void ShipMovement::Start() {
       const int i = engine().random.Range(0, static_cast<int>(pg->personToGenerate.size()));
       if (!pg->personToGenerate[static_cast<size_t>(i)]) continue;
       eng::GameObject& p = scene().Instantiate(*pg->personToGenerate[static_cast<size_t>(i)], &seat->transform);
-      p.transform.localRotation = glm::quat(1, 0, 0, 0);
-      p.transform.localScale = glm::vec3(0.3f);
+      p.transform.setLocalRotation(glm::quat(1, 0, 0, 0));
+      p.transform.setLocalScale(glm::vec3(0.3f));
     }
   }
 }
@@ -153,7 +153,7 @@ void ShipMovement::TakeKey() {
   eng::Ref<eng::GameObject> slot = ui ? ui->inGameKeyPositions : eng::Ref<eng::GameObject>();
   if (slot) {
     key.transform.SetParent(slot->transform.parent(), true);
-    key.transform.localPosition = glm::vec3(0.f);
+    key.transform.setLocalPosition(glm::vec3(0.f));
   }
   gm->keyCaptured = true;
   eng::Ref<eng::GameObject> k = keyShipObject;

@@ -94,6 +94,7 @@ void UIController::fields(eng::Fields& f) {
   f("worldProgressText", worldProgressText);
   f("coinPopTemplate", coinPopTemplate);
   f("coinPopTarget", coinPopTarget);
+  f("popRise", popRise);
   f("praiseSeconds", praiseSeconds, {.min = 0});
   f("handAnimationObject", handAnimationObject);
   f("handAnimator", handAnimator);

@@ -117,6 +117,7 @@ class UIController : public eng::Behaviour<UIController> {
   // A boarding pops "+N" at the ship, which flies to the level's coin counter.
   eng::Ref<eng::GameObject> coinPopTemplate;
   eng::Ref<eng::RectTransform> coinPopTarget;
+  float popRise = 120.f;  // a pop's start above the seat's screen point, canvas units
   float praiseSeconds = 1.2f;  // how long a praise word stays up
 
   // Continuing for coins: once a level from the lose screen, and three more keys on the chest
@@ -154,7 +155,10 @@ class UIController : public eng::Behaviour<UIController> {
 
   void Awake() override { instance = ref<UIController>(); }
   void Start() override;
-  void LateUpdate() override { coverWorldSigns(); }
+  void LateUpdate() override {
+    coverWorldSigns();
+    placeKeySlot();
+  }
   void OnDestroy() override {
     if (instance.raw() == this) instance.reset();
   }
@@ -168,6 +172,11 @@ class UIController : public eng::Behaviour<UIController> {
   void AddInGameCoins(int coins);
   // A passenger boarded at this world point: the coins, with a pop there flying to the counter.
   void AddBoardingCoins(int coins, const glm::vec3& at);
+  // The world point, as deep in front of the camera as `from`, that the camera shows on the HUD's
+  // next empty key slot, at any screen shape; `from` itself when there is no camera or slot.
+  glm::vec3 KeyFlightPoint(const glm::vec3& from);
+  // Keeps inGameKeyPositions (where a taken key flies) on that point.
+  void placeKeySlot();
   void UpdateInGameCoinGUI();
   void UpdateTotalCoinGUI();
   void SetPassengersLeft(int passengersNumber);

@@ -75,7 +75,7 @@ void UIController::celebrateWin(int coins) {
   for (auto& star : winStars) {
     if (!star) continue;
     tw.kill(eng::TweenTarget(star));
-    star->transform.localScale = glm::vec3(0.f);
+    star->transform.setLocalScale(glm::vec3(0.f));
     tw.scale(star, glm::vec3(1.f), 0.35f).delay(at).unscaled().ease(eng::Ease::OutBack);
     at += 0.25f;
   }
@@ -106,7 +106,7 @@ void UIController::celebrateWin(int coins) {
       rt->anchorMin = rt->anchorMax = glm::vec2(0.f);
       // Spread a little about the count, so they read as several coins.
       rt->anchoredPosition = from + glm::vec2(static_cast<float>(k % 3 - 1) * 26.f, static_cast<float>(k % 2) * 14.f);
-      c.transform.localScale = glm::vec3(0.f);
+      c.transform.setLocalScale(glm::vec3(0.f));
       eng::Ref<eng::GameObject> r = c.ref();
       tw.scale(r, glm::vec3(1.f), 0.15f).delay(start + gap * static_cast<float>(k) - 0.15f).unscaled();
       eng::Ref<UIController> self = ref<UIController>();

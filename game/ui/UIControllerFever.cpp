@@ -11,7 +11,7 @@ void UIController::hidePraise() {
   for (auto& o : perfectCanvasObjects)
     if (o) {
       engine().tweens.kill(eng::TweenTarget(o));
-      o->transform.localScale = glm::vec3(1.f);
+      o->transform.setLocalScale(glm::vec3(1.f));
       o->SetActive(false);
     }
 }
@@ -20,7 +20,7 @@ void PopScale(eng::TweenSystem& tw, eng::GameObject& o) {
   eng::Ref<eng::GameObject> r = o.ref();
   tw.complete(eng::TweenTarget(r));
   tw.punchScale(r, glm::vec3(0.1f), 0.25f, 10, 1.f).onComplete([r] {
-    if (r) r->transform.localScale = glm::vec3(1.f);
+    if (r) r->transform.setLocalScale(glm::vec3(1.f));
   });
 }
 
@@ -65,7 +65,7 @@ void UIController::StartFever(int number) {
       // The word springs up and goes again soon, so it does not cover the play.
       word->SetActive(true);
       tw.kill(eng::TweenTarget(word));
-      word->transform.localScale = glm::vec3(0.4f);
+      word->transform.setLocalScale(glm::vec3(0.4f));
       tw.scale(word, glm::vec3(1.f), 0.25f).unscaled().ease(eng::Ease::OutBack);
       tw.value(eng::TweenTarget(word), [] { return 0.f; }, [](float) {}, 1.f, praiseSeconds).unscaled().onComplete([word] {
         if (word) word->SetActive(false);
@@ -96,7 +96,7 @@ void UIController::CloseFeverRect() {
     eng::TweenSystem& tw = engine().tweens;
     tw.complete(eng::TweenTarget(feverRectOn));
     tw.complete(eng::TweenTarget(feverRectOn->gameObject().ref()));
-    feverRectOn->transform().localScale = glm::vec3(1.f);
+    feverRectOn->transform().setLocalScale(glm::vec3(1.f));
     eng::TweenAnchoredPositionX(tw, *feverRectOn, rectPoisitionTo, 0.01f);
     eng::TweenAnchoredPositionX(tw, *feverRectOn, rectPositionDefault, 0.5f)
         .delay(0.01f)

@@ -69,19 +69,48 @@ void UIController::AddBoardingCoins(int coins, const glm::vec3& at) {
   auto* rt = pop.GetComponent<eng::RectTransform>();
   if (!rt) return;
   rt->anchorMin = rt->anchorMax = glm::vec2(0.f);
-  rt->anchoredPosition = glm::vec2(p.x, p.y) + glm::vec2(0.f, 40.f);
+  // Over the ship's masts, not its hull and riders, which the player watches while boarding.
+  rt->anchoredPosition = glm::vec2(p.x, p.y) + glm::vec2(0.f, popRise);
   if (auto* t = pop.GetComponentInChildren<eng::Text>(true)) t->SetText("+" + std::to_string(coins) + " <sprite=0>");
-  // It springs up over the ship, then flies to the counter and is gone; real time, so the
-  // tutorial's slow motion does not hold it up.
+  // It springs up there, then flies at once to the counter (up and away from the ship) and is
+  // gone; real time, so the tutorial's slow motion does not hold it up.
   eng::TweenSystem& tw = engine().tweens;
   eng::Ref<eng::GameObject> r = pop.ref();
-  pop.transform.localScale = glm::vec3(0.5f);
-  tw.scale(r, glm::vec3(1.f), 0.2f).unscaled().ease(eng::Ease::OutBack);
+  pop.transform.setLocalScale(glm::vec3(0.5f));
+  tw.scale(r, glm::vec3(0.85f), 0.15f).unscaled().ease(eng::Ease::OutBack);
   const glm::vec2 to = coinPopTarget ? ScreenPointOf(*coinPopTarget, screen) : glm::vec2(screen.x - 80.f, screen.y - 70.f);
-  eng::TweenAnchoredPosition(tw, *rt, to, 0.55f).delay(0.3f).unscaled().ease(eng::Ease::InQuad).onComplete([r] {
+  eng::TweenAnchoredPosition(tw, *rt, to, 0.45f).delay(0.15f).unscaled().ease(eng::Ease::InQuad).onComplete([r] {
     if (r) ObjectPooler::Despawn(r->scene(), *r);
   });
-  tw.scale(r, glm::vec3(0.45f), 0.55f).delay(0.3f).unscaled().ease(eng::Ease::InQuad);
+  tw.scale(r, glm::vec3(0.45f), 0.45f).delay(0.15f).unscaled().ease(eng::Ease::InQuad);
+}
+
+glm::vec3 UIController::KeyFlightPoint(const glm::vec3& from) {
+  const eng::Camera* cam = eng::Camera::main(scene());
+  if (!cam || inGamePanelKeys.empty()) return from;
+  const size_t next = static_cast<size_t>(std::clamp(inGameHammers, 0, static_cast<int>(inGamePanelKeys.size()) - 1));
+  const eng::GameObject* slot = inGamePanelKeys[next].get();
+  const eng::RectTransform* rt = slot ? slot->GetComponent<eng::RectTransform>() : nullptr;
+  const glm::vec2 screen = engine().ui.screenSize();
+  if (!rt || screen.x <= 0.f || screen.y <= 0.f) return from;
+  const eng::Rect r = rt->screenRect();
+  if (r.width() <= 0.f) return from;
+  // The camera's view through that point, at from's depth: the inverse of its projection.
+  const eng::Transform& t = cam->transform();
+  const float depth = glm::dot(from - t.position(), t.forward());
+  if (depth <= cam->nearClip) return from;
+  const float aspect = screen.x / screen.y;
+  const glm::vec2 v = cam->verticalExtent(aspect);
+  const float halfWidth = 0.5f * (v.y - v.x) * aspect;
+  const glm::vec2 at = r.center() / screen;
+  const glm::vec3 local((2.f * at.x - 1.f) * halfWidth * depth, (v.x + at.y * (v.y - v.x)) * depth, depth);
+  return t.position() + t.rotation() * local;
+}
+
+void UIController::placeKeySlot() {
+  if (!inGameKeyPositions || !inGamePnael || !inGamePnael->activeInHierarchy()) return;
+  eng::Transform& t = inGameKeyPositions->transform;
+  t.setPosition(KeyFlightPoint(t.position()));
 }
 
 void UIController::UpdateInGameCoinGUI() {

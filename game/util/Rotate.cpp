@@ -28,7 +28,7 @@ void Rotate::Update() {
     if (worldSpace)
       t.setRotation(glm::normalize(q * t.rotation()));
     else
-      t.localRotation = glm::normalize(t.localRotation * q);
+      t.setLocalRotation(glm::normalize(t.localRotation() * q));
   }
 }
 

@@ -62,7 +62,7 @@ void CinematicCamera::ResetCinematicCamera() {
     cam->SetParent(nullptr, true);
     transform().setPosition(p);
     cam->SetParent(&transform(), true);
-    cam->localPosition = glm::vec3(0.f);
+    cam->setLocalPosition(glm::vec3(0.f));
   }
   if (anim) anim->setEnabled(false);
   if (GameManager* gm = GameManager::instance.get()) {

@@ -117,8 +117,9 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
     std::pair<const ShaderPair*, Program*> programs[] = {
         {&kMeshShader, &mesh_},         {&kFlatMeshShader, &flat_},     {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
         {&kPresentShader, &present_},   {&kUiShaders[0], &ui_[0]},      {&kUiShaders[1], &ui_[1]},
-        {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]}};
-    static_assert(kUiPassCount == 5, "every UI program is built");
+        {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]},
+        {&kUiShaders[5], &ui_[5]}};
+    static_assert(kUiPassCount == 6, "every UI program is built");
     for (auto [pair, program] : programs) startProgram(*pair, *program);
     bool ok = true;
     for (auto [pair, program] : programs)
@@ -245,11 +246,11 @@ void Renderer::shutdown() {
     if (*r) gl_.DeleteRenderbuffers(1, r);
   idFbo_ = idColor_ = idDepth_ = 0;
   idWidth_ = idHeight_ = 0;
-  for (Program* p : {&mesh_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4]}) {
+  for (Program* p : {&mesh_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4], &ui_[5]}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
   }
-  static_assert(kUiPassCount == 5, "every UI program is released");
+  static_assert(kUiPassCount == 6, "every UI program is released");
   for (Mesh& m : meshes_) {
     if (m.vao) gl_.DeleteVertexArrays(1, &m.vao);
     if (m.vbo) gl_.DeleteBuffers(1, &m.vbo);
@@ -407,8 +408,11 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
       (samples_ > 0 || sceneW != view.width || sceneH != view.height) && prepareTarget(sceneW, sceneH, samples_);
   const glm::vec4 clear = frame.sky.clearColor;
   // With a sky every pixel of the view is drawn (the sky down to the rows the planes cover), so
-  // only depth is cleared: on a software rasteriser a clear writes every pixel too.
-  const GLbitfield sceneClear = frame.sky.enabled ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  // only depth is cleared: on a software rasteriser a clear writes every pixel too. Stencil
+  // (unused) is cleared with depth: they share their words, and a depth-only clear keeps the
+  // stencil bits pixel by pixel, several times slower than filling the words whole.
+  const GLbitfield depthClear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  const GLbitfield sceneClear = frame.sky.enabled ? depthClear : GL_COLOR_BUFFER_BIT | depthClear;
   if (offscreen) {
     if (!full) {
       gl_.Viewport(0, 0, width, height);
@@ -434,7 +438,7 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
     if (!full) {
       gl_.Viewport(0, 0, width, height);
       gl_.ClearColor(0, 0, 0, 1);
-      gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      gl_.Clear(GL_COLOR_BUFFER_BIT | depthClear);
       gl_.Enable(GL_SCISSOR_TEST);
       gl_.Scissor(view.x, view.y, view.width, view.height);
     }

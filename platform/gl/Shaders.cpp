@@ -196,12 +196,15 @@ vec4 coin(vec2 uv, vec2 size) {
 }
 
 // UI_PASS picks the work: 0 panel (rounded corners, bar fills), 1 panel with a radial fill,
-// 2 glyph, 3 coin, 4 picture.
+// 2 glyph, 3 coin, 4 picture, 5 flat colour.
 void main() {
   vec2 fc = gl_FragCoord.xy - uOrigin;
   if (fc.x < vClip.x || fc.y < vClip.y || fc.x > vClip.z || fc.y > vClip.w) discard;
   vec4 c = vColor;
-#if UI_PASS == 2
+#if UI_PASS == 5
+  fragColor = c;
+  return;
+#elif UI_PASS == 2
   float d = (texture(uAtlas, vUv).r * 255.0 - uSdf.x) / uSdf.y * vSize.w;
   c.a *= clamp(d + 0.5, 0.0, 1.0);
 #elif UI_PASS == 3
@@ -258,7 +261,7 @@ const ShaderPair kParticleShader{"particle", kParticleVs, kParticleFs};
 const ShaderPair kUiShaders[] = {
     {"ui panel", kUiVs, kUiFs, "#define UI_PASS 0\n"}, {"ui radial", kUiVs, kUiFs, "#define UI_PASS 1\n"},
     {"ui glyph", kUiVs, kUiFs, "#define UI_PASS 2\n"},  {"ui coin", kUiVs, kUiFs, "#define UI_PASS 3\n"},
-    {"ui picture", kUiVs, kUiFs, "#define UI_PASS 4\n"}};
+    {"ui picture", kUiVs, kUiFs, "#define UI_PASS 4\n"}, {"ui flat", kUiVs, kUiFs, "#define UI_PASS 5\n"}};
 const ShaderPair kPresentShader{"present", kPresentVs, kPresentFs};
 
 }  // namespace plat

@@ -1,11 +1,29 @@
 #include "platform/gl/UiBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat {
 
 void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, float x1,
                        float y1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 params, glm::vec4 size) {
+  const auto mode = UiMode(int(params.x + 0.5f));
+  UiPass pass = UiPass::Solid;
+  switch (mode) {
+    case UiMode::Glyph: pass = UiPass::Glyph; break;
+    case UiMode::Coin: pass = UiPass::Coin; break;
+    case UiMode::Picture: pass = UiPass::Picture; break;
+    case UiMode::Solid:
+      // A radial fill that is not full needs the angle; everything else is the plain panel.
+      pass = int(params.y + 0.5f) == int(FillMethod::Radial360) && params.z < 1.0f ? UiPass::Radial : UiPass::Solid;
+      break;
+  }
+  pushQuad(item, color, x0, y0, x1, y1, uv0, uv1, params, size, pass);
+}
+
+void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, float x1,
+                       float y1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 params, glm::vec4 size,
+                       UiPass pass) {
   glm::vec4 clip = item.clipped ? glm::vec4(item.clipRect.x, item.clipRect.y,
                                             item.clipRect.x + item.clipRect.w,
                                             item.clipRect.y + item.clipRect.h)
@@ -21,17 +39,6 @@ void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, 
       p = pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
     }
   }
-  const auto mode = UiMode(int(params.x + 0.5f));
-  UiPass pass = UiPass::Solid;
-  switch (mode) {
-    case UiMode::Glyph: pass = UiPass::Glyph; break;
-    case UiMode::Coin: pass = UiPass::Coin; break;
-    case UiMode::Picture: pass = UiPass::Picture; break;
-    case UiMode::Solid:
-      // A radial fill that is not full needs the angle; everything else is the plain panel.
-      pass = int(params.y + 0.5f) == int(FillMethod::Radial360) && params.z < 1.0f ? UiPass::Radial : UiPass::Solid;
-      break;
-  }
   const auto quad = uint32_t(vertices_.size() / 4);
   if (!runs_.empty() && runs_.back().pass == pass) {
     ++runs_.back().quadCount;
@@ -39,6 +46,42 @@ void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, 
     runs_.push_back({pass, quad, 1});
   }
   for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], color, params, size, clip});
+}
+
+void UiBatch::pushPanel(const UiItem& item, glm::vec4 color, glm::vec4 params) {
+  const UiRect& r = item.rect;
+  const glm::vec4 size(r.w, r.h, item.cornerRadius, 0);
+  const float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+  // A fill that is not whole, or a turned panel, keeps the one quad and its shader.
+  const bool partFill = item.fill != FillMethod::None && item.fillAmount < 1.0f;
+  if (partFill || item.rotation != 0.0f) {
+    pushQuad(item, color, x0, y0, x1, y1, {0, 0}, {1, 1}, params, size);
+    return;
+  }
+  // Square corners: the shader does nothing to the quad's pixels.
+  const float radius = std::min(item.cornerRadius, 0.5f * std::min(r.w, r.h));
+  if (radius <= 0.0f) {
+    pushQuad(item, color, x0, y0, x1, y1, {0, 0}, {1, 1}, params, size, UiPass::Flat);
+    return;
+  }
+  // The inside: a pixel in from the straight edges and the radius in from the rounded ends,
+  // where the shader's coverage is whole. The middle column is cut into top edge, inside and
+  // bottom edge; the columns at either end keep the shader.
+  const float m = std::max(radius, 1.0f);
+  if (r.w <= 2.0f * m || r.h <= 2.0f) {
+    pushQuad(item, color, x0, y0, x1, y1, {0, 0}, {1, 1}, params, size);
+    return;
+  }
+  const float ax = x0 + m, bx = x1 - m, ay = y0 + 1.0f, by = y1 - 1.0f;
+  auto uv = [&](float x, float y) { return glm::vec2((x - x0) / r.w, (y - y0) / r.h); };
+  auto part = [&](float qx0, float qy0, float qx1, float qy1, UiPass pass) {
+    pushQuad(item, color, qx0, qy0, qx1, qy1, uv(qx0, qy0), uv(qx1, qy1), params, size, pass);
+  };
+  part(x0, y0, ax, y1, UiPass::Solid);
+  part(ax, y0, bx, ay, UiPass::Solid);
+  part(ax, ay, bx, by, UiPass::Flat);
+  part(ax, by, bx, y1, UiPass::Solid);
+  part(bx, y0, x1, y1, UiPass::Solid);
 }
 
 void UiBatch::build(const FrameDesc& frame, FontAtlas& atlas) {
@@ -60,9 +103,7 @@ void UiBatch::build(const FrameDesc& frame, FontAtlas& atlas) {
           break;
         }
         float origin = float(item.fillOrigin) + (item.fillClockwise ? 4.0f : 0.0f);
-        pushQuad(item, color, r.x, r.y, r.x + r.w, r.y + r.h, {0, 0}, {1, 1},
-                 {float(UiMode::Solid), float(item.fill), item.fillAmount, origin},
-                 {r.w, r.h, item.cornerRadius, 0});
+        pushPanel(item, color, {float(UiMode::Solid), float(item.fill), item.fillAmount, origin});
         break;
       }
       case UiKind::Icon:

@@ -16,8 +16,9 @@ enum class UiMode : uint8_t { Solid = 0, Glyph = 1, Coin = 2, Picture = 3 };
 
 // Which UI shader a quad needs. Each has only its own work: a software rasteriser runs every
 // branch of a shader for every pixel, so one shader for all would pay for all.
-enum class UiPass : uint8_t { Solid, Radial, Glyph, Coin, Picture };
-inline constexpr int kUiPassCount = 5;
+// Flat is a plain colour: the inside of a panel, away from its rounded or anti-aliased edges.
+enum class UiPass : uint8_t { Solid, Radial, Glyph, Coin, Picture, Flat };
+inline constexpr int kUiPassCount = 6;
 
 // Consecutive quads drawn with the same shader: one draw each, in order.
 struct UiRun {
@@ -51,6 +52,12 @@ class UiBatch {
  private:
   void pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, float x1, float y1,
                 glm::vec2 uv0, glm::vec2 uv1, glm::vec4 params, glm::vec4 size);
+  void pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, float x1, float y1,
+                glm::vec2 uv0, glm::vec2 uv1, glm::vec4 params, glm::vec4 size, UiPass pass);
+  // A plain panel: its inside as one flat quad, its edges (where the corners round and the
+  // border is smoothed) as strips around it with the panel's shader. On a software rasteriser
+  // the panel shader costs several times the flat one for every pixel.
+  void pushPanel(const UiItem& item, glm::vec4 color, glm::vec4 params);
 
   TextLayout layout_;
   std::vector<TextQuad> quads_;

@@ -83,9 +83,10 @@ TEST_F(UiBatchTest, RunsOfOneShaderInOrder) {
     UiPass pass;
     uint32_t first, count;
   };
-  const Want want[] = {{UiPass::Solid, 0, 2}, {UiPass::Radial, 2, 1}, {UiPass::Solid, 3, 1},
-                       {UiPass::Glyph, 4, 2}, {UiPass::Picture, 6, 1}, {UiPass::Glyph, 7, 1},
-                       {UiPass::Coin, 8, 1}};
+  // Square-cornered panels whose fill is whole or none are flat colour.
+  const Want want[] = {{UiPass::Flat, 0, 1},  {UiPass::Solid, 1, 1},   {UiPass::Radial, 2, 1},
+                       {UiPass::Flat, 3, 1},  {UiPass::Glyph, 4, 2},   {UiPass::Picture, 6, 1},
+                       {UiPass::Glyph, 7, 1}, {UiPass::Coin, 8, 1}};
   const auto& runs = batch.runs();
   ASSERT_EQ(runs.size(), std::size(want));
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -94,6 +95,54 @@ TEST_F(UiBatchTest, RunsOfOneShaderInOrder) {
     EXPECT_EQ(runs[i].quadCount, want[i].count) << "run " << i;
   }
   EXPECT_EQ(runs.back().firstQuad + runs.back().quadCount, batch.quadCount());
+}
+
+// A rounded panel: a flat inside and shaded edges that tile the rect exactly, with the quad's
+// own coordinates, so the edges look as one quad would; a turned panel stays one quad.
+TEST_F(UiBatchTest, RoundedPanelsSplitIntoFlatInsideAndShadedEdges) {
+  UiItem round = panel({100, 200, 300, 60}, {1, 1, 1, 0.5f});
+  round.cornerRadius = 20;
+  frame.ui.push_back(round);
+  UiItem pill = round;
+  pill.cornerRadius = 1000;  // capped at half the height
+  frame.ui.push_back(pill);
+  UiItem narrow = round;
+  narrow.rect = {0, 0, 30, 60};  // no room inside the rounded ends
+  frame.ui.push_back(narrow);
+  UiItem turned = round;
+  turned.rotation = 0.3f;
+  frame.ui.push_back(turned);
+  batch.build(frame, atlas);
+  const auto& v = batch.vertices();
+  ASSERT_EQ(batch.quadCount(), 12u);
+  for (int item = 0; item < 2; ++item) {
+    const float m = item == 0 ? 20.0f : 30.0f;
+    float area = 0;
+    int flat = 0;
+    for (size_t q = size_t(item) * 5; q < size_t(item) * 5 + 5; ++q) {
+      const UiVertex& a = v[q * 4];
+      const UiVertex& c = v[q * 4 + 2];
+      area += (c.pos.x - a.pos.x) * (c.pos.y - a.pos.y);
+      EXPECT_EQ(a.size, glm::vec4(300, 60, item == 0 ? 20 : 1000, 0));
+      for (const UiVertex* p : {&a, &c}) {
+        EXPECT_NEAR(p->uv.x, (p->pos.x - 100) / 300, 1e-6f);
+        EXPECT_NEAR(p->uv.y, (p->pos.y - 200) / 60, 1e-6f);
+      }
+      if (a.pos == glm::vec2(100 + m, 201) && c.pos == glm::vec2(400 - m, 259)) ++flat;
+    }
+    EXPECT_FLOAT_EQ(area, 300.0f * 60.0f) << "item " << item;
+    EXPECT_EQ(flat, 1) << "item " << item;
+  }
+  const auto& runs = batch.runs();
+  // Edges of one panel and the next share a draw.
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[1].pass, UiPass::Flat);
+  EXPECT_EQ(runs[1].quadCount, 1u);
+  EXPECT_EQ(runs[2].quadCount, 4u);
+  EXPECT_EQ(runs[3].pass, UiPass::Flat);
+  EXPECT_EQ(runs[4].pass, UiPass::Solid);
+  EXPECT_EQ(runs[4].firstQuad, 8u);
+  EXPECT_EQ(runs[4].quadCount, 4u);  // the last edges, then the narrow and the turned one whole
 }
 
 TEST_F(UiBatchTest, DimmedInvisibleAndEmptyItems) {

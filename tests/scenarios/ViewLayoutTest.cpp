@@ -15,11 +15,13 @@
 #include "engine/physics/Geometry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/store/SqliteStore.h"
 #include "game/core/GameManager.h"
 #include "game/dock/JumpAreaMarker.h"
 #include "game/dock/PassengerAnimation.h"
 #include "game/dock/Player.h"
+#include "game/ui/UIController.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
 
@@ -213,4 +215,45 @@ TEST(ViewLayout, AMissFallsIntoTheWaterInView) {
     EXPECT_TRUE(seen) << "no passenger fell in";
   }
   std::filesystem::remove_all(dir);
+}
+
+// A taken key flies to the point the camera shows on the HUD's next empty key slot, at the
+// shortest and the tallest shape (the HUD hangs from the top edge; the camera's view widens).
+TEST(ViewLayout, ATakenKeyFliesOntoTheHudKeyRowAtEveryShape) {
+  for (const glm::vec2 shape : kShapes) {
+    SCOPED_TRACE(shape.y);
+    const auto dir = freshDir("key");
+    writeSave(dir, 2, 0);
+    {
+      app::Options o = options(dir);
+      o.width = int(shape.x);
+      o.height = int(shape.y);
+      app::GameSession s;
+      std::string err;
+      ASSERT_EQ(app::OpenSession(o, 5, {}, s, err), 0) << err;
+      eng::Engine& e = *s.engine;
+      e.step(10);
+      e.input.pressButton("Canvas/HomePanel/StartButton");
+      e.step(30);
+      UIController* ui = UIController::instance.get();
+      ASSERT_NE(ui, nullptr);
+      ASSERT_TRUE(ui->inGameKeyPositions);
+      const eng::Camera* cam = eng::Camera::main(e.scene);
+      ASSERT_NE(cam, nullptr);
+      ASSERT_FALSE(ui->inGamePanelKeys.empty());
+      for (int had : {0, 2}) {
+        ui->inGameHammers = had;
+        e.step(1);
+        const auto* slot = ui->inGamePanelKeys[size_t(had)]->GetComponent<eng::RectTransform>();
+        ASSERT_NE(slot, nullptr);
+        const eng::Rect r = slot->screenRect();
+        const glm::vec3 at = cam->WorldToScreenPoint(ui->inGameKeyPositions->transform.position(), shape);
+        EXPECT_GT(at.z, cam->nearClip);
+        EXPECT_NEAR(at.x, r.center().x, 2.f) << "slot " << had;
+        EXPECT_NEAR(at.y, r.center().y, 2.f) << "slot " << had;
+      }
+      ui->inGameHammers = 0;
+    }
+    std::filesystem::remove_all(dir);
+  }
 }

@@ -104,7 +104,9 @@ describe('page', () => {
     const context = await phone(site.browser, 1);
     try {
       const { page } = await openGame(context, site.url, '--seed 44');
-      const s = await playLevel(page);
+      await playLevel(page);
+      // The first level sends no one over empty water: the fingers go down once a ship is there.
+      const s = await waitState(page, (s) => !!s.Player.currentShipToJump);
       const box = await canvasBox(page);
       const one = toPage(s, box, 200, 500);
       const two = toPage(s, box, 380, 420);

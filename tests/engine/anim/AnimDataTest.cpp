@@ -49,7 +49,7 @@ TEST(AnimData, TrackPropertyIsReadByNameAndUnknownNamesAreReported) {
   // The clip drives nothing through a track it cannot read, and does not crash.
   GameObject& o = w.scene.CreateObject("O");
   clip.apply(o.transform, 0.5f);
-  EXPECT_EQ(o.transform.localPosition, glm::vec3(0.f));
+  EXPECT_EQ(o.transform.localPosition(), glm::vec3(0.f));
 }
 
 TEST(AnimData, BrokenClipsAndStateMachinesAreReported) {

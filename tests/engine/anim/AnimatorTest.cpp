@@ -99,17 +99,44 @@ TEST(Animator, InterpolatesTracksOnTheObjectAndNamedChildren) {
   b.anim->states[0].speed = 2;
 
   w.frame();  // t = 0.25
-  expectVec(a.obj->transform.localPosition, {1, 0, -2});
+  expectVec(a.obj->transform.localPosition(), {1, 0, -2});
   expectVec(body.transform.localEulerAngles(), {0, 22.5f, 0});
-  expectVec(lid.transform.localScale, {1, 1, 1});  // held at the first key until 0.5
-  expectVec(b.obj->transform.localPosition, {2, 0, -4});
+  expectVec(lid.transform.localScale(), {1, 1, 1});  // held at the first key until 0.5
+  expectVec(b.obj->transform.localPosition(), {2, 0, -4});
   w.frame();  // t = 0.5
-  expectVec(lid.transform.localScale, {1, 1, 1});
+  expectVec(lid.transform.localScale(), {1, 1, 1});
   w.frame();  // t = 0.75
-  expectVec(a.obj->transform.localPosition, {3, 0, -6});
+  expectVec(a.obj->transform.localPosition(), {3, 0, -6});
   expectVec(body.transform.localEulerAngles(), {0, 67.5f, 0});
-  expectVec(lid.transform.localScale, {2, 2, 2});
+  expectVec(lid.transform.localScale(), {2, 2, 2});
   EXPECT_FLOAT_EQ(a.anim->normalizedTime(), 0.75f);
+}
+
+// Track targets are found once, and found again when the parenting changes: a child that comes,
+// goes, is replaced or moves under another object is driven as a lookup each frame would drive it.
+TEST(Animator, TrackTargetsFollowChildrenThatComeGoOrMove) {
+  AnimWorld w;
+  auto& clip = w.clip("Clip", 4, true);
+  clip.tracks = {track("Arm/Hand", TrackProperty::LocalPosition, {key(0, {0, 0, 0}), key(4, {4, 0, 0})})};
+  std::vector<std::string> log;
+  Rig a = makeRig(w, clip, log);
+  w.frame();  // no such child yet
+  GameObject& arm = w.scene.CreateObject("Arm", &a.obj->transform);
+  GameObject* hand = &w.scene.CreateObject("Hand", &arm.transform);
+  w.frame();  // t = 0.5
+  expectVec(hand->transform.localPosition(), {0.5f, 0, 0});
+  w.scene.Destroy(*hand);
+  w.frame();
+  hand = &w.scene.CreateObject("Hand", &arm.transform);
+  w.frame();  // t = 1
+  expectVec(hand->transform.localPosition(), {1, 0, 0});
+  // Moved away, it is no longer the clip's; another object's child of that name is not either.
+  GameObject& elsewhere = w.scene.CreateObject("Elsewhere");
+  hand->transform.SetParent(&elsewhere.transform, false);
+  GameObject& next = w.scene.CreateObject("Hand", &arm.transform);
+  w.frame();  // t = 1.25
+  expectVec(hand->transform.localPosition(), {1, 0, 0});
+  expectVec(next.transform.localPosition(), {1.25f, 0, 0});
 }
 
 TEST(Animator, ActiveTrackIsAStep) {
@@ -159,12 +186,12 @@ TEST(Animator, LoopingClipWrapsAndFiresEveryCycle) {
   Rig r = makeRig(w, clip, log);
 
   w.frames(5);  // t = 1.25
-  EXPECT_NEAR(r.obj->transform.localPosition.x, 1.f, 1e-4f);
+  EXPECT_NEAR(r.obj->transform.localPosition().x, 1.f, 1e-4f);
   EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "A"}));
   log.clear();
   w.frame(2.0);  // (1.25, 3.25]: two whole cycles in one frame
   EXPECT_EQ(log, (std::vector<std::string>{"B", "A", "B", "A"}));
-  EXPECT_NEAR(r.obj->transform.localPosition.x, 1.f, 1e-4f);
+  EXPECT_NEAR(r.obj->transform.localPosition().x, 1.f, 1e-4f);
   EXPECT_FLOAT_EQ(r.anim->normalizedTime(), 3.25f);
 }
 
@@ -175,11 +202,11 @@ TEST(Animator, FinishedClipHoldsItsLastPose) {
   std::vector<std::string> log;
   Rig r = makeRig(w, clip, log);
   w.frames(8);
-  expectVec(r.obj->transform.localPosition, {0, 2, 0});
+  expectVec(r.obj->transform.localPosition(), {0, 2, 0});
   // While enabled the animator owns the animated properties.
-  r.obj->transform.localPosition = {5, 5, 5};
+  r.obj->transform.setLocalPosition({5, 5, 5});
   w.frame();
-  expectVec(r.obj->transform.localPosition, {0, 2, 0});
+  expectVec(r.obj->transform.localPosition(), {0, 2, 0});
   EXPECT_GT(r.anim->normalizedTime(), 1.f);
 }
 
@@ -272,14 +299,14 @@ TEST(Animator, PlayRestartsFromTheStartAndCycleOffsetShiftsIt) {
   std::vector<std::string> log;
   Rig r = makeRig(w, clip, log);
   w.frames(2);
-  EXPECT_NEAR(r.obj->transform.localPosition.x, 2.f, 1e-4f);
+  EXPECT_NEAR(r.obj->transform.localPosition().x, 2.f, 1e-4f);
   EXPECT_FALSE(r.anim->Play("NoSuchState"));
   EXPECT_TRUE(r.anim->IsInState("Main"));
   log.clear();
   EXPECT_TRUE(r.anim->Play("Main"));
   EXPECT_FLOAT_EQ(r.anim->normalizedTime(), 0.f);
   w.frame();
-  EXPECT_NEAR(r.obj->transform.localPosition.x, 1.f, 1e-4f);
+  EXPECT_NEAR(r.obj->transform.localPosition().x, 1.f, 1e-4f);
   EXPECT_EQ(log, (std::vector<std::string>{"A"}));  // the start event again
 
   // A state with a cycle offset starts at the phase its float parameter gives.
@@ -288,7 +315,7 @@ TEST(Animator, PlayRestartsFromTheStartAndCycleOffsetShiftsIt) {
   p.anim->states[0].cycleOffset = "Cycle";
   p.anim->SetFloat("Cycle", 0.5f);
   w.frame();
-  EXPECT_NEAR(p.obj->transform.localPosition.x, 3.f, 1e-4f);  // 0.5 + 0.25
+  EXPECT_NEAR(p.obj->transform.localPosition().x, 3.f, 1e-4f);  // 0.5 + 0.25
 }
 
 TEST(Animator, DisabledAnimatorDrivesNothingAndFiresNothing) {
@@ -301,17 +328,17 @@ TEST(Animator, DisabledAnimatorDrivesNothingAndFiresNothing) {
   GameObject& cam = w.scene.CreateObject("Camera", &r.obj->transform);
   r.anim->setEnabled(false);
   w.frames(4);
-  expectVec(cam.transform.localPosition, {0, 0, 0});
+  expectVec(cam.transform.localPosition(), {0, 0, 0});
   EXPECT_TRUE(log.empty());
 
   r.anim->setEnabled(true);
   r.anim->Play("Main");
   w.frame();
-  expectVec(cam.transform.localPosition, {0, 0, -2.5f});
+  expectVec(cam.transform.localPosition(), {0, 0, -2.5f});
   r.anim->setEnabled(false);  // stops where it is and lets go of the camera
-  cam.transform.localPosition = {1, 1, 1};
+  cam.transform.setLocalPosition({1, 1, 1});
   w.frames(4);
-  expectVec(cam.transform.localPosition, {1, 1, 1});
+  expectVec(cam.transform.localPosition(), {1, 1, 1});
   EXPECT_EQ(log, (std::vector<std::string>{"A"}));
   EXPECT_FLOAT_EQ(r.anim->normalizedTime(), 0.25f);
 

@@ -46,9 +46,9 @@ TEST(SceneLoader, BuildsHierarchyFieldsAndReferences) {
   ASSERT_TRUE(dock);
   EXPECT_EQ(dock->tag, "Dock");
   EXPECT_EQ(dock->layer, 5);
-  EXPECT_EQ(dock->transform.localPosition, glm::vec3(1, 2, 3));
-  EXPECT_NEAR(glm::dot(dock->transform.localRotation, QuatFromEuler({0, 90, 0})), 1.f, 1e-6f);
-  EXPECT_EQ(dock->transform.localScale, glm::vec3(2));
+  EXPECT_EQ(dock->transform.localPosition(), glm::vec3(1, 2, 3));
+  EXPECT_NEAR(glm::dot(dock->transform.localRotation(), QuatFromEuler({0, 90, 0})), 1.f, 1e-6f);
+  EXPECT_EQ(dock->transform.localScale(), glm::vec3(2));
   GameObject* area = w.scene.Find("Dock/JumpArea");
   GameObject* hidden = w.scene.Find("Dock/Hidden");
   ASSERT_TRUE(area && hidden);

@@ -73,6 +73,13 @@ TEST(PortableMath, TwoArgumentAndSpecialValuesFollowTheCLibrary) {
     if (std::isnan(theirs)) EXPECT_TRUE(std::isnan(ours)) << p[0] << "^" << p[1];
     else EXPECT_LE(ulps(ours, theirs), 1) << p[0] << "^" << p[1] << ": " << ours << " vs " << theirs;
   }
+  for (float x : {0.f, -0.f, 1e-30f, 0.5f, -2.f, 3.14159265f, 100.f, -1e5f, 3e6f, inf}) {
+    float s, c;
+    pm::sincos(x, s, c);
+    const float s1 = pm::sin(x), c1 = pm::cos(x);
+    EXPECT_EQ(std::memcmp(&s, &s1, sizeof s), 0) << x;
+    EXPECT_EQ(std::memcmp(&c, &c1, sizeof c), 0) << x;
+  }
   EXPECT_TRUE(std::isnan(pm::sin(inf)));
   EXPECT_TRUE(std::isnan(pm::asin(1.5f)));
   EXPECT_TRUE(std::isnan(pm::log(-1.f)));

@@ -14,7 +14,7 @@ namespace {
 struct World : eng::test::World {
   BezierPath& path(const char* name, std::vector<glm::vec3> pts, glm::vec3 at = glm::vec3(0)) {
     GameObject& o = scene.CreateObject(name);
-    o.transform.localPosition = at;
+    o.transform.setLocalPosition(at);
     auto& p = o.AddComponent<BezierPath>();
     p.controlPoints = std::move(pts);
     p.CalculatePoints();
@@ -57,7 +57,7 @@ TEST(BezierPath, RecomputesAfterMovingAndClosedLoopsReturnToStart) {
   BezierPath& p = w.path("lane", {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}});
   EXPECT_NEAR(p.length(), 10.f, 1e-3f);  // collinear points: a straight line
   expectNear(p.pointAtDistance(2.5f), {2.5f, 0, 0}, 1e-2f);
-  p.transform().localPosition = {0, 3, 0};
+  p.transform().setLocalPosition({0, 3, 0});
   p.controlPoints.push_back({10, 0, 10});
   p.CalculatePoints();
   expectNear(p.points().back(), {10, 3, 10});

@@ -61,7 +61,7 @@ TEST(Physics, WarmStepsDoNotAllocate) {
                                   .AddComponent<Rigidbody>();
   auto move = [&](int step) {
     for (size_t s = 0; s < ships.size(); ++s)
-      ships[s]->localPosition = {20.f + 24.f * std::sin(0.01f * static_cast<float>(step) + static_cast<float>(s)), 0, 0};
+      ships[s]->setLocalPosition({20.f + 24.f * std::sin(0.01f * static_cast<float>(step) + static_cast<float>(s)), 0, 0});
   };
   for (int i = 0; i < 700; ++i) {  // one full swing: every buffer reaches its largest size
     move(i);

@@ -125,7 +125,7 @@ TEST(Body, FreeBodiesPushEachOtherAndTheFrozenOneHoldsStill) {
 
   // A frozen free body is moved only by its own code, yet still meets other bodies.
   ra.freezePosition = true;
-  b.transform().localPosition.x = 0.7f;
+  test::SetLocalAxis(b.transform(), 0, 0.7f);
   w.physics.step(0.02f);
   EXPECT_NEAR(a.transform().position().x, -0.1f, 1e-6f);
   EXPECT_NEAR(b.transform().position().x, 0.9f, 1e-4f);
@@ -138,7 +138,7 @@ TEST(Body, CollidersOfAChildBelongToTheParentsBody) {
   BoxCollider& ground = w.collider("ground", {0, -0.5f, 0});
   ground.size = {10, 1, 10};
   GameObject& ship = w.scene.CreateObject("ship");
-  ship.transform.localPosition = {0, 3, 0};
+  ship.transform.setLocalPosition({0, 3, 0});
   auto& body = ship.AddComponent<Rigidbody>();
   ship.AddComponent<Recorder>().log = &log;
   BoxCollider& hull = w.collider("hull", {0, 0.25f, 0}, &ship.transform);

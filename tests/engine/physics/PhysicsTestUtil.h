@@ -32,7 +32,7 @@ struct PhysicsScene {
   template <class C = BoxCollider>
   C& collider(const std::string& name, glm::vec3 at, Transform* parent = nullptr) {
     GameObject& o = scene.CreateObject(name, parent);
-    o.transform.localPosition = at;
+    o.transform.setLocalPosition(at);
     return o.AddComponent<C>();
   }
 };
@@ -52,6 +52,13 @@ struct Recorder : Behaviour<Recorder> {
     say("hit", *c.collider);
   }
 };
+
+// Moves a transform along one local axis (0 x, 1 y, 2 z) to v.
+inline void SetLocalAxis(Transform& t, int axis, float v) {
+  glm::vec3 p = t.localPosition();
+  p[axis] = v;
+  t.setLocalPosition(p);
+}
 
 // The log without repeated stays, e.g. {"a:enter:b", "a:stay:b", "a:exit:b"}.
 inline std::vector<std::string> squeezed(const std::vector<std::string>& log) {

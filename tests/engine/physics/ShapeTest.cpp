@@ -17,9 +17,9 @@ struct Placed {
 };
 
 void place(Collider& c, const Placed& p) {
-  c.transform().localPosition = p.at;
+  c.transform().setLocalPosition(p.at);
   c.transform().setLocalEulerAngles(p.euler);
-  c.transform().localScale = p.scale;
+  c.transform().setLocalScale(p.scale);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ TEST(Shapes, NormalAndDepthSeparateTheShapes) {
   ASSERT_TRUE(PhysicsWorld::Overlap(a, b, &c));
   EXPECT_GT(c.normal.x, 0.9f);  // from a towards b
   // Moving b along the normal by the depth leaves them just touching, not overlapping.
-  b.transform().localPosition += c.normal * (c.depth + 2e-3f);
+  b.transform().setLocalPosition(b.transform().localPosition() + c.normal * (c.depth + 2e-3f));
   EXPECT_FALSE(PhysicsWorld::Overlap(a, b));
 }
 

@@ -25,7 +25,7 @@ struct Zone : PhysicsScene {
     ship->gameObject().AddComponent<Recorder>().log = &log;
   }
   void place(float x) {
-    ship->transform().localPosition.x = x;
+    test::SetLocalAxis(ship->transform(), 0, x);
     physics.step(0.02f);
   }
 };
@@ -68,7 +68,7 @@ TEST(Trigger, WorksThroughTheEngineFrameOrder) {
   Zone z;
   // 1 unit a frame: in at x = -1.5 and out at 1.5, on the fixed steps of 60 frames a second.
   for (int i = 0; i <= 10; ++i) {
-    z.ship->transform().localPosition.x = -5.f + static_cast<float>(i);
+    test::SetLocalAxis(z.ship->transform(), 0, -5.f + static_cast<float>(i));
     z.frame();
   }
   const Log s = squeezed(z.log);
@@ -146,7 +146,7 @@ TEST(Trigger, HandlersMayDestroyAndDisableDuringDelivery) {
   BoxCollider& second = z.collider("second", {0, 0, 0});
   second.gameObject().AddComponent<Rigidbody>().isKinematic = true;
   second.gameObject().AddComponent<Recorder>().log = &z.log;
-  z.ship->transform().localPosition.x = 0;
+  test::SetLocalAxis(z.ship->transform(), 0, 0);
   Killer& k = z.zone->gameObject().AddComponent<Killer>();
   k.disableOnEnter = &second;
   z.physics.step(0.02f);
@@ -188,7 +188,7 @@ TEST(Trigger, SwitchingIsTriggerAtRunTime) {
   EXPECT_NEAR(cap.transform().position().y, 1.f, 1e-3f);
   log.clear();
   // Back to a trigger: the solid contact ends silently and a trigger contact begins.
-  cap.transform().localPosition.y = 0.9f;
+  test::SetLocalAxis(cap.transform(), 1, 0.9f);
   cap.isTrigger = true;
   w.physics.step(0.02f);
   EXPECT_EQ(log, (Log{"dock:enter:passenger", "passenger:enter:dock"}));
@@ -210,17 +210,17 @@ TEST(Trigger, DeliveryOrderFollowsDiscoveryAndExitsComeFirst) {
   }
   w.physics.step(0.02f);
   // Placed right to left: the sweep meets them in the other order, the events do not.
-  ships[0]->transform().localPosition.x = 3;
-  ships[1]->transform().localPosition.x = 0;
-  ships[2]->transform().localPosition.x = -3;
+  test::SetLocalAxis(ships[0]->transform(), 0, 3);
+  test::SetLocalAxis(ships[1]->transform(), 0, 0);
+  test::SetLocalAxis(ships[2]->transform(), 0, -3);
   w.physics.step(0.02f);
   EXPECT_EQ(log, (Log{"zone:enter:s1", "zone:enter:s2", "zone:enter:s3"}));
   log.clear();
   // One leaves as another comes back: the exit is heard before the enter.
-  ships[0]->transform().localPosition.x = 20;
+  test::SetLocalAxis(ships[0]->transform(), 0, 20);
   w.physics.step(0.02f);
-  ships[0]->transform().localPosition.x = 3;
-  ships[2]->transform().localPosition.x = 20;
+  test::SetLocalAxis(ships[0]->transform(), 0, 3);
+  test::SetLocalAxis(ships[2]->transform(), 0, 20);
   w.physics.step(0.02f);
   EXPECT_EQ(log, (Log{"zone:exit:s1", "zone:stay:s2", "zone:stay:s3", "zone:exit:s3", "zone:enter:s1",
                       "zone:stay:s2"}));

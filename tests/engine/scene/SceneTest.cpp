@@ -141,7 +141,7 @@ TEST(Scene, InstantiateCopiesTreeFieldsAndRemapsInnerReferences) {
   GameObject& outside = w.scene.CreateObject("Outside");
   GameObject& t = w.scene.CreateTemplate("Ship");
   GameObject& seat = w.scene.CreateObject("Seat", &t.transform);
-  seat.transform.localPosition = {0, 1, 0};
+  seat.transform.setLocalPosition({0, 1, 0});
   t.tag = "Ship";
   Probe& tp = addProbe(t, log, "ship");
   Probe& sp = addProbe(seat, log, "seat");

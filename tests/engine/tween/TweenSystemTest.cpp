@@ -34,7 +34,7 @@ struct TweenWorld {
   }
   Ref<GameObject> object(const glm::vec3& pos = glm::vec3(0.f), const std::string& name = "obj") {
     GameObject& o = scene.CreateObject(name);
-    o.transform.localPosition = pos;
+    o.transform.setLocalPosition(pos);
     return o.ref();
   }
 };
@@ -61,11 +61,11 @@ TEST(Tween, MoveByDurationWithTheDefaultEase) {
   auto h = w.tweens.moveLocal(a, {10.f, 0.f, 0.f}, 1.f).ease(Ease::Linear).onComplete([&] { ++done; });
   w.tweens.moveLocal(b, {10.f, 0.f, 0.f}, 1.f);  // out-quad unless told otherwise
   w.frames(30);
-  EXPECT_NEAR(a->transform.localPosition.x, 5.f, 1e-3f);
-  EXPECT_NEAR(b->transform.localPosition.x, 7.5f, 1e-3f);
+  EXPECT_NEAR(a->transform.localPosition().x, 5.f, 1e-3f);
+  EXPECT_NEAR(b->transform.localPosition().x, 7.5f, 1e-3f);
   EXPECT_TRUE(h.running());
   w.frames(30);
-  EXPECT_EQ(a->transform.localPosition, glm::vec3(10.f, 0.f, 0.f));
+  EXPECT_EQ(a->transform.localPosition(), glm::vec3(10.f, 0.f, 0.f));
   EXPECT_FALSE(h.running());
   EXPECT_EQ(done, 1);
   w.frames(5);
@@ -85,8 +85,8 @@ TEST(Tween, WorldMoveUnderAMovedParentAndAxisMovesSideBySide) {
   w.tweens.moveLocalAxis(c, Axis::X, -2.f, 0.25f);
   w.frames(30);
   expectVec(child->transform.position(), {1.f, 2.f, 3.f});
-  expectVec(child->transform.localPosition, {-99.f, 2.f, 3.f});
-  expectVec(c->transform.localPosition, {-2.f, 4.f, 0.f});
+  expectVec(child->transform.localPosition(), {-99.f, 2.f, 3.f});
+  expectVec(c->transform.localPosition(), {-2.f, 4.f, 0.f});
 }
 
 TEST(Tween, SpeedBasedDurationIsMeasuredWhenTheTweenStarts) {
@@ -95,17 +95,17 @@ TEST(Tween, SpeedBasedDurationIsMeasuredWhenTheTweenStarts) {
   int done = 0;
   auto h = w.tweens.moveAxisAtSpeed(ship, Axis::Z, 12.f, 6.f).ease(Ease::Linear).delay(0.5f).onComplete([&] { ++done; });
   w.frames(10);
-  ship->transform.localPosition = {3.f, 0.f, 6.f};  // moved while the tween waits
+  ship->transform.setLocalPosition({3.f, 0.f, 6.f});  // moved while the tween waits
   w.frames(20);                                     // delay over: 6 units left at 6 u/s is 1 s
-  EXPECT_NEAR(ship->transform.localPosition.z, 6.f, 1e-5f);
+  EXPECT_NEAR(ship->transform.localPosition().z, 6.f, 1e-5f);
   w.frames(30);
-  EXPECT_NEAR(ship->transform.localPosition.z, 9.f, 1e-3f);
-  EXPECT_EQ(ship->transform.localPosition.x, 3.f);  // other axes untouched
+  EXPECT_NEAR(ship->transform.localPosition().z, 9.f, 1e-3f);
+  EXPECT_EQ(ship->transform.localPosition().x, 3.f);  // other axes untouched
   w.frames(29);
   EXPECT_TRUE(h.running());
   w.frame();
   EXPECT_FALSE(h.running());
-  EXPECT_EQ(ship->transform.localPosition.z, 12.f);
+  EXPECT_EQ(ship->transform.localPosition().z, 12.f);
   EXPECT_EQ(done, 1);
 }
 
@@ -194,18 +194,18 @@ TEST(Tween, JumpLocalFollowsAMovingParent) {
   p->transform.SetParent(&seat->transform, true);
   w.tweens.jumpLocal(p, {0.f, 0.f, 0.f}, 1.f, 1, 0.5f).ease(Ease::Linear);
   for (int f = 0; f < 30; ++f) {
-    seat->transform.localPosition.z += 0.5f;  // the ship sails on during the jump
+    seat->transform.setLocalPosition(seat->transform.localPosition() + glm::vec3(0.f, 0.f, 0.5f));  // the ship sails on
     w.frame();
-    if (f == 0) expectVec(p->transform.localPosition, {-2.9f, 4.f / 30.f * (29.f / 30.f), 0.f});
+    if (f == 0) expectVec(p->transform.localPosition(), {-2.9f, 4.f / 30.f * (29.f / 30.f), 0.f});
   }
-  expectVec(p->transform.localPosition, {0.f, 0.f, 0.f});
+  expectVec(p->transform.localPosition(), {0.f, 0.f, 0.f});
   expectVec(p->transform.position(), seat->transform.position());
 }
 
 TEST(Tween, PunchReturnsExactlyToItsStart) {
   TweenWorld w;
   auto model = w.object();
-  model->transform.localScale = {1.5f, 1.5f, 1.5f};
+  model->transform.setLocalScale({1.5f, 1.5f, 1.5f});
   auto bouncer = w.object({0.f, 2.f, 0.f});
   w.tweens.punchScale(model, {0.2f, 0.2f, 0.2f}, 0.5f, 5, 1.f);
   // Elasticity 0: it swings out and back but never past the start.
@@ -213,15 +213,15 @@ TEST(Tween, PunchReturnsExactlyToItsStart) {
   float maxDev = 0.f, minY = 2.f;
   for (int f = 0; f < 29; ++f) {
     w.frame();
-    maxDev = std::max(maxDev, std::abs(model->transform.localScale.x - 1.5f));
-    minY = std::min(minY, bouncer->transform.localPosition.y);
+    maxDev = std::max(maxDev, std::abs(model->transform.localScale().x - 1.5f));
+    minY = std::min(minY, bouncer->transform.localPosition().y);
   }
   EXPECT_GT(maxDev, 0.05f);
   EXPECT_LE(maxDev, 0.2f + 1e-5f);
   EXPECT_GE(minY, 2.f - 1e-6f);
   w.frame();
-  EXPECT_EQ(model->transform.localScale, glm::vec3(1.5f));
-  EXPECT_EQ(bouncer->transform.localPosition, glm::vec3(0.f, 2.f, 0.f));
+  EXPECT_EQ(model->transform.localScale(), glm::vec3(1.5f));
+  EXPECT_EQ(bouncer->transform.localPosition(), glm::vec3(0.f, 2.f, 0.f));
 }
 
 TEST(Tween, ShakeStaysWithinStrengthAndEndsAtTheStart) {
@@ -231,7 +231,7 @@ TEST(Tween, ShakeStaysWithinStrengthAndEndsAtTheStart) {
     w.tweens.shakePosition(rig, 0.6f, {1.f, 2.f, 0.f}, 10, 90.f, snap, true);
     for (int f = 0; f < 36; ++f) {
       w.frame();
-      path->push_back(rig->transform.localPosition);
+      path->push_back(rig->transform.localPosition());
     }
     *nextDraw = w.random.next();
   };
@@ -286,10 +286,10 @@ TEST(Tween, KillKillCompletingAndCompleteNow) {
     EXPECT_FALSE(d.running());
     EXPECT_EQ(done, c.endValue ? 1 : 0);
     EXPECT_EQ(delayedDone, c.endValue ? 1 : 0);
-    EXPECT_NEAR(o->transform.localPosition.x, c.endValue ? 8.f : 4.f, 1e-3f);
-    EXPECT_EQ(o->transform.localScale, c.endValue ? glm::vec3(3.f) : glm::vec3(1.f));
+    EXPECT_NEAR(o->transform.localPosition().x, c.endValue ? 8.f : 4.f, 1e-3f);
+    EXPECT_EQ(o->transform.localScale(), c.endValue ? glm::vec3(3.f) : glm::vec3(1.f));
     w.frames(60);
-    EXPECT_NEAR(o->transform.localPosition.x, c.endValue ? 8.f : 4.f, 1e-3f);
+    EXPECT_NEAR(o->transform.localPosition().x, c.endValue ? 8.f : 4.f, 1e-3f);
     EXPECT_EQ(done + delayedDone, c.endValue ? 2 : 0);
     EXPECT_FALSE(w.tweens.isTweening(o));
   }
@@ -303,7 +303,7 @@ TEST(Tween, KillAllStopsKeyedAndUnkeyed) {
   w.tweens.value(TweenTarget::none(), [&] { return v; }, [&](float x) { v = x; }, 1.f, 1.f);
   EXPECT_EQ(w.tweens.killAll(true), 2);
   EXPECT_EQ(v, 1.f);
-  EXPECT_EQ(o->transform.localPosition.x, 1.f);
+  EXPECT_EQ(o->transform.localPosition().x, 1.f);
   EXPECT_EQ(w.tweens.activeCount(), 0u);
 }
 
@@ -371,7 +371,7 @@ TEST(Tween, VectorValuesOfTwoAndThreeComponents) {
 TEST(Tween, RotateLocalAndWorld) {
   TweenWorld w;
   auto parent = w.object({}, "parent");
-  parent->transform.localRotation = QuatFromEuler({0.f, 90.f, 0.f});
+  parent->transform.setLocalRotation(QuatFromEuler({0.f, 90.f, 0.f}));
   auto child = w.object({}, "child");
   child->transform.SetParent(&parent->transform, false);
   auto solo = w.object({}, "solo");
@@ -382,7 +382,7 @@ TEST(Tween, RotateLocalAndWorld) {
   w.frames(15);
   const glm::quat want = QuatFromEuler({0.f, 180.f, 0.f});
   EXPECT_NEAR(std::abs(glm::dot(child->transform.rotation(), want)), 1.f, 1e-5f);
-  EXPECT_NEAR(std::abs(glm::dot(child->transform.localRotation, QuatFromEuler({0.f, 90.f, 0.f}))), 1.f, 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(child->transform.localRotation(), QuatFromEuler({0.f, 90.f, 0.f}))), 1.f, 1e-5f);
   EXPECT_NEAR(solo->transform.localEulerAngles().z, 45.f, 1e-3f);
 }
 
@@ -396,23 +396,23 @@ TEST(Tween, CallbackStartsANewTweenOnTheSameTarget) {
     log.push_back("first");
     ts.moveLocal(target, {1.f, 5.f, 0.f}, 0.25f).ease(Ease::Linear).onComplete([&log] { log.push_back("second"); });
     // Started from a callback: it joins this update at its start value.
-    EXPECT_EQ(o->transform.localPosition, glm::vec3(1.f, 0.f, 0.f));
+    EXPECT_EQ(o->transform.localPosition(), glm::vec3(1.f, 0.f, 0.f));
   });
   w.frames(15);
   EXPECT_EQ(log, std::vector<std::string>{"first"});
-  EXPECT_EQ(o->transform.localPosition, glm::vec3(1.f, 0.f, 0.f));
+  EXPECT_EQ(o->transform.localPosition(), glm::vec3(1.f, 0.f, 0.f));
   w.frames(8);
-  EXPECT_NEAR(o->transform.localPosition.y, 5.f * 8.f / 15.f, 1e-3f);
+  EXPECT_NEAR(o->transform.localPosition().y, 5.f * 8.f / 15.f, 1e-3f);
   w.frames(7);
-  EXPECT_EQ(o->transform.localPosition, glm::vec3(1.f, 5.f, 0.f));
+  EXPECT_EQ(o->transform.localPosition(), glm::vec3(1.f, 5.f, 0.f));
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
   // Completing a target runs callbacks that may tween it again: the new tween survives the call.
   ts.scale(o, glm::vec3(2.f), 1.f).onComplete([&ts, target] { ts.scale(target, glm::vec3(4.f), 0.5f); });
   EXPECT_EQ(ts.complete(o), 1);
-  EXPECT_EQ(o->transform.localScale, glm::vec3(2.f));
+  EXPECT_EQ(o->transform.localScale(), glm::vec3(2.f));
   EXPECT_TRUE(ts.isTweening(o));
   w.frames(30);
-  EXPECT_EQ(o->transform.localScale, glm::vec3(4.f));
+  EXPECT_EQ(o->transform.localScale(), glm::vec3(4.f));
 }
 
 TEST(Tween, CallbacksMayStartAndKillManyTweensDuringTheUpdate) {
@@ -479,9 +479,9 @@ TEST(Tween, ZeroDuration) {
   auto o = w.object();
   ts.moveLocal(o, {2.f, 2.f, 2.f}, 0.f).delay(0.1f);
   w.frames(5);
-  EXPECT_EQ(o->transform.localPosition, glm::vec3(0.f));
+  EXPECT_EQ(o->transform.localPosition(), glm::vec3(0.f));
   w.frame();
-  EXPECT_EQ(o->transform.localPosition, glm::vec3(2.f));
+  EXPECT_EQ(o->transform.localPosition(), glm::vec3(2.f));
   // A speed-based move with nowhere to go ends at once as well.
   EXPECT_TRUE(ts.moveLocalAtSpeed(o, {2.f, 2.f, 2.f}, 5.f).running());
   w.frame();

@@ -101,7 +101,7 @@ TEST(RectTransform, AnchorsPivotAndScaleUnderAScaledCanvas) {
   expectRect(rt(top)->canvasRect(), {170, 860}, {370, 960});
 
   // A half-scale panel shrinks itself and its children about its pivot (its centre, 270, 480).
-  panel.transform.localScale = {0.5f, 0.5f, 1};
+  panel.transform.setLocalScale({0.5f, 0.5f, 1});
   expectRect(rt(btn)->canvasRect(), {340, 255}, {390, 280});
   expectRect(rt(btn)->screenRect(), {680, 510}, {780, 560});
 

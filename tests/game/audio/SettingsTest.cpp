@@ -50,16 +50,16 @@ TEST_F(Settings, PanelUnfoldsOnRealTimeAndASecondPressFoldsItFromFullyOpen) {
   frames(1);
   SettingsUI& s = ui();
   eng::Transform& holder = s.settingsHolder->transform;
-  EXPECT_FLOAT_EQ(holder.localScale.y, 0.f);
+  EXPECT_FLOAT_EQ(holder.localScale().y, 0.f);
   engine->time.timeScale = 6;  // fast motion does not hurry the panel
   engine->input.pressButton("Canvas/HomePanel/SettingsButton");
   frames(8);  // 0.13 s of 0.25
-  EXPECT_GT(holder.localScale.y, 0.f);
+  EXPECT_GT(holder.localScale().y, 0.f);
   EXPECT_TRUE(s.isSettingsOpenForTest());
   s.ToggleSettings();  // the opening jumps to its end, then folds
-  EXPECT_FLOAT_EQ(holder.localScale.y, 1.f);
+  EXPECT_FLOAT_EQ(holder.localScale().y, 1.f);
   frames(20);
-  EXPECT_NEAR(holder.localScale.y, 0.f, 1e-5);
+  EXPECT_NEAR(holder.localScale().y, 0.f, 1e-5);
   EXPECT_FALSE(s.isSettingsOpenForTest());
 }
 

@@ -152,7 +152,7 @@ TEST_F(StoredProgress, ResetValuesPreparesTheNextLevel) {
   EXPECT_FLOAT_EQ(SoundManager::instance->Find("Jump")->pitch, 1.f);
   EXPECT_EQ(UIController::instance->inGamePassengers, gm->personToWinLevel);
   EXPECT_FALSE(UIController::instance->tutorialCollider->activeSelf());
-  const glm::quat q = gm->particlePlayerSystemArrow->transform.localRotation;
+  const glm::quat q = gm->particlePlayerSystemArrow->transform.localRotation();
   EXPECT_NEAR(std::abs(glm::dot(q, eng::QuatFromEuler({180.f, 0.f, 0.f}))), 1.f, 1e-5);
   // Passengers left on the dock shrink away in 0.15 s and are gone.
   frames(12);

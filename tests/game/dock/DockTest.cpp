@@ -53,7 +53,7 @@ TEST_F(Dock, QueueLayoutBendsAtTheCorner) {
   const float o = g->personOffset;
   const int c = g->turnAtNumber;
   for (int i = 0; i < g->intialPessengerCount; ++i) {
-    const glm::vec3 p = g->transform().GetChild(i)->localPosition;
+    const glm::vec3 p = g->transform().GetChild(i)->localPosition();
     if (i <= c) {
       EXPECT_NEAR(p.x, -o * i, 1e-4) << i;
       EXPECT_NEAR(p.z, 0, 1e-4) << i;
@@ -142,7 +142,7 @@ TEST_F(Dock, HoldOverTheHudOrBeforeTheFirstShipSendsNobody) {
   GameManager::instance->allowJump = true;
   // Over the resume button of the home screen, which play keeps running behind.
   UIController::instance->HomeButton();
-  engine->input.setPointer(true, {270.f, 400.f});
+  engine->input.setPointer(true, {270.f, 160.f});
   frames(30);
   EXPECT_TRUE(engine->input.pointerOverUI);
   EXPECT_EQ(g->transform().childCount(), before);
@@ -186,12 +186,12 @@ TEST_F(Dock, BoardingCountsEarnsAndRidesTheSeat) {
   EXPECT_EQ(ui->inGameCointInt, coin);
   EXPECT_EQ(s.filledPostion, 1);
   EXPECT_EQ(front.transform.parent(), &s.pessengerPositions[0]->transform);
-  EXPECT_NEAR(front.transform.localScale.x, 0.3f, 1e-6);
+  EXPECT_NEAR(front.transform.localScale().x, 0.3f, 1e-6);
   EXPECT_EQ(haptics.played(), std::vector<eng::HapticKind>{eng::HapticKind::MediumImpact});
   frames(1);
   EXPECT_EQ(soundNames(), std::vector<std::string>{"Jump"});
   frames(static_cast<int>(3 * pg()->timeNeededToJump * 60) + 2);
-  EXPECT_NEAR(glm::length(front.transform.localPosition), 0.f, 1e-4);  // landed on its seat
+  EXPECT_NEAR(glm::length(front.transform.localPosition()), 0.f, 1e-4);  // landed on its seat
   EXPECT_TRUE(gm->gameRunning);
 }
 
@@ -295,22 +295,33 @@ TEST_F(Dock, PassengersLeavingShipsLandOnTheDock) {
   auto* floor = floorObj->GetComponent<eng::BoxCollider>();
   ASSERT_NE(floor, nullptr);
   const eng::physics::Aabb deck = eng::physics::bounds(floor->worldShape());
-  // Enough passengers that every landing spot (five across, two deep) is drawn.
-  int sent = 0;
-  for (int ship = 0; ship < 8; ++ship) {
+  // Enough passengers that every landing spot (five across, two deep) is drawn, and more than
+  // the dock keeps: the oldest shrink away, the newest stay.
+  std::vector<eng::Ref<eng::GameObject>> sent;
+  for (int ship = 0; ship < 12; ++ship) {
     ShipMovement& s = dockedShip();
     frames(1);
     for (size_t k = 0; k < s.pessengerPositions.size(); ++k) {
+      eng::Transform& seat = s.pessengerPositions[k]->transform;
+      if (seat.childCount() > 0) sent.push_back(seat.GetChild(0)->gameObject().ref());
       s.UnFillPosition();
-      ++sent;
       frames(2);
     }
     Player::instance->currentShipToJump.reset();
     engine->scene.Destroy(s.gameObject());
   }
   frames(240);  // landed, pushed, and settled
+  const size_t kept = GameManager::MaxGroundCrowd;
+  ASSERT_GT(sent.size(), kept);
   eng::Transform& zone = gm->jumpGroundZone->transform;
-  ASSERT_EQ(zone.childCount(), sent);
+  ASSERT_EQ(zone.childCount(), static_cast<int>(kept));
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const bool newest = i >= sent.size() - kept;
+    ASSERT_EQ(static_cast<bool>(sent[i]), newest) << "passenger " << i << " of " << sent.size();
+    if (newest) {
+      EXPECT_EQ(sent[i]->transform.parent(), &zone);
+    }
+  }
   for (eng::Transform* t : zone.children()) {
     const glm::vec3 p = t->position();
     EXPECT_TRUE(p.x >= deck.min.x && p.x <= deck.max.x && p.z >= deck.min.z && p.z <= deck.max.z &&
@@ -427,14 +438,14 @@ TEST_F(Dock, ABoardingJumpStretchesTheBodyAndTheLandingSquashesIt) {
   pg()->MovePerson();
   const int flight = static_cast<int>(3 * pg()->timeNeededToJump * 60);  // frames in the air
   frames(flight / 2);
-  EXPECT_GT(body->localScale.y, 1.1f) << "tall and thin in the air";
-  EXPECT_LT(body->localScale.x, 0.95f);
+  EXPECT_GT(body->localScale().y, 1.1f) << "tall and thin in the air";
+  EXPECT_LT(body->localScale().x, 0.95f);
   frames(flight - flight / 2 + 3);
   ASSERT_EQ(front.transform.parent(), &s.pessengerPositions[0]->transform);
-  EXPECT_LT(body->localScale.y, 0.95f) << "flattened as it lands";
+  EXPECT_LT(body->localScale().y, 0.95f) << "flattened as it lands";
   frames(30);
-  EXPECT_NEAR(body->localScale.y, 1.f, 1e-3) << "and back to its shape";
-  EXPECT_NEAR(front.transform.localScale.x, 0.3f, 1e-6) << "the rider's own scale is untouched";
+  EXPECT_NEAR(body->localScale().y, 1.f, 1e-3) << "and back to its shape";
+  EXPECT_NEAR(front.transform.localScale().x, 0.3f, 1e-6) << "the rider's own scale is untouched";
 }
 
 // The first level teaches: a hold over empty water waits, and the ship that comes is boarded

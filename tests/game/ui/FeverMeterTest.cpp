@@ -36,7 +36,7 @@ TEST_F(Fever, StepsFillInThirdsThenTheBannerThrobsUntilClosed) {
   frames(20);
   EXPECT_EQ(u.feverText->text, "X2");
   EXPECT_NEAR(fill(), 2.f / 3.f, 1e-4);
-  EXPECT_EQ(u.feverRect->transform().localScale, glm::vec3(1.f));  // the punch ends at rest
+  EXPECT_EQ(u.feverRect->transform().localScale(), glm::vec3(1.f));  // the punch ends at rest
   u.StartFever(3);
   EXPECT_TRUE(praise(2));
   frames(16);  // the fill ends and opens the banner
@@ -49,7 +49,7 @@ TEST_F(Fever, StepsFillInThirdsThenTheBannerThrobsUntilClosed) {
   EXPECT_FALSE(u.IsInvoking("InvokeFeverVibrate"));
   frames(40);
   EXPECT_NEAR(bannerX(), u.rectPositionDefault, 1e-3);
-  EXPECT_EQ(u.feverRectOn->transform().localScale, glm::vec3(1.f));
+  EXPECT_EQ(u.feverRectOn->transform().localScale(), glm::vec3(1.f));
 }
 
 // A praise word springs up and is gone again soon, so it never covers the play for long.
@@ -60,7 +60,7 @@ TEST_F(Fever, PraiseWordsGoAfterTheirTime) {
   const int up = static_cast<int>(u.praiseSeconds * 60.f);
   frames(up - 6);
   EXPECT_TRUE(praise(0));
-  EXPECT_EQ(u.perfectCanvasObjects[0]->transform.localScale, glm::vec3(1.f));  // sprung to full size
+  EXPECT_EQ(u.perfectCanvasObjects[0]->transform.localScale(), glm::vec3(1.f));  // sprung to full size
   frames(12);
   EXPECT_FALSE(praise(0));
 }

@@ -89,7 +89,7 @@ TEST_F(ScreenFaults, FeverBannerIsClosedAtLevelSetUpAndNeverFlashes) {
   frames(60);
   EXPECT_FLOAT_EQ(bannerX(), u.rectPositionDefault);
   // And no wobble goes on.
-  EXPECT_EQ(u.feverRectOn->transform().localScale, glm::vec3(1.f));
+  EXPECT_EQ(u.feverRectOn->transform().localScale(), glm::vec3(1.f));
 }
 
 TEST_F(ScreenFaults, TutorialHandShowsOnlyOverTheHudWhereAHoldPlays) {

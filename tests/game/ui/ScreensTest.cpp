@@ -51,10 +51,10 @@ TEST_F(Screens, WinBanksCoinsAndNextGoesOnToTheNextLevel) {
   // The balance shows what was there before; the stars wait to pop in.
   EXPECT_EQ(ui->winBalanceText->text, "0");
   EXPECT_EQ(ui->worldProgressText->text, "WORLD 1: 0/18 WINS");
-  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale, glm::vec3(0.f));
+  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale(), glm::vec3(0.f));
   frames(90);  // about a second of counting
   EXPECT_EQ(ui->winCoinsText->text, "+7 <sprite=0>");
-  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale, glm::vec3(1.f));
+  for (auto& star : ui->winStars) EXPECT_EQ(star->transform.localScale(), glm::vec3(1.f));
   // Then a coin flies into the balance (from 1.15 s), which counts up to the new total.
   EXPECT_NE(ui->winGamePanel->transform.Find("WinCoin(Clone)"), nullptr);
   frames(60);
@@ -189,7 +189,8 @@ TEST_F(Screens, BoardingPopsItsCoinsAtTheShip) {
   const glm::vec2 at = pop->gameObject().GetComponent<eng::RectTransform>()->screenRect().center();
   const glm::vec3 p = eng::Camera::main(engine->scene)->WorldToScreenPoint(ship, engine->ui.screenSize());
   EXPECT_NEAR(at.x, p.x, 1.f);
-  EXPECT_NEAR(at.y, p.y + 40.f, 1.f);
+  EXPECT_NEAR(at.y, p.y + ui->popRise, 1.f);  // over the masts, clear of the hull and riders
+  EXPECT_GT(ui->popRise, 60.f);
   frames(60);  // it is gone once at the counter
   EXPECT_EQ(ui->inGamePnael->transform.Find("CoinPop(Clone)"), nullptr);
 }

@@ -19,10 +19,10 @@ TEST_F(Decorative, AnEffectPastTheDestinationGoesOnItsFirstFrame) {
   frames(1);
   const float destZ = GameManager::instance->shipDestinations[0]->transform.position().z;
   eng::GameObject& near = engine->scene.CreateObject("Near");
-  near.transform.localPosition = {0, 0, destZ - 10};
+  near.transform.setLocalPosition({0, 0, destZ - 10});
   near.AddComponent<ParticleDestroyer>();
   eng::GameObject& past = engine->scene.CreateObject("Past");
-  past.transform.localPosition = {0, 0, destZ};
+  past.transform.setLocalPosition({0, 0, destZ});
   past.AddComponent<ParticleDestroyer>();
   eng::Ref<eng::GameObject> n = near.ref(), p = past.ref();
   frames(1);
@@ -37,10 +37,10 @@ TEST_F(Decorative, ASecondPressRestartsTheWiggleFromRest) {
   engine->time.timeScale = 0;  // real time: the wiggle runs anyway
   start->GetComponent<WiggleButtons>()->TaskOnClick();
   frames(3);
-  EXPECT_NE(start->transform.localScale, glm::vec3(1.f));
+  EXPECT_NE(start->transform.localScale(), glm::vec3(1.f));
   start->GetComponent<WiggleButtons>()->TaskOnClick();  // completes the first: back at rest, then again
   frames(20);
-  EXPECT_NEAR(start->transform.localScale.x, 1.f, 1e-5);
+  EXPECT_NEAR(start->transform.localScale().x, 1.f, 1e-5);
 }
 
 TEST_F(Decorative, TheCycleReplaysItsStateExceptOnAZipLineLevel) {

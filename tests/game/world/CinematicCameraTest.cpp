@@ -42,7 +42,7 @@ TEST_F(Camera, NextLevelMovesTheWorldAtOnceAndTheCameraAfterIt) {
   EXPECT_FALSE(box->enabled());  // removing: collider off, shrinking
   ASSERT_TRUE(until([&] { return !ship; }, 120));
   ASSERT_TRUE(until([&] { return !rig->GetComponent<eng::Animator>()->enabled(); }, 200));
-  expectNear(cam.localPosition, glm::vec3(0.f));
+  expectNear(cam.localPosition(), glm::vec3(0.f));
   expectNear(rig->transform().position(), rigBefore - rig->newCamOffset);
   expectNear(cam.position(), camBefore - rig->newCamOffset);
   EXPECT_TRUE(gm->gameRunning);
@@ -59,7 +59,7 @@ TEST_F(Camera, ShakeMovesTheRigAndLeavesTheCamera) {
   rig->ShakeCamera();
   frames(10);
   EXPECT_GT(glm::length(rig->transform().position() - rest), 1e-3f);
-  expectNear(cam.localPosition, glm::vec3(0.f));
+  expectNear(cam.localPosition(), glm::vec3(0.f));
   frames(40);
   expectNear(rig->transform().position(), rest);
 }

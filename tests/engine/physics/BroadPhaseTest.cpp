@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PhysicsTestUtil.h"
+#include "engine/random/Random.h"
+
+using namespace eng;
+
+// The contacts the step keeps, against every pair tested exactly, in scenes of static colliders
+// and bodies that move, switch off and on, come and go (so that the sweep's kept orders go stale
+// in every way they can).
+TEST(BroadPhase, FindsExactlyThePairsATestOfEveryPairFinds) {
+  for (uint64_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    test::PhysicsScene w;
+    Random r(seed);
+    std::vector<Collider*> all;
+    auto place = [&](bool body) {
+      const glm::vec3 at(r.Range(-20.f, 20.f), r.Range(-2.f, 2.f), r.Range(-3.f, 3.f));
+      Collider* c;
+      if (r.Range(0, 3) == 0)
+        c = &w.collider<SphereCollider>(body ? "body" : "static", at);
+      else
+        c = &w.collider<BoxCollider>(body ? "body" : "static", at);
+      c->isTrigger = r.Range(0, 2) == 0;
+      if (auto* box = dynamic_cast<BoxCollider*>(c)) box->size = {r.Range(0.5f, 8.f), 1.5f, 1.5f};
+      if (body) {
+        auto& rb = c->gameObject().AddComponent<Rigidbody>();
+        // Kinematic, or free but never moved by the step, so that contacts are where the shapes stand.
+        rb.isKinematic = r.Range(0, 2) == 0;
+        rb.freezePosition = true;
+        rb.useGravity = false;
+      }
+      all.push_back(c);
+    };
+    for (int i = 0; i < 30; ++i) place(false);
+    for (int i = 0; i < 20; ++i) place(true);
+    for (int step = 0; step < 120; ++step) {
+      for (Collider* c : all) {
+        if (!c->gameObject().GetComponent<Rigidbody>()) continue;
+        Transform& t = c->transform();
+        t.setLocalPosition(t.localPosition() + glm::vec3(r.Range(-1.5f, 1.5f), 0.f, r.Range(-0.3f, 0.3f)));
+      }
+      if (step % 7 == 3) all[static_cast<size_t>(r.Range(0, static_cast<int>(all.size())))]->gameObject().SetActive(false);
+      if (step % 7 == 5)
+        for (Collider* c : all) c->gameObject().SetActive(true);
+      if (step % 11 == 10) {
+        const size_t k = static_cast<size_t>(r.Range(0, static_cast<int>(all.size())));
+        w.scene.Destroy(all[k]->gameObject());
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(k));
+        place(r.Range(0, 2) == 0);
+      }
+      w.scene.endFrame();  // the destroyed one goes
+      w.physics.step(0.02f);
+      size_t expected = 0;
+      for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+          const Collider& a = *all[i];
+          const Collider& b = *all[j];
+          if (!a.gameObject().activeInHierarchy() || !b.gameObject().activeInHierarchy()) continue;
+          const Rigidbody* ra = a.gameObject().GetComponent<Rigidbody>();
+          const Rigidbody* rb = b.gameObject().GetComponent<Rigidbody>();
+          const bool trigger = a.isTrigger || b.isTrigger;
+          const bool counts = trigger ? (ra || rb) : ((ra && !ra->isKinematic) || (rb && !rb->isKinematic));
+          const bool want = counts && PhysicsWorld::Overlap(a, b);
+          expected += want ? 1 : 0;
+          ASSERT_EQ(w.physics.inContact(a, b), want) << "step " << step << ": " << i << " and " << j;
+        }
+      ASSERT_EQ(w.physics.contactCount(), expected) << "step " << step;
+    }
+  }
+}
