@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <limits>
+#ifndef __EMSCRIPTEN__
 #include <nlohmann/json.hpp>
+#endif
 
 namespace eng::data {
 
+#ifndef __EMSCRIPTEN__
 class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit TreeBuilder(JsonTree& t) : t_(t) {}
@@ -115,6 +118,7 @@ class TreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
   size_t depth_ = 0;
   uint32_t keyOff_ = 0, keyLen_ = 0;
 };
+#endif
 
 bool JsonTree::parse(std::string_view text, Error& err) {
   nodes_.clear();
@@ -134,6 +138,17 @@ bool JsonTree::parse(std::string_view text, Error& err) {
   return parseReference(text, err);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page loads only the scene it was built with, which the strict reader takes: its parser
+// would be a fair part of the first download, for an error message alone.
+bool JsonTree::parseReference(std::string_view, Error& err) {
+  nodes_.clear();
+  kids_.clear();
+  pool_.clear();
+  err = {1, "not strict JSON (RFC 8259, UTF-8), or nested deeper than " + std::to_string(kMaxDepth) + " levels"};
+  return false;
+}
+#else
 bool JsonTree::parseReference(std::string_view text, Error& err) {
   nodes_.clear();
   kids_.clear();
@@ -145,6 +160,7 @@ bool JsonTree::parseReference(std::string_view text, Error& err) {
   nodes_.clear();
   return false;
 }
+#endif
 
 const JsonTree::Node* JsonTree::find(const Node& object, std::string_view k) const {
   if (object.kind != Kind::Object) return nullptr;

@@ -32,6 +32,7 @@ class JsonTree {
   // Replaces the tree; false (with err set) when the text is not JSON.
   bool parse(std::string_view text, Error& err);
   // The same through nlohmann's parser alone: the reference the loader's reader is held to.
+  // The web build has no second parser: there it refuses, with a plain message.
   bool parseReference(std::string_view text, Error& err);
 
   const Node& root() const { return nodes_.front(); }
