@@ -145,6 +145,14 @@ export async function acceptConsent(page) {
   await waitState(page, (s) => !(s.ui || []).some((u) => u.path.startsWith('Canvas/ConsentPanel/')));
 }
 
+// From the home screen into a level, as a player: the consent panel where there is one, then PLAY.
+export async function playLevel(page) {
+  await waitState(page, (s) => (s.ui || []).some((u) => u.path === 'Canvas/HomePanel/StartButton'));
+  await acceptConsent(page);
+  await tapUi(page, 'Canvas/HomePanel/StartButton');
+  return waitState(page, (s) => s.GameManager.gameRunning);
+}
+
 // The page as the browser sees it when the tab goes to the background. Headless chromium keeps
 // every tab visible, so the change is made the way the browser reports it: the two properties
 // and the event.

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { decodePng } from './png.mjs';
 import {
-  VIEW, acceptConsent, canvasBox, openGame, phone, setHidden, start, state, storedSave, tapUi, toPage, uiElement, until, waitState,
+  VIEW, acceptConsent, canvasBox, openGame, phone, playLevel, setHidden, start, state, storedSave, tapUi, toPage, uiElement, until, waitState,
 } from './browser.mjs';
 
 let site;
@@ -87,10 +87,7 @@ describe('web build', () => {
     const context = await phone(site.browser, 2);
     try {
       const { page, errors } = await openGame(context, site.url, '--seed 2');
-      await waitState(page, (s) => (s.ui || []).some((u) => u.path === 'Canvas/HomePanel/StartButton'));
-      await acceptConsent(page);
-      await tapUi(page, 'Canvas/HomePanel/StartButton');
-      await waitState(page, (s) => s.GameManager.gameRunning);
+      await playLevel(page);
 
       // Hold on the water while a ship waits at the jump area, and let go before it leaves.
       const waiting = await waitState(page, (s) => s.Player.currentShipToJump && !s.Player.activeObstacle, null, 60000);

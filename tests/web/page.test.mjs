@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import {
-  VIEW, acceptConsent, canvasBox, openGame, phone, setHidden, start, state, tapUi, toPage, waitState,
+  VIEW, canvasBox, openGame, phone, playLevel, setHidden, start, state, toPage, waitState,
 } from './browser.mjs';
 
 let site;
@@ -15,13 +15,6 @@ after(async () => {
 });
 
 // Starts a level by a tap on PLAY.
-async function playLevel(page) {
-  await waitState(page, (s) => (s.ui || []).some((u) => u.path === 'Canvas/HomePanel/StartButton'));
-  await acceptConsent(page);
-  await tapUi(page, 'Canvas/HomePanel/StartButton');
-  return waitState(page, (s) => s.GameManager.gameRunning);
-}
-
 describe('page', () => {
   test('on a notched phone every screen and the HUD keep inside the safe area', async () => {
     const insets = { top: 47, bottom: 34, left: 0, right: 0 };
