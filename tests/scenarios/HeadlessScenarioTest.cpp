@@ -24,18 +24,9 @@
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
 #include "game/ui/UIController.h"
+#include "common/TempDir.h"
 
 namespace {
-
-struct TempDir {
-  std::filesystem::path path;
-  // Named per process: test runs of several builds at once must not share a save.
-  explicit TempDir(const char* name)
-      : path(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 app::Options options(const TempDir& d) {
   app::Options o;

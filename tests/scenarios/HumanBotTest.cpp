@@ -14,17 +14,9 @@
 #include "engine/core/Engine.h"
 #include "game/core/GameManager.h"
 #include "game/dock/Player.h"
+#include "common/TempDir.h"
 
 namespace {
-
-struct TempDir {
-  std::filesystem::path path;
-  explicit TempDir(const char* name)
-      : path(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 app::Options options(const TempDir& d, const char* bot) {
   app::Options o;
