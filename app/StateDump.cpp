@@ -60,7 +60,7 @@ nlohmann::json vec(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 // Whether a press on g does something: the nearest button or toggle on it or above it (which
 // catches the pointer) is clickable.
 bool pressable(const eng::Graphic& g) {
-  if (!g.raycastTarget) return false;
+  if (!g.raycastTarget()) return false;
   for (const eng::Transform* t = &g.transform(); t; t = t->parent()) {
     const eng::GameObject& o = t->gameObject();
     if (const auto* b = o.GetComponent<eng::Button>(); b && b->enabled()) return b->isClickable();

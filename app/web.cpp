@@ -188,7 +188,7 @@ nlohmann::json keyboardControls(eng::Engine& e) {
   std::vector<eng::UIDrawItem> items = e.ui.drawList();  // raycast may rebuild the list
   for (const eng::UIDrawItem& d : items) {
     const eng::Graphic& g = *d.graphic;
-    if (!g.raycastTarget || d.rect.width() < 1.f || d.rect.height() < 1.f) continue;
+    if (!g.raycastTarget() || d.rect.width() < 1.f || d.rect.height() < 1.f) continue;
     const glm::vec2 mid = (d.rect.min + d.rect.max) * 0.5f;
     if (mid.x <= 0 || mid.y <= 0 || mid.x >= screen.x || mid.y >= screen.y) continue;
     const eng::GameObject* target = pressTarget(g);

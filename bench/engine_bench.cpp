@@ -112,8 +112,8 @@ void buildLevel(eng::Engine& e) {
   for (int i = 0; i < 12; ++i) {
     eng::GameObject& item = s.CreateObject("Item" + std::to_string(i), &hud.transform);
     auto& rt = item.AddComponent<eng::RectTransform>();
-    rt.anchoredPosition = {40.f * static_cast<float>(i), 900};
-    rt.sizeDelta = {36, 36};
+    rt.setAnchoredPosition({40.f * static_cast<float>(i), 900});
+    rt.setSizeDelta({36, 36});
     if (i % 2)
       item.AddComponent<eng::Text>().text = "x" + std::to_string(i);
     else

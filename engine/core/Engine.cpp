@@ -30,8 +30,6 @@ void Engine::step() {
   scene.lateUpdate();
   audio.update(time.unscaledDeltaTime);
   scene.endFrame();
-  // The UI is laid out anew on its next use: by the renderer, else by the next hit test.
-  ui.invalidate();
   if (store) store->commitFrame();
 }
 

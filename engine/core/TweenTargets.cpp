@@ -37,26 +37,26 @@ TweenHandle TweenFillAmount(TweenSystem& t, Image& i, float to, float duration) 
 
 TweenHandle TweenSizeDelta(TweenSystem& t, RectTransform& r, const glm::vec2& to, float duration) {
   RectTransform* rp = &r;
-  return t.value(TweenTarget(r.ref<RectTransform>()), [rp] { return rp->sizeDelta; },
-                 [rp](const glm::vec2& v) { rp->sizeDelta = v; }, to, duration);
+  return t.value(TweenTarget(r.ref<RectTransform>()), [rp] { return rp->sizeDelta(); },
+                 [rp](const glm::vec2& v) { rp->setSizeDelta(v); }, to, duration);
 }
 
 TweenHandle TweenAnchoredPosition(TweenSystem& t, RectTransform& r, const glm::vec2& to, float duration) {
   RectTransform* rp = &r;
-  return t.value(TweenTarget(r.ref<RectTransform>()), [rp] { return rp->anchoredPosition; },
-                 [rp](const glm::vec2& v) { rp->anchoredPosition = v; }, to, duration);
+  return t.value(TweenTarget(r.ref<RectTransform>()), [rp] { return rp->anchoredPosition(); },
+                 [rp](const glm::vec2& v) { rp->setAnchoredPosition(v); }, to, duration);
 }
 
 TweenHandle TweenAnchoredPositionX(TweenSystem& t, RectTransform& r, float to, float duration) {
   RectTransform* rp = &r;
-  return t.value(TweenTarget(r.ref<RectTransform>()), [rp] { return rp->anchoredPosition.x; },
-                 [rp](float v) { rp->anchoredPosition.x = v; }, to, duration);
+  return t.value(TweenTarget(r.ref<RectTransform>()), [rp] { return rp->anchoredPosition().x; },
+                 [rp](float v) { rp->setAnchoredPosition({v, rp->anchoredPosition().y}); }, to, duration);
 }
 
 TweenHandle TweenAnchoredPositionY(TweenSystem& t, RectTransform& r, float to, float duration) {
   RectTransform* rp = &r;
-  return t.value(TweenTarget(r.ref<RectTransform>()), [rp] { return rp->anchoredPosition.y; },
-                 [rp](float v) { rp->anchoredPosition.y = v; }, to, duration);
+  return t.value(TweenTarget(r.ref<RectTransform>()), [rp] { return rp->anchoredPosition().y; },
+                 [rp](float v) { rp->setAnchoredPosition({rp->anchoredPosition().x, v}); }, to, duration);
 }
 
 }  // namespace eng

@@ -15,6 +15,9 @@ void Component::setEnabled(bool e) {
   else
     enabled_ = e;
 }
+void Component::layoutChanged() const {
+  if (object_) object_->scene().layoutChanged();
+}
 void Component::Invoke(const std::string& m, double delay) { scene().invoke(*this, m, delay, -1); }
 void Component::InvokeRepeating(const std::string& m, double first, double rate) {
   scene().invoke(*this, m, first, rate);

@@ -96,6 +96,10 @@ class Component {
   // Registration order.
   uint64_t serial() const { return serial_; }
 
+ protected:
+  // Tells the scene (if the component is on an object yet) that a value a UI layout reads changed.
+  void layoutChanged() const;
+
  private:
   friend class Scene;
   friend class GameObject;

@@ -109,6 +109,12 @@ class Scene {
   const Registry& registry() const { return registry_; }
   // Changes whenever an object is given a new parent (or none) or is destroyed.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Changes whenever something a UI layout reads may have changed: a rect's fields, a graphic's
+  // hit flag, a canvas's order, and the activity, enabled flags and scales of the objects a layout
+  // has walked (Transform::inLayout). With the hierarchy, the component set and the canvas set,
+  // it tells the UI whether its last layout still holds.
+  uint64_t layoutVersion() const { return layoutVersion_; }
+  void layoutChanged() { ++layoutVersion_; }
 
   // Templates and live objects never parent across each other: false (with one line) when
   // child may not go under parent.
@@ -183,6 +189,7 @@ class Scene {
   Registry registry_;
   uint64_t nextObjectSerial_ = 1;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t layoutVersion_ = 0;
   bool objectHoles_ = false;  // objects_ holds nulls left by destroyed objects
   std::vector<QueuedObject> destroyQueue_;
   std::vector<QueuedObject> drainScratch_;

@@ -8,6 +8,7 @@ namespace eng {
 void Scene::markDestroyed(GameObject& o) {
   if (o.destroyQueued_) return;
   o.destroyQueued_ = true;
+  if (o.transform.inLayout()) layoutChanged();
   slots_.kill(o.id_);
   for (auto& c : o.components_) slots_.kill(c->id_);
   // Every marked object is queued, so one that is moved out from under its parent still goes.
@@ -27,6 +28,7 @@ void Scene::Destroy(GameObject& o, double delay) {
 
 void Scene::Destroy(Component& c) {
   if (!c.alive()) return;
+  if (c.object_ && c.object_->transform.inLayout()) layoutChanged();
   slots_.kill(c.id_);
   componentDestroyQueue_.push_back({&c, c.id_});
 }

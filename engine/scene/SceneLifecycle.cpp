@@ -55,6 +55,8 @@ void Scene::wakeTree(GameObject& o) {
 
 void Scene::setActive(GameObject& o, bool active) {
   if (o.activeSelf_ == active) return;
+  const Transform* p = o.transform.parent();
+  if (o.transform.inLayout() || (p && p->inLayout())) layoutChanged();
   const bool was = o.activeInHierarchy_;
   o.activeSelf_ = active;
   o.refreshActiveInHierarchy();
@@ -92,6 +94,7 @@ void Scene::propagateActive(GameObject& o, bool wasActive) {
 void Scene::setComponentEnabled(Component& c, bool e) {
   if (c.enabled_ == e) return;
   c.enabled_ = e;
+  if (c.object_ && c.object_->transform.inLayout()) layoutChanged();
   if (!c.object_ || c.object_->isTemplate_ || !c.alive()) return;
   if (e && c.object_->activeInHierarchy_ && !c.object_->deferAwake_) {
     if (!c.awoken_) {

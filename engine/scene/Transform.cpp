@@ -116,6 +116,8 @@ bool Transform::IsChildOf(const Transform& t) const {
   return false;
 }
 
+void Transform::layoutChanged() { owner_->scene().layoutChanged(); }
+
 void Transform::invalidateTree() {
   stale_ = true;
   ++poseSerial_;

@@ -5,6 +5,7 @@
 // and everything under it stale, and the next read works the chain out once. A stale
 // transform's descendants are all stale, so the marking stops at one that already is.
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -24,20 +25,29 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   const glm::vec3& localPosition() const { return localPosition_; }
+  // A write of the very same bits changes nothing: the world pose and its serial stay.
   void setLocalPosition(const glm::vec3& p) {
+    if (sameBits(localPosition_, p)) return;
     localPosition_ = p;
     invalidate();
   }
   const glm::quat& localRotation() const { return localRotation_; }
   void setLocalRotation(const glm::quat& q) {
+    if (sameBits(localRotation_, q)) return;
     localRotation_ = q;
     invalidate();
   }
   const glm::vec3& localScale() const { return localScale_; }
   void setLocalScale(const glm::vec3& s) {
+    if (sameBits(localScale_, s)) return;
     localScale_ = s;
     invalidate();
+    if (inLayout_) layoutChanged();
   }
+  // Walked by a UI layout at some time: then its activity, scale and components' enabled flags
+  // move the scene's layout version.
+  bool inLayout() const { return inLayout_; }
+  void markInLayout() const { inLayout_ = true; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const { return parent_; }
@@ -93,6 +103,11 @@ class Transform {
   }
   void invalidateTree();
   void detach();
+  void layoutChanged();
+  template <class T>
+  static bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -105,6 +120,7 @@ class Transform {
   uint32_t poseSerial_ = 0;
   mutable bool stale_ = true;        // world_ and matrix_ are out of date
   mutable bool matrixStale_ = true;  // matrix_ alone is
+  mutable bool inLayout_ = false;
 };
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 namespace eng {
 
 float Canvas::scaleFactor() const {
-  return referenceResolution.x > 0 && screenSize.x > 0 ? screenSize.x / referenceResolution.x : 1.f;
+  return referenceResolution_.x > 0 && screenSize.x > 0 ? screenSize.x / referenceResolution_.x : 1.f;
 }
 
 Rect Canvas::rootRect() const { return {glm::vec2(0.f), screenSize / scaleFactor()}; }
@@ -18,9 +18,10 @@ Canvas* Canvas::rootOf(const GameObject& obj) {
 }
 
 void Canvas::fields(Fields& f) {
-  f("referenceResolution", referenceResolution);
-  f("sortOrder", sortOrder);
-  f.check(referenceResolution.x > 0 && referenceResolution.y > 0, "referenceResolution",
+  f("referenceResolution", referenceResolution_);
+  f("sortOrder", sortOrder_);
+  layoutChanged();
+  f.check(referenceResolution_.x > 0 && referenceResolution_.y > 0, "referenceResolution",
           "referenceResolution must be positive");
 }
 

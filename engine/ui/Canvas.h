@@ -20,8 +20,16 @@ class Canvas : public Behaviour<Canvas> {
  public:
   static constexpr const char* TypeName = "Canvas";
 
-  glm::vec2 referenceResolution{540.f, 960.f};
-  int sortOrder = 0;
+  const glm::vec2& referenceResolution() const { return referenceResolution_; }
+  void setReferenceResolution(const glm::vec2& r) {
+    referenceResolution_ = r;
+    layoutChanged();
+  }
+  int sortOrder() const { return sortOrder_; }
+  void setSortOrder(int order) {
+    sortOrder_ = order;
+    layoutChanged();
+  }
   // The screen in points; set each frame by the UI system from the front end's window size.
   glm::vec2 screenSize{540.f, 960.f};
 
@@ -32,6 +40,10 @@ class Canvas : public Behaviour<Canvas> {
   static Canvas* rootOf(const GameObject& obj);
 
   void fields(Fields& f) override;
+
+ private:
+  glm::vec2 referenceResolution_{540.f, 960.f};
+  int sortOrder_ = 0;
 };
 
 }  // namespace eng

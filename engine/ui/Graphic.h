@@ -13,7 +13,12 @@ class Graphic : public Component {
 
   Color color{1.f};
   // Hit by the pointer (and so blocks the pointer from the 3D world) when the object is drawn.
-  bool raycastTarget = true;
+  bool raycastTarget() const { return raycastTarget_; }
+  void setRaycastTarget(bool on) {
+    if (on == raycastTarget_) return;
+    raycastTarget_ = on;
+    layoutChanged();
+  }
 
   float alpha() const { return color.a; }
   void setAlpha(float a) { color.a = a; }
@@ -21,8 +26,12 @@ class Graphic : public Component {
  protected:
   void graphicFields(Fields& f) {
     f("color", color);
-    f("raycastTarget", raycastTarget);
+    f("raycastTarget", raycastTarget_);
+    layoutChanged();
   }
+
+ private:
+  bool raycastTarget_ = true;
 };
 
 // Type name and copy for a concrete graphic, as Behaviour<T> does for plain components.

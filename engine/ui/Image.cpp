@@ -12,7 +12,7 @@ void Image::setFillAmount(float v) { fillAmount_ = std::isnan(v) ? 0.f : std::cl
 void Image::SetNativeSize() {
   const Sprite* s = sprite.get();
   if (!s || !alive()) return;
-  if (RectTransform* rt = GetComponent<RectTransform>()) rt->sizeDelta = s->nativeSize;
+  if (RectTransform* rt = GetComponent<RectTransform>()) rt->setSizeDelta(s->nativeSize);
 }
 
 Rect Image::drawRect(const Rect& r) const {

@@ -6,17 +6,17 @@
 namespace eng {
 
 Rect RectTransform::layoutRect(const Rect& parent) const {
-  const glm::vec2 boxMin = parent.min + parent.size() * anchorMin;
-  const glm::vec2 boxSize = parent.size() * (anchorMax - anchorMin);
-  const glm::vec2 size = boxSize + sizeDelta;
-  const glm::vec2 p = boxMin + boxSize * pivot + anchoredPosition;
-  return Rect::fromMinSize(p - size * pivot, size);
+  const glm::vec2 boxMin = parent.min + parent.size() * anchorMin_;
+  const glm::vec2 boxSize = parent.size() * (anchorMax_ - anchorMin_);
+  const glm::vec2 size = boxSize + sizeDelta_;
+  const glm::vec2 p = boxMin + boxSize * pivot_ + anchoredPosition_;
+  return Rect::fromMinSize(p - size * pivot_, size);
 }
 
 glm::vec2 RectTransform::pivotPoint(const Rect& parent) const {
-  const glm::vec2 boxMin = parent.min + parent.size() * anchorMin;
-  const glm::vec2 boxSize = parent.size() * (anchorMax - anchorMin);
-  return boxMin + boxSize * pivot + anchoredPosition;
+  const glm::vec2 boxMin = parent.min + parent.size() * anchorMin_;
+  const glm::vec2 boxSize = parent.size() * (anchorMax_ - anchorMin_);
+  return boxMin + boxSize * pivot_ + anchoredPosition_;
 }
 
 bool UILayoutOf(const GameObject& obj, Rect& rect, UIMap& toScreen) {
@@ -59,11 +59,12 @@ Rect RectTransform::screenRect() const {
 Canvas* RectTransform::canvas() const { return alive() ? Canvas::rootOf(gameObject()) : nullptr; }
 
 void RectTransform::fields(Fields& f) {
-  f("anchorMin", anchorMin);
-  f("anchorMax", anchorMax);
-  f("pivot", pivot);
-  f("anchoredPosition", anchoredPosition);
-  f("sizeDelta", sizeDelta);
+  f("anchorMin", anchorMin_);
+  f("anchorMax", anchorMax_);
+  f("pivot", pivot_);
+  f("anchoredPosition", anchoredPosition_);
+  f("sizeDelta", sizeDelta_);
+  layoutChanged();
 }
 
 }  // namespace eng

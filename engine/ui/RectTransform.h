@@ -10,6 +10,8 @@
 // The object's transform localScale (x, y) scales the object and its children about the pivot
 // point (punches and press effects); its localPosition and rotation are not used by UI objects.
 // An object in a UI tree without a RectTransform fills its parent's rectangle.
+#include <cstring>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/Rect.h"
 
@@ -22,11 +24,17 @@ class RectTransform : public Behaviour<RectTransform> {
  public:
   static constexpr const char* TypeName = "RectTransform";
 
-  glm::vec2 anchorMin{0.5f};
-  glm::vec2 anchorMax{0.5f};
-  glm::vec2 pivot{0.5f};
-  glm::vec2 anchoredPosition{0.f};
-  glm::vec2 sizeDelta{100.f, 100.f};
+  // Written through the setters, which tell the scene that the layout may have changed.
+  const glm::vec2& anchorMin() const { return anchorMin_; }
+  const glm::vec2& anchorMax() const { return anchorMax_; }
+  const glm::vec2& pivot() const { return pivot_; }
+  const glm::vec2& anchoredPosition() const { return anchoredPosition_; }
+  const glm::vec2& sizeDelta() const { return sizeDelta_; }
+  void setAnchorMin(const glm::vec2& v) { set(anchorMin_, v); }
+  void setAnchorMax(const glm::vec2& v) { set(anchorMax_, v); }
+  void setPivot(const glm::vec2& v) { set(pivot_, v); }
+  void setAnchoredPosition(const glm::vec2& v) { set(anchoredPosition_, v); }
+  void setSizeDelta(const glm::vec2& v) { set(sizeDelta_, v); }
 
   // Layout in a parent rectangle, before any scale.
   Rect layoutRect(const Rect& parent) const;
@@ -38,6 +46,18 @@ class RectTransform : public Behaviour<RectTransform> {
   Canvas* canvas() const;
 
   void fields(Fields& f) override;
+
+ private:
+  void set(glm::vec2& field, const glm::vec2& v) {
+    if (std::memcmp(&field, &v, sizeof v) == 0) return;
+    field = v;
+    layoutChanged();
+  }
+  glm::vec2 anchorMin_{0.5f};
+  glm::vec2 anchorMax_{0.5f};
+  glm::vec2 pivot_{0.5f};
+  glm::vec2 anchoredPosition_{0.f};
+  glm::vec2 sizeDelta_{100.f, 100.f};
 };
 
 // Layout of any object in a UI tree: its rectangle in its parent's layout space and the map from

@@ -17,26 +17,47 @@ bool clickComponent(Component& c, std::string* why) {
 }
 }  // namespace
 
-void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas) {
+void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas,
+                     std::vector<UIDrawItem>& out) {
+  // From now on its activity, scale and enabled flags move the layout version.
+  obj.transform.markInLayout();
   for (const auto& c : obj.components())
     if (auto* g = GameObject::As<Graphic>(c.get()); g && g->enabled())
-      items_.push_back({g, map.apply(rect), map.scale, &canvas});
+      out.push_back({g, map.apply(rect), map.scale, &canvas});
   for (Transform* t : obj.transform.children()) {
     GameObject& child = t->gameObject();
     if (!child.activeInHierarchy() || !child.alive()) continue;
     const RectTransform* rt = child.GetComponent<RectTransform>();
     const Rect r = rt ? rt->layoutRect(rect) : rect;
     const glm::vec2 pivot = rt ? rt->pivotPoint(rect) : rect.center();
-    visit(child, r, map.scaledAbout(pivot, glm::vec2(child.transform.localScale())), canvas);
+    visit(child, r, map.scaledAbout(pivot, glm::vec2(child.transform.localScale())), canvas, out);
   }
 }
 
 UISystem::UISystem(Scene& scene) : scene_(scene), canvasSet_(scene.registry().track<Canvas>()) {}
 
+UISystem::LayoutKey UISystem::currentKey() const {
+  return {scene_.layoutVersion(), scene_.hierarchyVersion(), scene_.registry().membersVersion(), canvasSet_.version(),
+          screen_};
+}
+
 const std::vector<UIDrawItem>& UISystem::drawList() {
-  if (fresh_) return items_;
-  fresh_ = true;
+  const LayoutKey key = currentKey();
+  if (built_ && key == key_) return items_;
   items_.clear();
+  layout(items_);
+  built_ = true;
+  key_ = key;
+  return items_;
+}
+
+std::vector<UIDrawItem> UISystem::layoutNow() {
+  std::vector<UIDrawItem> out;
+  layout(out);
+  return out;
+}
+
+void UISystem::layout(std::vector<UIDrawItem>& out) {
   canvases_.clear();
   // Roots only: a canvas inside another canvas's tree is drawn with that tree. Found again only
   // when components or parents changed; the objects that hold a canvas come from the registry,
@@ -65,21 +86,20 @@ const std::vector<UIDrawItem>& UISystem::drawList() {
     if (c->isActiveAndEnabled()) canvases_.push_back(c);
   // Ties in creation order: a total order, so a sort that needs no buffer does.
   const auto before = [](const Canvas* a, const Canvas* b) {
-    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->sceneKey() < b->sceneKey();
+    return a->sortOrder() != b->sortOrder() ? a->sortOrder() < b->sortOrder() : a->sceneKey() < b->sceneKey();
   };
   if (!std::is_sorted(canvases_.begin(), canvases_.end(), before))
     std::sort(canvases_.begin(), canvases_.end(), before);
   for (Canvas* c : canvases_) {
     c->screenSize = screen_;
-    visit(c->gameObject(), c->rootRect(), UIMap{glm::vec2(0.f), glm::vec2(c->scaleFactor())}, *c);
+    visit(c->gameObject(), c->rootRect(), UIMap{glm::vec2(0.f), glm::vec2(c->scaleFactor())}, *c, out);
   }
-  return items_;
 }
 
 Graphic* UISystem::raycast(glm::vec2 p) {
   drawList();
   for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-    if (it->graphic->raycastTarget && it->rect.contains(p)) return it->graphic;
+    if (it->graphic->raycastTarget() && it->rect.contains(p)) return it->graphic;
   return nullptr;
 }
 

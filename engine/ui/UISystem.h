@@ -34,22 +34,20 @@ class UISystem {
   explicit UISystem(Scene& scene);
 
   // The screen in points (the units of Input). Default 540 x 960.
-  void setScreenSize(glm::vec2 points) {
-    if (points != screen_) fresh_ = false;
-    screen_ = points;
-  }
+  void setScreenSize(glm::vec2 points) { screen_ = points; }
   glm::vec2 screenSize() const { return screen_; }
 
   // Sets input.pointerOverUI, delivers the pointer's click and the replay's presses. Returns this
   // frame's notes: presses that were skipped and bindings that could not be called.
   const std::vector<std::string>& beginFrame(Input& input);
 
-  // Every drawn graphic of every active canvas, back to front. Laid out once a frame: on the first
-  // call after invalidate() (or a change of screen size), then shared by the renderer, which
-  // draws it after the step, and the next step's hit test, which sees what was drawn.
+  // Every drawn graphic of every active canvas, back to front. Laid out again only when something
+  // it reads may have changed (the scene's layout, hierarchy and component versions, the canvas
+  // set, the screen size); shared by the renderer, which draws it after the step, and the next
+  // step's hit test, which sees what was drawn.
   const std::vector<UIDrawItem>& drawList();
-  // The scene has moved on; the engine calls it at the end of each step.
-  void invalidate() { fresh_ = false; }
+  // The same list laid out afresh, without the kept one: what drawList must equal (for tests).
+  std::vector<UIDrawItem> layoutNow();
   // The topmost raycast target under a screen point in drawList(), or null.
   Graphic* raycast(glm::vec2 screenPoint);
   // Clicks the Button or Toggle at an object path. False, with the reason, when it is skipped;
@@ -59,13 +57,21 @@ class UISystem {
   const std::vector<std::string>& notes() const { return notes_; }
 
  private:
-  void visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas);
+  struct LayoutKey {
+    uint64_t layout = 0, hierarchy = 0, members = 0, canvases = 0;
+    glm::vec2 screen{0.f};
+    bool operator==(const LayoutKey&) const = default;
+  };
+  LayoutKey currentKey() const;
+  void layout(std::vector<UIDrawItem>& out);
+  void visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas, std::vector<UIDrawItem>& out);
   Component* handlerOf(Graphic* g) const;
 
   Scene& scene_;
   const ComponentList& canvasSet_;  // the registry's enabled canvases, in scene order
   glm::vec2 screen_{540.f, 960.f};
-  bool fresh_ = false;
+  bool built_ = false;
+  LayoutKey key_;
   std::vector<UIDrawItem> items_;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> roots_;  // enabled root canvases in scene order, as last found

@@ -104,7 +104,7 @@ void PiggyBankController::launchCoin() {
   flying.push_back(coin.ref());
   coin.transform.setLocalScale(glm::vec3(0.f));
   auto* rect = coin.GetComponent<eng::RectTransform>();
-  if (rect) rect->anchoredPosition = glm::vec2(0.f);
+  if (rect) rect->setAnchoredPosition(glm::vec2(0.f));
   eng::Random& rng = engine().random;
   eng::TweenSystem& tw = engine().tweens;
   const float s = rng.Range(0.9f, 1.0f);
@@ -129,7 +129,7 @@ void PiggyBankController::coinArrived(eng::GameObject& coin) {
     coin.transform.setLocalScale(scale);
     glm::vec2 anchor = from;
     if (auto* target = uireference->GetComponent<eng::RectTransform>()) anchor = target->canvasRect().center();
-    rect->anchoredPosition = from - anchor;
+    rect->setAnchoredPosition(from - anchor);
   }
   eng::Ref<PiggyBankController> self = ref<PiggyBankController>();
   eng::Ref<eng::GameObject> c = coin.ref();

@@ -51,7 +51,7 @@ void SkinsPanel::Awake() {
     o.SetActive(true);
     if (auto* rt = o.GetComponent<eng::RectTransform>()) {
       const int i = static_cast<int>(SkinButtonsList.size());
-      rt->anchoredPosition = {itemSpacing.x * static_cast<float>(i % 3 - 1), -itemSpacing.y * static_cast<float>(i / 3)};
+      rt->setAnchoredPosition({itemSpacing.x * static_cast<float>(i % 3 - 1), -itemSpacing.y * static_cast<float>(i / 3)});
     }
     auto* item = o.GetComponent<SkinItem>();
     if (!item) continue;

@@ -48,7 +48,7 @@ void SlotMachine::place() {
     if (!cells[i]) continue;
     float x = std::fmod(cellSpacing * static_cast<float>(i) - offset + span, span);  // 0 .. span
     x -= (span - cellSpacing) * 0.5f;  // centred on the holder
-    if (auto* rt = cells[i]->GetComponent<eng::RectTransform>()) rt->anchoredPosition = {x, 0.f};
+    if (auto* rt = cells[i]->GetComponent<eng::RectTransform>()) rt->setAnchoredPosition({x, 0.f});
     const float edge = std::abs(x) / (span * 0.5f);  // 0 at the centre, 1 at the ends
     const float a = std::clamp(1.4f - 1.4f * edge * edge, 0.f, 1.f);
     images.clear();

@@ -103,9 +103,10 @@ void UIController::celebrateWin(int coins) {
       c.SetActive(true);
       auto* rt = c.GetComponent<eng::RectTransform>();
       if (!rt) continue;
-      rt->anchorMin = rt->anchorMax = glm::vec2(0.f);
+      rt->setAnchorMin(glm::vec2(0.f));
+      rt->setAnchorMax(glm::vec2(0.f));
       // Spread a little about the count, so they read as several coins.
-      rt->anchoredPosition = from + glm::vec2(static_cast<float>(k % 3 - 1) * 26.f, static_cast<float>(k % 2) * 14.f);
+      rt->setAnchoredPosition(from + glm::vec2(static_cast<float>(k % 3 - 1) * 26.f, static_cast<float>(k % 2) * 14.f));
       c.transform.setLocalScale(glm::vec3(0.f));
       eng::Ref<eng::GameObject> r = c.ref();
       tw.scale(r, glm::vec3(1.f), 0.15f).delay(start + gap * static_cast<float>(k) - 0.15f).unscaled();
@@ -138,7 +139,7 @@ void UIController::OpenHammerPanel() {
         chest.name = "Chest" + std::to_string(i);  // distinct, so that a replay can press each
         chest.SetActive(true);
         if (auto* rt = chest.GetComponent<eng::RectTransform>())
-          rt->anchoredPosition = {chestSpacing.x * static_cast<float>(i % 3 - 1), -chestSpacing.y * static_cast<float>(i / 3 - 1)};
+          rt->setAnchoredPosition({chestSpacing.x * static_cast<float>(i % 3 - 1), -chestSpacing.y * static_cast<float>(i / 3 - 1)});
       }
   }
   inGameHammers = 0;

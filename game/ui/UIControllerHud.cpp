@@ -55,7 +55,7 @@ void UIController::AddInGameCoins(int coins) {
 }
 
 glm::vec2 ScreenPointOf(const eng::RectTransform& r, glm::vec2 screen) {
-  return r.anchorMin * screen + r.anchoredPosition;
+  return r.anchorMin() * screen + r.anchoredPosition();
 }
 
 void UIController::AddBoardingCoins(int coins, const glm::vec3& at) {
@@ -68,9 +68,10 @@ void UIController::AddBoardingCoins(int coins, const glm::vec3& at) {
   eng::GameObject& pop = ObjectPooler::Spawn(scene(), *coinPopTemplate, &inGamePnael->transform);
   auto* rt = pop.GetComponent<eng::RectTransform>();
   if (!rt) return;
-  rt->anchorMin = rt->anchorMax = glm::vec2(0.f);
+  rt->setAnchorMin(glm::vec2(0.f));
+  rt->setAnchorMax(glm::vec2(0.f));
   // Over the ship's masts, not its hull and riders, which the player watches while boarding.
-  rt->anchoredPosition = glm::vec2(p.x, p.y) + glm::vec2(0.f, popRise);
+  rt->setAnchoredPosition(glm::vec2(p.x, p.y) + glm::vec2(0.f, popRise));
   if (auto* t = pop.GetComponentInChildren<eng::Text>(true)) t->SetText("+" + std::to_string(coins) + " <sprite=0>");
   // It springs up there, then flies at once to the counter (up and away from the ship) and is
   // gone; real time, so the tutorial's slow motion does not hold it up.

@@ -54,7 +54,7 @@ void UIController::drawerBackdrop(bool open) {
 void UIController::InitiateSkins() {
   setTabColor(_skinsBtn, _activeColor);
   toggleSkinsBool = false;
-  if (_skinsMenu) _skinsMenu->sizeDelta = {0.f, 300.f};
+  if (_skinsMenu) _skinsMenu->setSizeDelta({0.f, 300.f});
   drawerBackdrop(false);
   showDrawerIcon(false);
   show(_scrollSkins, false);
@@ -74,7 +74,7 @@ void UIController::buildList(int firstIndex, const std::vector<eng::Ref<Skins>>&
     eng::GameObject& o = scene().Instantiate(*tmpl, &holder->transform);
     o.name = skins[i]->skinName;  // distinct, so that a replay can press each entry
     if (auto* rt = o.GetComponent<eng::RectTransform>())
-      rt->anchoredPosition.y = -storeItemSpacing * static_cast<float>(items.size());
+      rt->setAnchoredPosition({rt->anchoredPosition().x, -storeItemSpacing * static_cast<float>(items.size())});
     StoreCharItem* item = o.GetComponent<StoreCharItem>();
     if (!item) continue;
     item->_skin = skins[i];

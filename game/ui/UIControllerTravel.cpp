@@ -31,7 +31,7 @@ void UIController::CheckTravel() {
     show(travelGame, false);
     return;
   }
-  if (_boat) _boat->anchoredPosition.y = -20.f;
+  if (_boat) _boat->setAnchoredPosition({_boat->anchoredPosition().x, -20.f});
   if (_travelBtn) _travelBtn->interactable = true;
   show(world1to2, world == 0);
   show(world2to3, world == 1);

@@ -82,7 +82,7 @@ class Layout {
       const Box b = boxOf(list[i]);
       const eng::GameObject* o = find(list[i]);
       const auto* img = o ? o->GetComponent<eng::Image>() : nullptr;
-      if (img && img->raycastTarget && img->alpha() >= 0.5f && b.x <= 0 && b.y <= 0 && b.w >= W && b.h >= H) first = i + 1;
+      if (img && img->raycastTarget() && img->alpha() >= 0.5f && b.x <= 0 && b.y <= 0 && b.w >= W && b.h >= H) first = i + 1;
     }
     struct El {
       std::string path, owner;

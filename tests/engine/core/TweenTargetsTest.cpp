@@ -33,8 +33,8 @@ TEST(TweenTargets, ColoursAlphasFillsAndRectanglesReachTheirEnds) {
   EXPECT_EQ(sky.GetColor("_Color2"), Color(0, 0, 1, 1));
   EXPECT_FLOAT_EQ(label.color.a, 0.f);
   EXPECT_FLOAT_EQ(img.fillAmount(), 0.5f);
-  EXPECT_EQ(rt.sizeDelta, glm::vec2(300, 40));
-  EXPECT_EQ(rt.anchoredPosition, glm::vec2(120, -60));
+  EXPECT_EQ(rt.sizeDelta(), glm::vec2(300, 40));
+  EXPECT_EQ(rt.anchoredPosition(), glm::vec2(120, -60));
 }
 
 TEST(TweenTargets, KilledByTheirComponentAndSilentWhenItGoes) {

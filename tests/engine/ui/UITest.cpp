@@ -16,27 +16,25 @@ struct World {
   Input input;
   UISystem ui{scene};
 
-  // The front of a frame as the engine runs it: the last frame's end lets the layout go, then
-  // input edges, then the UI.
+  // The front of a frame as the engine runs it: input edges, then the UI. The layout kept from
+  // the last frame must see every change made since.
   void frame() {
-    ui.invalidate();
     input.beginFrame();
     ui.beginFrame(input);
   }
   // The hit test after changes made outside a frame.
   Graphic* hit(glm::vec2 p) {
-    ui.invalidate();
     return ui.raycast(p);
   }
   GameObject& node(const std::string& name, GameObject& parent, glm::vec2 amin, glm::vec2 amax, glm::vec2 pos,
                    glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f)) {
     GameObject& o = scene.CreateObject(name, &parent.transform);
     auto& rt = o.AddComponent<RectTransform>();
-    rt.anchorMin = amin;
-    rt.anchorMax = amax;
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    rt.pivot = pivot;
+    rt.setAnchorMin(amin);
+    rt.setAnchorMax(amax);
+    rt.setAnchoredPosition(pos);
+    rt.setSizeDelta(size);
+    rt.setPivot(pivot);
     return o;
   }
   // A centred box of size at canvas point c (canvas 540 wide at scale 1).
@@ -120,13 +118,13 @@ TEST(RectTransform, AnchorsPivotAndScaleUnderAScaledCanvas) {
 TEST(UISystem, HitTestTopmostInactiveNotRaycastAndNothing) {
   World w;
   GameObject& back = w.scene.CreateObject("Back");
-  back.AddComponent<Canvas>().sortOrder = 1;
+  back.AddComponent<Canvas>().setSortOrder(1);
   GameObject& a = w.box("A", back, {200, 200}, {200, 200});  // 100..300
   GameObject& b = w.box("B", back, {300, 300}, {200, 200});  // 200..400, later: on top of A
-  w.box("Label", b, {0, 0}, {10, 10}).GetComponent<Image>()->raycastTarget = false;  // in B's tree
+  w.box("Label", b, {0, 0}, {10, 10}).GetComponent<Image>()->setRaycastTarget(false);  // in B's tree
   // A canvas created later but sorted under the first.
   GameObject& under = w.scene.CreateObject("Under");
-  under.AddComponent<Canvas>().sortOrder = 0;
+  under.AddComponent<Canvas>().setSortOrder(0);
   GameObject& wide = w.box("Wide", under, {270, 480}, {540, 100});  // y 430..530
 
   const Image* A = a.GetComponent<Image>();
@@ -139,7 +137,7 @@ TEST(UISystem, HitTestTopmostInactiveNotRaycastAndNothing) {
   b.SetActive(true);
   b.GetComponent<Image>()->setEnabled(false);  // a disabled graphic is not hit
   EXPECT_EQ(w.hit({250, 250}), A);
-  a.GetComponent<Image>()->raycastTarget = false;
+  a.GetComponent<Image>()->setRaycastTarget(false);
   EXPECT_EQ(w.hit({150, 150}), nullptr);
 
   w.input.setPointer(false, {150, 150});
@@ -154,7 +152,6 @@ TEST(UISystem, HitTestTopmostInactiveNotRaycastAndNothing) {
 
   // Draw order: the lower canvas first, then each tree in hierarchy order.
   b.GetComponent<Image>()->setEnabled(true);
-  w.ui.invalidate();
   std::vector<std::string> order;
   for (const UIDrawItem& it : w.ui.drawList()) order.push_back(it.graphic->gameObject().name);
   EXPECT_EQ(order, (std::vector<std::string>{"Wide", "A", "B", "Label"}));
@@ -204,7 +201,7 @@ TEST(UISystem, PointerClicksOnReleaseOverTheSameButton) {
   GameObject& bo = w.box("Btn", canvas, {270, 480}, {200, 100});  // 170..370 x 430..530
   bo.AddComponent<Button>().onClick = {bind("Logic", "Receiver", "Hit")};
   GameObject& label = w.box("Label", bo, {0, 0}, {0, 0});  // hit on a child bubbles up to the button
-  label.GetComponent<RectTransform>()->anchorMax = {1, 1};
+  label.GetComponent<RectTransform>()->setAnchorMax({1, 1});
   w.box("Other", canvas, {270, 100}, {100, 100});
 
   auto tap = [&](glm::vec2 downAt, glm::vec2 upAt) {
@@ -285,7 +282,7 @@ TEST(Image, FillAmountClampsAndShapesTheRect) {
   auto& rt = img.gameObject().AddComponent<RectTransform>();
   img.sprite = spr.ref<Sprite>();
   img.SetNativeSize();
-  EXPECT_EQ(rt.sizeDelta, glm::vec2(40, 80));
+  EXPECT_EQ(rt.sizeDelta(), glm::vec2(40, 80));
   img.preserveAspect = true;
   expectRect(img.drawRect(r), {187.5f, 0}, {212.5f, 50});
 }
@@ -316,11 +313,10 @@ TEST(UISystem, NestedCanvasDrawsWithItsTreeUntilMovedOut) {
   GameObject& outer = w.scene.CreateObject("Outer");
   outer.AddComponent<Canvas>();
   GameObject& inner = w.node("Inner", outer, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  inner.AddComponent<Canvas>().sortOrder = 1;
+  inner.AddComponent<Canvas>().setSortOrder(1);
   w.box("Pic", inner, {100, 100}, {50, 50});
   w.box("Back", outer, {100, 100}, {50, 50});
   auto names = [&] {
-    w.ui.invalidate();
     std::vector<std::string> n;
     for (const UIDrawItem& it : w.ui.drawList()) n.push_back(it.graphic->gameObject().name);
     return n;

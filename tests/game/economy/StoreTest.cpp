@@ -104,14 +104,14 @@ TEST_F(Rich, TheDrawerOpensToItsActiveTabAndCloses) {
   EXPECT_FALSE(u._storePanel->activeSelf());
   pressStart();
   EXPECT_TRUE(u._storePanel->activeSelf());
-  EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta.y, 300.f);
+  EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta().y, 300.f);
   EXPECT_FALSE(u._scrollSkins->activeSelf());
   engine->input.pressButton("Canvas/StorePanel/Drawer/ElementsTab");
   frames(1);
   EXPECT_TRUE(u.drawerOpenForTest());
   EXPECT_FALSE(u._skrollElements->activeSelf());  // shown when the opening ends
   frames(20);
-  EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta.y, 800.f);
+  EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta().y, 800.f);
   EXPECT_TRUE(u._skrollElements->activeSelf());
   EXPECT_FALSE(u._scrollSkins->activeSelf());
   engine->input.pressButton("Canvas/StorePanel/Drawer/CharactersTab");
@@ -120,14 +120,14 @@ TEST_F(Rich, TheDrawerOpensToItsActiveTabAndCloses) {
   // Closing while opening stops the growth where it is; no list shows.
   engine->input.pressButton("Canvas/StorePanel/Drawer/Toggle");
   frames(20);
-  EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta.y, 300.f);
+  EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta().y, 300.f);
   engine->input.pressButton("Canvas/StorePanel/Drawer/Toggle");
   frames(5);
   engine->input.pressButton("Canvas/StorePanel/Drawer/Toggle");
   frames(30);
   EXPECT_FALSE(u._scrollSkins->activeSelf());
   EXPECT_FALSE(u._skrollElements->activeSelf());
-  EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta.y, 300.f);
+  EXPECT_FLOAT_EQ(u._skinsMenu->sizeDelta().y, 300.f);
   // The first hold of play hides the strip.
   GameManager::instance->allowJump = true;
   hold(true);

@@ -12,8 +12,8 @@ using dh::test::GameFixture;
 namespace {
 struct Fever : GameFixture {
   UIController& ui() { return *UIController::instance; }
-  float meterX() { return ui().feverRect->anchoredPosition.x; }
-  float bannerX() { return ui().feverRectOn->anchoredPosition.x; }
+  float meterX() { return ui().feverRect->anchoredPosition().x; }
+  float bannerX() { return ui().feverRectOn->anchoredPosition().x; }
   float fill() { return ui().feverImageFill->fillAmount(); }
   bool praise(int i) { return ui().perfectCanvasObjects[static_cast<size_t>(i)]->activeSelf(); }
 };

@@ -143,10 +143,10 @@ TEST_F(KeysStored, TheChestPanelsReelHoldsEveryPrizePictureAndTurns) {
   for (int i = 0; i < strip.childCount(); ++i) {
     eng::GameObject& cell = strip.GetChild(i)->gameObject();
     EXPECT_EQ(cell.GetComponent<eng::Image>()->sprite.get(), reel->prizeSprites[static_cast<size_t>(i)].get()) << i;
-    xs.push_back(cell.GetComponent<eng::RectTransform>()->anchoredPosition.x);
+    xs.push_back(cell.GetComponent<eng::RectTransform>()->anchoredPosition().x);
   }
   frames(30);
-  EXPECT_NE(strip.GetChild(0)->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition.x, xs[0]);
+  EXPECT_NE(strip.GetChild(0)->gameObject().GetComponent<eng::RectTransform>()->anchoredPosition().x, xs[0]);
   // Filling again replaces the cells rather than adding to them.
   reel->SlotMachineStart();
   frames(1);

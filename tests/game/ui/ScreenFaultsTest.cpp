@@ -76,7 +76,7 @@ TEST_F(ScreenFaults, FeverBannerIsClosedAtLevelSetUpAndNeverFlashes) {
   frames(2);
   GameManager::instance->SlowGame();
   UIController& u = ui();
-  auto bannerX = [&] { return u.feverRectOn->anchoredPosition.x; };
+  auto bannerX = [&] { return u.feverRectOn->anchoredPosition().x; };
   GameManager::instance->ResetValues();
   for (int i = 0; i < 60; ++i) {
     frames(1);
