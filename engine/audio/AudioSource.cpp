@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -21,6 +22,10 @@ void AudioSource::Play() {
   last_ = PlayEvent{this, alive() ? gameObject().name : std::string(), c, pitch, volume, loop,
                     m ? m->masterDb() : 0.f, playFrame_};
   if (m) m->post(last_, ref<AudioSource>());
+  if (system_) {
+    if (playing_) system_->started(*this);
+    if (m && !m->backend()) system_->playHeld();
+  }
   last_.source = nullptr;
   last_.clip = nullptr;
 }
@@ -29,7 +34,10 @@ void AudioSource::Stop() {
   if (!playing_) return;
   playing_ = false;
   position_ = 0.f;
-  if (AudioMixer* m = mixer()) m->postStop(*this);
+  if (AudioMixer* m = mixer()) {
+    m->postStop(*this);
+    if (system_ && !m->backend()) system_->playHeld();
+  }
 }
 
 void AudioSource::advance(float realDt) {

@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 
 namespace eng {
+class AudioSystem;
 
 class AudioSource : public Behaviour<AudioSource> {
  public:
@@ -42,6 +43,9 @@ class AudioSource : public Behaviour<AudioSource> {
   void methods(Methods& m) override;
 
  private:
+  friend class AudioSystem;
+  AudioSystem* system_ = nullptr;  // the system stepping it, once that has seen it
+  bool listed_ = false;            // among that system's playing sources
   bool playing_ = false;
   float position_ = 0.f;
   int playCount_ = 0;
