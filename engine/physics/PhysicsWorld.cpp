@@ -76,15 +76,11 @@ Rigidbody* PhysicsWorld::bodyOf(const GameObject& o) const {
 
 // Whether what the last collect found still holds: the same set members, parents, and every
 // member it took still on (a member it passed over might come back, so then it looks again).
+// A member switched off or disabled leaves its set, which moves the set's version; one marked
+// for destruction stays in it until the frame's end, which moves the scene's destroy version.
 bool PhysicsWorld::collectedStillHolds() const {
-  if (skippedMembers_ || colliders_.version() != seenColliders_ || bodySet_.version() != seenBodies_ ||
-      scene_.hierarchyVersion() != seenHierarchy_)
-    return false;
-  for (const Entry& e : entries_)
-    if (!e.collider->isActiveAndEnabled()) return false;
-  for (const Rigidbody* rb : bodyOrder_)
-    if (!rb->isActiveAndEnabled()) return false;
-  return true;
+  return !skippedMembers_ && colliders_.version() == seenColliders_ && bodySet_.version() == seenBodies_ &&
+         scene_.hierarchyVersion() == seenHierarchy_ && scene_.destroyVersion() == seenDestroyed_;
 }
 
 void PhysicsWorld::collect() {
@@ -92,6 +88,7 @@ void PhysicsWorld::collect() {
   seenColliders_ = colliders_.version();
   seenBodies_ = bodySet_.version();
   seenHierarchy_ = scene_.hierarchyVersion();
+  seenDestroyed_ = scene_.destroyVersion();
   skippedMembers_ = false;
   entries_.clear();
   bodies_.clear();

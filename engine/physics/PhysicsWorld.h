@@ -108,6 +108,7 @@ class PhysicsWorld {
   std::vector<uint32_t> sweep_;    // entries with a body, by lower x edge
   std::vector<uint32_t> statics_;  // entries without one, likewise
   uint64_t seenColliders_ = ~uint64_t{0}, seenBodies_ = ~uint64_t{0}, seenHierarchy_ = ~uint64_t{0};
+  uint64_t seenDestroyed_ = ~uint64_t{0};
   bool skippedMembers_ = false;
   std::vector<Pair> pairs_;    // contacts in force, sorted by key
   std::vector<Pair> current_;  // found in this step

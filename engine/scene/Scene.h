@@ -114,6 +114,8 @@ class Scene {
   // has walked (Transform::inLayout). With the hierarchy, the component set and the canvas set,
   // it tells the UI whether its last layout still holds.
   uint64_t layoutVersion() const { return layoutVersion_; }
+  // Changes whenever an object or component is marked for destruction (it stops being alive).
+  uint64_t destroyVersion() const { return destroyVersion_; }
   void layoutChanged() { ++layoutVersion_; }
 
   // Templates and live objects never parent across each other: false (with one line) when
@@ -190,6 +192,7 @@ class Scene {
   uint64_t nextObjectSerial_ = 1;
   uint64_t hierarchyVersion_ = 0;
   uint64_t layoutVersion_ = 0;
+  uint64_t destroyVersion_ = 0;
   bool objectHoles_ = false;  // objects_ holds nulls left by destroyed objects
   std::vector<QueuedObject> destroyQueue_;
   std::vector<QueuedObject> drainScratch_;

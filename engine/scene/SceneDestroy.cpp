@@ -9,6 +9,7 @@ void Scene::markDestroyed(GameObject& o) {
   if (o.destroyQueued_) return;
   o.destroyQueued_ = true;
   if (o.transform.inLayout()) layoutChanged();
+  ++destroyVersion_;
   slots_.kill(o.id_);
   for (auto& c : o.components_) slots_.kill(c->id_);
   // Every marked object is queued, so one that is moved out from under its parent still goes.
@@ -29,6 +30,7 @@ void Scene::Destroy(GameObject& o, double delay) {
 void Scene::Destroy(Component& c) {
   if (!c.alive()) return;
   if (c.object_ && c.object_->transform.inLayout()) layoutChanged();
+  ++destroyVersion_;
   slots_.kill(c.id_);
   componentDestroyQueue_.push_back({&c, c.id_});
 }

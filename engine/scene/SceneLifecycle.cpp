@@ -11,6 +11,7 @@ void Scene::registerComponent(GameObject& o, Component& c) {
   registry_.added(c);
   // Added to an object that is going (from its OnDestroy, say): it goes with it, unwoken.
   if (o.destroyQueued_) {
+    ++destroyVersion_;
     slots_.kill(c.id_);
     return;
   }
