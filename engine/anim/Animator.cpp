@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/PortableMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -257,7 +258,7 @@ void Animator::step(float dt) {
 
   const double len = clip->length;
   double t = 0;
-  if (len > 0) t = clip->loop ? std::fmod(time_, len) : std::min(time_, len);
+  if (len > 0) t = clip->loop ? pmath::fmodPositive(time_, len) : std::min(time_, len);
   // Pose first: a handler of an end event (the camera rig's re-base) must see the final pose and
   // may change it without being overwritten.
   bindClip(*clip);

@@ -107,6 +107,35 @@ TEST(PortableMath, QuaternionHelpersMatchGlm) {
   }
 }
 
+// The quick fmod against the library's, bit for bit: clip times against float lengths over many
+// cycles, quotients that land on or next to a whole number, and the inputs it hands on.
+TEST(PortableMath, FmodPositiveIsTheLibrarysFmod) {
+  uint64_t state = 12345;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (int i = 0; i < 200000; ++i) {
+    const double len = static_cast<double>(static_cast<float>(0.05 + 5.0 * next()));
+    double x = next() * 2000.0;
+    if (i % 4 == 1) x = std::floor(x / len) * len;  // on a cycle's start
+    if (i % 4 == 2) x = std::nextafter(std::floor(x / len) * len, 0.0);  // just before one
+    ASSERT_TRUE(same(pm::fmodPositive(x, len), std::fmod(x, len))) << x << " " << len;
+  }
+  double acc = 0;  // a clip's time as a frame loop adds it up
+  for (int i = 0; i < 100000; ++i) {
+    acc += 1.0 / 60.0;
+    ASSERT_TRUE(same(pm::fmodPositive(acc, 0.8f), std::fmod(acc, double{0.8f}))) << acc;
+  }
+  for (double x : {0.0, -0.0, -1.0, 1e300, 3.0}) {
+    for (double y : {0.1, 1.0 / 3.0, 0.0, -2.0}) {
+      const double a = pm::fmodPositive(x, y), b = std::fmod(x, y);
+      EXPECT_TRUE(same(a, b) || (std::isnan(a) && std::isnan(b))) << x << " " << y;
+    }
+  }
+}
+
 // The digest of a fixed sweep of every function. It holds on every compiler and platform (the
 // browser's included); a change means a build now computes other bits, and the same seed would
 // give another game there.
