@@ -41,6 +41,7 @@ const Collider::ShapeCache& Collider::cachedShape() {
     k.params = params;
     k.shape = shapeAt(pose);
     k.box = physics::bounds(k.shape);
+    ++k.version;
     k.valid = true;
   }
   return k;

@@ -52,6 +52,7 @@ class Collider : public Component {
     glm::vec4 params{0.f};
     physics::Shape shape;
     physics::Aabb box;
+    uint32_t version = 0;  // moves on whenever shape is worked out anew
     bool valid = false;
   };
   const ShapeCache& cachedShape();

@@ -106,7 +106,7 @@ void PhysicsWorld::collect() {
       col->order_ = nextOrder_++;
       known_.push_back(col);
     }
-    entries_.push_back({col, nullptr, {}, {}});
+    entries_.push_back({col, nullptr, {}, {}, 0});
   });
   const GameObject* last = nullptr;
   bodySet_.forEach([&](Component* c) {
@@ -163,6 +163,7 @@ void PhysicsWorld::findPairs() {
     const Collider::ShapeCache& k = e.collider->cachedShape();
     e.shape = k.shape;
     e.box = k.box;
+    e.shapeVersion = k.version;
   }
   // Sweep along x over the bounds sorted by their lower edge, colliders with a body and static
   // ones in two lists: two static colliders never meet, so no static one is walked past another.
@@ -216,9 +217,22 @@ void PhysicsWorld::findPairs() {
     const bool iFirst = ei.collider->order_ < ej.collider->order_;
     const Entry& ea = iFirst ? ei : ej;
     const Entry& eb = iFirst ? ej : ei;
+    const uint64_t ka = ea.collider->order_, kb = eb.collider->order_;
+    // Neither shape changed since the last step found them touching: the same contact, exactly
+    // (the test is a function of the two shapes alone).
+    const auto last = std::lower_bound(pairs_.begin(), pairs_.end(), 0, [&](const Pair& q, int) {
+      return keyLess(q.ka, q.kb, q.trigger, ka, kb, trigger);
+    });
     physics::Contact c;
-    if (!physics::intersect(ea.shape, eb.shape, c)) return;
+    if (last != pairs_.end() && last->ka == ka && last->kb == kb && last->trigger == trigger &&
+        last->va == ea.shapeVersion && last->vb == eb.shapeVersion) {
+      c = last->contact;
+    } else if (!physics::intersect(ea.shape, eb.shape, c)) {
+      return;
+    }
     Pair p;
+    p.va = ea.shapeVersion;
+    p.vb = eb.shapeVersion;
     p.a = ea.collider;
     p.b = eb.collider;
     p.ka = ea.collider->order_;

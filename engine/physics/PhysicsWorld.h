@@ -60,6 +60,7 @@ class PhysicsWorld {
     Rigidbody* body;
     physics::Shape shape;
     physics::Aabb box;
+    uint32_t shapeVersion;
   };
   struct Pair {
     Collider* a = nullptr;  // a was seen before b
@@ -69,6 +70,7 @@ class PhysicsWorld {
     bool enteredA = false, enteredB = false;
     bool removed = false;
     Ref<Rigidbody> bodyA, bodyB;
+    uint32_t va = 0, vb = 0;   // the shapes' versions the contact was found with
     physics::Contact contact;  // normal from a to b
     glm::vec3 relativeVelocity{0.f};  // a's body minus b's
   };
