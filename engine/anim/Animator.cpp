@@ -264,7 +264,7 @@ void Animator::step(float dt) {
   bindClip(*clip);
   clip->apply(targets_, static_cast<float>(t));
   if (!isActiveAndEnabled()) return;  // a track switched this object off
-  fireEvents(clip, from, time_, includeFrom);
+  if (!clip->events.empty()) fireEvents(clip, from, time_, includeFrom);
 }
 
 bool Animator::fireEvents(const Ref<AnimationClip>& clip, double from, double to, bool includeFrom) {
