@@ -343,7 +343,8 @@ void PhysicsWorld::deliverTrigger(EventType type, Collider& to, const Ref<Rigidb
     const auto& cs = o.components();
     for (size_t k = 0; k < cs.size(); ++k) {
       Component& c = *cs[k];
-      if (!c.alive()) continue;
+      // The base's handlers do nothing: a type without its own is passed over.
+      if (!c.handlesContacts() || !c.alive()) continue;
       switch (type) {
         case EventType::Enter: c.OnTriggerEnter(other); break;
         case EventType::Stay: c.OnTriggerStay(other); break;
@@ -362,7 +363,7 @@ void PhysicsWorld::deliverCollision(Collider& to, const Ref<Rigidbody>& body, co
   auto send = [&](GameObject& o) {
     const auto& cs = o.components();
     for (size_t k = 0; k < cs.size(); ++k)
-      if (cs[k]->alive()) cs[k]->OnCollisionEnter(col);
+      if (cs[k]->handlesContacts() && cs[k]->alive()) cs[k]->OnCollisionEnter(col);
   };
   GameObject& own = to.gameObject();
   if (!own.alive() || !own.activeInHierarchy()) return;

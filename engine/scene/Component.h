@@ -24,7 +24,15 @@ struct Collision;
 struct ComponentType;
 
 // The frame phases a component type overrides, so phase loops visit only those that do.
-enum PhaseBits : uint8_t { kPhaseStart = 1, kPhaseFixedUpdate = 2, kPhaseUpdate = 4, kPhaseLateUpdate = 8, kAllPhases = 15 };
+// kPhaseContacts: any of the trigger and collision handlers.
+enum PhaseBits : uint8_t {
+  kPhaseStart = 1,
+  kPhaseFixedUpdate = 2,
+  kPhaseUpdate = 4,
+  kPhaseLateUpdate = 8,
+  kPhaseContacts = 16,
+  kAllPhases = 31
+};
 struct PhaseMask {
   const std::type_info* type = nullptr;  // the type the mask was worked out for
   uint8_t bits = kAllPhases;
@@ -69,6 +77,8 @@ class Component {
   void setEnabled(bool e);
   inline bool isActiveAndEnabled() const;  // defined in GameObject.h
   inline bool alive() const;               // not destroyed (or marked for it)
+  // Whether its type overrides a trigger or collision handler (true when not known).
+  inline bool handlesContacts() const;
 
   template <class T>
   T* GetComponent() const;
@@ -124,6 +134,12 @@ constexpr uint8_t PhasesOf() {
   if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) m |= kPhaseFixedUpdate;
   if (!std::is_same_v<decltype(&T::Update), Plain>) m |= kPhaseUpdate;
   if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) m |= kPhaseLateUpdate;
+  using OnCollider = void (Component::*)(Collider&);
+  if (!std::is_same_v<decltype(&T::OnTriggerEnter), OnCollider> ||
+      !std::is_same_v<decltype(&T::OnTriggerStay), OnCollider> ||
+      !std::is_same_v<decltype(&T::OnTriggerExit), OnCollider> ||
+      !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+    m |= kPhaseContacts;
   return m;
 }
 

@@ -225,3 +225,26 @@ TEST(Trigger, DeliveryOrderFollowsDiscoveryAndExitsComeFirst) {
   EXPECT_EQ(log, (Log{"zone:exit:s1", "zone:stay:s2", "zone:stay:s3", "zone:exit:s3", "zone:enter:s1",
                       "zone:stay:s2"}));
 }
+
+namespace {
+// A handler that a type gets from a base of its own between it and Component.
+template <class T>
+struct HearsEnters : Behaviour<T> {
+  Log* log = nullptr;
+  void OnTriggerEnter(Collider& o) override { log->push_back(this->gameObject().name + ":inherited:" + o.gameObject().name); }
+};
+struct Inherits : HearsEnters<Inherits> {
+  static constexpr const char* TypeName = "Inherits";
+};
+struct Deaf : Behaviour<Deaf> {
+  static constexpr const char* TypeName = "Deaf";
+};
+}  // namespace
+
+TEST(Trigger, ReachesHandlersInheritedFromABaseAndPassesOverTypesWithout) {
+  Zone z;
+  z.ship->gameObject().AddComponent<Deaf>();
+  z.ship->gameObject().AddComponent<Inherits>().log = &z.log;
+  z.place(0);
+  EXPECT_EQ(z.log, (Log{"zone:enter:ship", "ship:enter:zone", "ship:inherited:zone"}));
+}
