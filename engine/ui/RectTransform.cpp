@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <iterator>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -19,24 +21,53 @@ glm::vec2 RectTransform::pivotPoint(const Rect& parent) const {
   return boxMin + boxSize * pivot_ + anchoredPosition_;
 }
 
-bool UILayoutOf(const GameObject& obj, Rect& rect, UIMap& toScreen) {
-  // The outermost canvas is the root; everything below it, nested canvases included, is a child.
+namespace {
+// The same layout by recursion, for a chain deeper than UILayoutOf's array.
+bool UILayoutOfDeep(const GameObject& obj, Rect& rect, UIMap& toScreen) {
   const Canvas* root = Canvas::rootOf(obj);
   if (!root) return false;
   if (&root->gameObject() == &obj) {
     rect = root->rootRect();
-    const float s = root->scaleFactor();
-    toScreen = UIMap{glm::vec2(0.f), glm::vec2(s)};
+    toScreen = UIMap{glm::vec2(0.f), glm::vec2(root->scaleFactor())};
     return true;
   }
   Rect parentRect;
   UIMap parentMap;
-  if (!UILayoutOf(obj.transform.parent()->gameObject(), parentRect, parentMap)) return false;
-  // The child's parent rectangle is the parent's own (unscaled) layout rectangle.
+  if (!UILayoutOfDeep(obj.transform.parent()->gameObject(), parentRect, parentMap)) return false;
   const RectTransform* rt = obj.GetComponent<RectTransform>();
   rect = rt ? rt->layoutRect(parentRect) : parentRect;
   const glm::vec2 pivot = rt ? rt->pivotPoint(parentRect) : parentRect.center();
   toScreen = parentMap.scaledAbout(pivot, glm::vec2(obj.transform.localScale()));
+  return true;
+}
+}  // namespace
+
+bool UILayoutOf(const GameObject& obj, Rect& rect, UIMap& toScreen) {
+  // The outermost canvas is the root; everything below it, nested canvases included, is a child.
+  // The chain is gathered once, then laid out from the root down.
+  const Transform* chain[64];
+  size_t n = 0, rootAt = 0;
+  const Canvas* root = nullptr;
+  for (const Transform* t = &obj.transform; t; t = t->parent()) {
+    if (n == std::size(chain)) return UILayoutOfDeep(obj, rect, toScreen);
+    if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) {
+      root = c;
+      rootAt = n;
+    }
+    chain[n++] = t;
+  }
+  if (!root) return false;
+  rect = root->rootRect();
+  toScreen = UIMap{glm::vec2(0.f), glm::vec2(root->scaleFactor())};
+  for (size_t i = rootAt; i-- > 0;) {
+    const GameObject& o = chain[i]->gameObject();
+    // The child's parent rectangle is the parent's own (unscaled) layout rectangle.
+    const Rect parentRect = rect;
+    const RectTransform* rt = o.GetComponent<RectTransform>();
+    rect = rt ? rt->layoutRect(parentRect) : parentRect;
+    const glm::vec2 pivot = rt ? rt->pivotPoint(parentRect) : parentRect.center();
+    toScreen = toScreen.scaledAbout(pivot, glm::vec2(o.transform.localScale()));
+  }
   return true;
 }
 
