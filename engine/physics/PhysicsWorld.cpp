@@ -90,6 +90,7 @@ void PhysicsWorld::collect() {
   seenHierarchy_ = scene_.hierarchyVersion();
   seenDestroyed_ = scene_.destroyVersion();
   skippedMembers_ = false;
+  entriesRebuilt_ = true;
   entries_.clear();
   bodies_.clear();
   bodyOrder_.clear();
@@ -159,8 +160,13 @@ void PhysicsWorld::findPairs() {
     enters_.reserve(n);
     stays_.reserve(n);
   }
+  // Whether any static collider's bounds moved (or the entries are new): else their sorted order
+  // from the last step still holds as it is.
+  bool staticsMoved = entriesRebuilt_;
+  entriesRebuilt_ = false;
   for (Entry& e : entries_) {
     const Collider::ShapeCache& k = e.collider->cachedShape();
+    if (!e.body && e.shapeVersion != k.version) staticsMoved = true;
     e.shape = k.shape;
     e.box = k.box;
     e.shapeVersion = k.version;
@@ -205,7 +211,7 @@ void PhysicsWorld::findPairs() {
     }
   };
   order(sweep_, true, withBody);
-  order(statics_, false, n - withBody);
+  if (staticsMoved) order(statics_, false, n - withBody);
   const float slop = physics::kContactSlop;
   const auto consider = [&](const Entry& ei, const Entry& ej) {
     if (ej.box.min.y > ei.box.max.y + slop || ei.box.min.y > ej.box.max.y + slop ||

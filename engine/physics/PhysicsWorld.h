@@ -112,6 +112,7 @@ class PhysicsWorld {
   uint64_t seenColliders_ = ~uint64_t{0}, seenBodies_ = ~uint64_t{0}, seenHierarchy_ = ~uint64_t{0};
   uint64_t seenDestroyed_ = ~uint64_t{0};
   bool skippedMembers_ = false;
+  bool entriesRebuilt_ = true;  // collect made entries_ afresh since findPairs last ran
   std::vector<Pair> pairs_;    // contacts in force, sorted by key
   std::vector<Pair> current_;  // found in this step
   std::vector<Event> events_, enters_, stays_;

@@ -8,8 +8,8 @@
 using namespace eng;
 
 // The contacts the step keeps, against every pair tested exactly, in scenes of static colliders
-// and bodies that move, switch off and on, come and go (so that the sweep's kept orders go stale
-// in every way they can).
+// and bodies that move, hold still, switch off and on, come and go (so that the sweep's kept
+// orders and the kept contacts go stale in every way they can).
 TEST(BroadPhase, FindsExactlyThePairsATestOfEveryPairFinds) {
   for (uint64_t seed : {1u, 2u, 3u}) {
     SCOPED_TRACE(seed);
@@ -38,8 +38,15 @@ TEST(BroadPhase, FindsExactlyThePairsATestOfEveryPairFinds) {
     for (int i = 0; i < 20; ++i) place(true);
     for (int step = 0; step < 120; ++step) {
       for (Collider* c : all) {
-        if (!c->gameObject().GetComponent<Rigidbody>()) continue;
         Transform& t = c->transform();
+        // Bodies move on most steps and hold still on some (so kept contacts are reused); now and
+        // then a static collider moves or changes size (so the statics' kept order goes stale).
+        if (!c->gameObject().GetComponent<Rigidbody>()) {
+          if (r.Range(0, 40) == 0) t.setLocalPosition(t.localPosition() + glm::vec3(r.Range(-6.f, 6.f), 0.f, 0.f));
+          if (auto* box = dynamic_cast<BoxCollider*>(c); box && r.Range(0, 60) == 0) box->size.x = r.Range(0.5f, 8.f);
+          continue;
+        }
+        if (r.Range(0, 3) == 0) continue;
         t.setLocalPosition(t.localPosition() + glm::vec3(r.Range(-1.5f, 1.5f), 0.f, r.Range(-0.3f, 0.3f)));
       }
       if (step % 7 == 3) all[static_cast<size_t>(r.Range(0, static_cast<int>(all.size())))]->gameObject().SetActive(false);
