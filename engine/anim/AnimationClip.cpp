@@ -107,6 +107,35 @@ void AnimationClip::bind(Transform& root, std::vector<Transform*>& targets) cons
   for (size_t i = 0; i < tracks.size(); ++i) targets[i] = tracks[i].path.empty() ? &root : root.Find(tracks[i].path);
 }
 
+void AnimationClip::bind(Transform& root, std::vector<Transform*>& targets, std::vector<BindLook>& looked) const {
+  targets.resize(tracks.size());
+  looked.clear();
+  auto look = [&](const Transform* t) {
+    for (const BindLook& l : looked)
+      if (l.at == t) return;
+    looked.push_back({t, t->childrenVersion()});
+  };
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    // Transform::Find, one name at a time, noting each transform looked through.
+    std::string_view path = tracks[i].path;
+    Transform* cur = &root;
+    while (cur && !path.empty()) {
+      look(cur);
+      const size_t slash = path.find('/');
+      const std::string_view head = path.substr(0, slash);
+      Transform* next = nullptr;
+      for (Transform* c : cur->children())
+        if (c->gameObject().name == head) {
+          next = c;
+          break;
+        }
+      cur = next;
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    targets[i] = cur;
+  }
+}
+
 void AnimationClip::apply(const std::vector<Transform*>& targets, float t) const {
   const size_t n = std::min(tracks.size(), targets.size());
   for (size_t i = 0; i < n; ++i)

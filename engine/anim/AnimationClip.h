@@ -62,6 +62,13 @@ class AnimationClip final : public Behaviour<AnimationClip> {
   // missing), so that a player of the clip does not look the names up every frame. Valid while
   // the scene's hierarchy version stays the same.
   void bind(Transform& root, std::vector<Transform*>& targets) const;
+  // The transforms whose children a bind looked through, each with its children's version then,
+  // parents before their children: while each still has that version, the bind still holds.
+  struct BindLook {
+    const Transform* at;
+    uint32_t childrenVersion;
+  };
+  void bind(Transform& root, std::vector<Transform*>& targets, std::vector<BindLook>& looked) const;
   // apply with the transforms bind found.
   void apply(const std::vector<Transform*>& targets, float t) const;
 

@@ -126,8 +126,23 @@ void Animator::bindNames() {
 
 void Animator::bindClip(const AnimationClip& clip) {
   const uint64_t version = gameObject().scene().hierarchyVersion();
-  if (clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_ && version == targetsHierarchy_) return;
-  clip.bind(transform(), targets_);
+  if (clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_) {
+    if (version == targetsHierarchy_) return;
+    // The parenting changed somewhere: the bind holds if none of the transforms it looked through
+    // gained, lost or reordered a child. Checked parents first, so a transform whose parent is
+    // unchanged is still there to be asked.
+    bool holds = true;
+    for (const AnimationClip::BindLook& l : looked_)
+      if (l.at->childrenVersion() != l.childrenVersion) {
+        holds = false;
+        break;
+      }
+    if (holds) {
+      targetsHierarchy_ = version;
+      return;
+    }
+  }
+  clip.bind(transform(), targets_, looked_);
   targetsClip_ = clip.id();
   targetsTracks_ = clip.tracks.size();
   targetsHierarchy_ = version;

@@ -109,6 +109,7 @@ class Animator final : public Behaviour<Animator> {
   // The current clip's track targets, found again when the scene's parenting changes (an object
   // moved or destroyed).
   std::vector<Transform*> targets_;
+  std::vector<AnimationClip::BindLook> looked_;
   ObjectId targetsClip_;
   size_t targetsTracks_ = 0;
   uint64_t targetsHierarchy_ = 0;

@@ -58,7 +58,10 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   }
   detach();
   parent_ = p;
-  if (p) p->children_.push_back(this);
+  if (p) {
+    p->children_.push_back(this);
+    ++p->childrenVersion_;
+  }
   invalidate();
   if (worldPositionStays) {
     setPosition(wp);
@@ -72,6 +75,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 void Transform::detach() {
   if (!parent_) return;
   auto& c = parent_->children_;
+  ++parent_->childrenVersion_;
   // From the back: a parent being destroyed lets go of its children last first.
   c.erase(std::prev(std::find(c.rbegin(), c.rend(), this).base()));
   parent_ = nullptr;
@@ -87,6 +91,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int i) {
   if (!parent_) return;
   auto& c = parent_->children_;
+  ++parent_->childrenVersion_;
   c.erase(std::find(c.begin(), c.end(), this));
   i = std::clamp(i, 0, static_cast<int>(c.size()));
   c.insert(c.begin() + i, this);

@@ -56,6 +56,8 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
   const std::vector<Transform*>& children() const { return children_; }
+  // Moves on whenever a child joins, leaves or changes place: what Find sees from here.
+  uint32_t childrenVersion() const { return childrenVersion_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int i);
   // A direct child by name, or a path of names separated by '/'.
@@ -118,6 +120,7 @@ class Transform {
   mutable World world_;
   mutable glm::mat4 matrix_{1.f};
   uint32_t poseSerial_ = 0;
+  uint32_t childrenVersion_ = 0;
   mutable bool stale_ = true;        // world_ and matrix_ are out of date
   mutable bool matrixStale_ = true;  // matrix_ alone is
   mutable bool inLayout_ = false;

@@ -112,8 +112,9 @@ TEST(Animator, InterpolatesTracksOnTheObjectAndNamedChildren) {
   EXPECT_FLOAT_EQ(a.anim->normalizedTime(), 0.75f);
 }
 
-// Track targets are found once, and found again when the parenting changes: a child that comes,
-// goes, is replaced or moves under another object is driven as a lookup each frame would drive it.
+// Track targets are found once, and found again when the children they were found through change:
+// a child that comes, goes, is replaced, reordered or moves under another object is driven as a
+// lookup each frame would drive it.
 TEST(Animator, TrackTargetsFollowChildrenThatComeGoOrMove) {
   AnimWorld w;
   auto& clip = w.clip("Clip", 4, true);
@@ -137,6 +138,22 @@ TEST(Animator, TrackTargetsFollowChildrenThatComeGoOrMove) {
   w.frame();  // t = 1.25
   expectVec(hand->transform.localPosition(), {1, 0, 0});
   expectVec(next.transform.localPosition(), {1.25f, 0, 0});
+  // A namesake put first among the children is the one found; objects coming and going
+  // elsewhere change nothing.
+  GameObject& first = w.scene.CreateObject("Hand", &arm.transform);
+  first.transform.SetSiblingIndex(0);
+  w.scene.Destroy(elsewhere);
+  w.frame();  // t = 1.5
+  expectVec(first.transform.localPosition(), {1.5f, 0, 0});
+  expectVec(next.transform.localPosition(), {1.25f, 0, 0});
+  // An arm replaced under the rig: once the old one is gone (at the frame's end), its hand is
+  // found through the new one.
+  w.scene.Destroy(arm);
+  GameObject& arm2 = w.scene.CreateObject("Arm", &a.obj->transform);
+  GameObject& hand2 = w.scene.CreateObject("Hand", &arm2.transform);
+  w.frame();  // t = 1.75
+  w.frame();  // t = 2
+  expectVec(hand2.transform.localPosition(), {2, 0, 0});
 }
 
 TEST(Animator, ActiveTrackIsAStep) {
