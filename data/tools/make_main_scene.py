@@ -88,20 +88,24 @@ def hexc(h, a=1.0):
 CONTINUE_PRICES = [40, 100, 250]
 ADD_KEYS_PRICES = [250, 275, 300]
 
-# The authored levels: quota, ship speed. Quotas never fall below the queue length (10).
-# Tuned on the balance report (scripts/balance): a person reacts in about a quarter of a second
-# and lets go a set distance before the ship leaves, so faster ships leave less time in hand and
-# take fewer passengers a hold. Speed is what makes a level harder: it climbs from 2.5 to 5.5 by
-# level 100 so the win rate at 100 ms falls gently (about 100% at levels 1-10 to about 91% at
-# 91-100); faster still, or bigger quotas, and the last levels outlast two minutes before they get
-# much harder. Quotas rise slowly (30 to 36) for the same reason; the computed levels after them
-# speed up by the catalogue's own rule.
+# The authored levels: quota, ship speed and the seconds between two ships. Quotas never fall
+# below the queue length (10). Tuned on the balance report (scripts/balance): a person reacts in
+# about a quarter of a second and lets go a set distance before the ship leaves, so faster ships
+# leave less time in hand, take fewer passengers a hold and make a late release likelier. Speed
+# climbs from 2.5 to 8.9 by level 100 and the quota from 30 to 44, so that at 100 ms the win rate
+# falls gently, from about 100% at levels 1-10 to about 80% at 91-100 (judged on 20 to 40 seeds:
+# ten levels of three seeds are too few attempts to show it). Ships come a set distance apart
+# (SHIP_GAP to SHIP_GAP_MAX units: the longest hull and a gap), so faster ships come more often:
+# levels stay 20 s to 1.5 min and a level's extra holds, not extra waiting, make it harder. The
+# computed levels after them speed up by the catalogue's own rule and keep the last spacing.
 AUTHORED_LEVELS = 100
+SHIP_GAP, SHIP_GAP_MAX = 4.6, 8.2
 
 
 def authored_level(n):
-    """Quota and speed of level n (1-based)."""
-    return max(30, 28 + round(0.08 * (n - 1))), round(2.5 + 0.03 * (n - 1), 3)
+    """Quota, speed and ship interval (shortest, longest) of level n (1-based)."""
+    speed = round(2.5 + 0.065 * (n - 1), 3)
+    return 30 + round(0.14 * (n - 1)), speed, round(SHIP_GAP / speed, 3), round(SHIP_GAP_MAX / speed, 3)
 
 
 LEVELS = [authored_level(n) for n in range(1, AUTHORED_LEVELS + 1)]
@@ -654,8 +658,8 @@ slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0]
 ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]["boatTemplates"],
                                    gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                    feverGenerator="@FeverGenerator", feverShipTemplate="#FeverShip",
-                                   # A ship every 1.4 to 2.8 s: with the slower ships of the
-                                   # tuned levels, fewer minutes waiting for the next one.
+                                   # Every level gives its own spacing (above); this range
+                                   # serves a level that gives none.
                                    gameKeys="#Key", repeatTime_Min=1.4, repeatTime_Max=2.8)], pos=SPAWN)
 # The fever ship comes in close behind the destination line, so it reaches the dock while
 # the level is still on.
@@ -1133,7 +1137,8 @@ ui = obj("UI", [comp(
 
 catalogue = obj("LevelProgression", [comp(
     "LevelProgression",
-    Levels=[{"personsInLevel": p, "levelSpeed": s} for p, s in LEVELS],
+    Levels=[{"personsInLevel": p, "levelSpeed": s, "shipRepeatTime_Min": a, "shipRepeatTime_Max": b}
+            for p, s, a, b in LEVELS],
     boatsSkins=boat_sets,
     characterSkins=["#Skin_" + c[0] for c in CHARACTERS],
     elementSkins=["#Skin_" + e[0] for e in ELEMENTS],
