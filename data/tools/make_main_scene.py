@@ -92,20 +92,20 @@ ADD_KEYS_PRICES = [250, 275, 300]
 # below the queue length (10). Tuned on the balance report (scripts/balance): a person reacts in
 # about a quarter of a second and lets go a set distance before the ship leaves, so faster ships
 # leave less time in hand, take fewer passengers a hold and make a late release likelier. Speed
-# climbs from 2.5 to 8.9 by level 100 and the quota from 30 to 44, so that at 100 ms the win rate
+# climbs from 2.5 to 8.9 by level 100 and the quota from 30 to 42, so that at 100 ms the win rate
 # falls gently, from about 100% at levels 1-10 to about 80% at 91-100 (judged on 20 to 40 seeds:
 # ten levels of three seeds are too few attempts to show it). Ships come a set distance apart
 # (SHIP_GAP to SHIP_GAP_MAX units: the longest hull and a gap), so faster ships come more often:
-# levels stay 20 s to 1.5 min and a level's extra holds, not extra waiting, make it harder. The
+# levels stay 20 s to about a minute and a level's extra holds, not extra waiting, make it harder. The
 # computed levels after them speed up by the catalogue's own rule and keep the last spacing.
 AUTHORED_LEVELS = 100
-SHIP_GAP, SHIP_GAP_MAX = 4.6, 8.2
+SHIP_GAP, SHIP_GAP_MAX = 4.6, 7.4
 
 
 def authored_level(n):
     """Quota, speed and ship interval (shortest, longest) of level n (1-based)."""
     speed = round(2.5 + 0.065 * (n - 1), 3)
-    return 30 + round(0.14 * (n - 1)), speed, round(SHIP_GAP / speed, 3), round(SHIP_GAP_MAX / speed, 3)
+    return 30 + round(0.12 * (n - 1)), speed, round(SHIP_GAP / speed, 3), round(SHIP_GAP_MAX / speed, 3)
 
 
 LEVELS = [authored_level(n) for n in range(1, AUTHORED_LEVELS + 1)]
@@ -130,7 +130,7 @@ CHARACTERS = [
     ("Surfer", 1, 560, 10, "#00b4c8", "#e0b088"),
     ("Astronaut", 2, 250, 12, "#d9d9d9", "#f1c8a0"),
     ("Knight", 2, 2500, 15, "#7d8790", "#d9a47c"),
-    ("Wizard", 2, 25000, 20, "#5b2c83", "#f1c8a0"),
+    ("Wizard", 2, 20000, 20, "#5b2c83", "#f1c8a0"),
 ]
 
 # Element skins: objects in the world scene that pay coins while a level is played.
@@ -143,19 +143,22 @@ ELEMENTS = [
     ("BeachHut", 1, 520, 12, 4.0, "#00b4c8"),
     ("IceCream", 1, 800, 16, 4.0, "#f49ac1"),
     ("Castle", 2, 1600, 24, 4.5, "#9a9a9a"),
-    ("Rocket", 2, 12000, 32, 5.0, "#d9d9d9"),
-    ("Observatory", 2, 900000, 45, 5.0, "#5b6ee1"),
+    ("Rocket", 2, 10000, 32, 5.0, "#d9d9d9"),
+    ("Observatory", 2, 200000, 45, 5.0, "#5b6ee1"),
 ]
 
 # Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour); each skin
 # has its own kind of boat (BOAT_STYLES), in its models and its picture.
 BOAT_SKINS = [
     ("ship1", 0, 0, "#8b5a2b", "#c89b6d", "#f4f1e8"),
-    ("ship2", 0, 800, "#c0392b", "#f4f1e8", "#f1c40f"),
+    ("ship2", 0, 4000, "#c0392b", "#f4f1e8", "#f1c40f"),
     ("ship3", 3, 1500, "#2c3e50", "#95a5a6", "#e74c3c"),
     ("ship4", 3, 1500, "#16a085", "#ecf0f1", "#f39c12"),
-    ("ship5", 0, 3000, "#8e44ad", "#ecf0f1", "#f1c40f"),  # sold for coins (no level unlocks boats)
+    ("ship5", 0, 100000, "#8e44ad", "#ecf0f1", "#f1c40f"),  # sold for coins (no level unlocks boats)
 ]
+
+# The random boat's price, first and second time (one per boat it can win).
+RANDOM_BOAT_PRICES = [14000, 30000]
 
 # One synthesised clip per sound name: (name, wave, f0, f1, noise, attack, decay, sustain, release, length, volume)
 SOUNDS = [
@@ -978,7 +981,7 @@ lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])],
 boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 0.88), raycast=True),
                            comp("SkinsPanel", gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                 collectableParent="@Canvas/SkinsPanel/Grid", skinItemTemplate="#SkinItem",
-                                unlockRandom="@Canvas/SkinsPanel/RandomButton", randomPrices=[1000, 2000],
+                                unlockRandom="@Canvas/SkinsPanel/RandomButton", randomPrices=RANDOM_BOAT_PRICES,
                                 waitRandomAnimation=0.1, itemSpacing=[170, 200])], active=False, children=[
     label("Title", "BOATS", TOP, [0, -120], [300, 80], 60, hexc("#ffffff")),
     obj("Close", [rect(TOP, TOP, [270 - SAFE_X - 35, -120], [70, 70]), image("Button", [1, 1, 1, 0.9], raycast=True),
