@@ -268,17 +268,21 @@ def summarise(runs, items, levels, prices=None):
     for ms, seeds in sorted((k, v) for k, v in runs.items() if k != "perfect"):
         att, win, play, won_play, earned, won_min = {}, {}, {}, {}, {}, {}
         for lines in seeds.values():
+            carried = 0.0  # play of a lost attempt that was continued: the win goes on from it
             for i, l in enumerate(lines):
                 lv = l["level"]
                 travelled = i + 1 < len(lines) and lines[i + 1]["world"] != l["world"]
                 att[lv] = att.get(lv, 0) + 1
                 play[lv] = play.get(lv, 0) + l["play_s"] / 60.0
-                if l["won"]:
-                    win[lv] = win.get(lv, 0) + 1
-                    won_play.setdefault(lv, []).append(l["play_s"])
-                    if not travelled:  # travel takes the balance between the two lines
-                        earned[lv] = earned.get(lv, 0) + l["earned"]
-                        won_min[lv] = won_min.get(lv, 0) + l["play_s"] / 60.0
+                if not l["won"]:
+                    carried = carried + l["play_s"] if l["earned"] < 0 else 0.0
+                    continue
+                win[lv] = win.get(lv, 0) + 1
+                won_play.setdefault(lv, []).append(l["play_s"] + carried)
+                carried = 0.0
+                if not travelled:  # travel takes the balance between the two lines
+                    earned[lv] = earned.get(lv, 0) + l["earned"]
+                    won_min[lv] = won_min.get(lv, 0) + l["play_s"] / 60.0
         lv_all = sorted(att)
         per_item = {}
         for it in items:
@@ -310,6 +314,7 @@ def summarise(runs, items, levels, prices=None):
             attempts={str(l): att[l] for l in lv_all},
             win_rate={str(l): round(win.get(l, 0) / att[l], 3) for l in lv_all},
             play_min_per_level={str(l): round(play[l] / len(seeds), 3) for l in lv_all},
+            # A won level's play, with the lost attempt it continued from.
             win_play_s={str(l): round(mean(won_play[l]), 1) for l in lv_all if l in won_play},
             coins_per_min={str(l): round(earned[l] / won_min[l], 1) for l in lv_all if won_min.get(l)},
             items=per_item,

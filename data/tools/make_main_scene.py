@@ -116,9 +116,15 @@ THRESHOLDS = dict(showZipAfterLevel=6, showSmallBoatsfterLevel=4, showLogAfterLe
 # (name, world, price, coin value, shirt colour, skin colour)
 # Prices are tuned on the balance report: travel takes the whole balance, so each world's store
 # starts from nothing and must be mostly within reach in its 18 levels (about seven minutes of
-# play at 100 ms in the first two worlds), with something new every few minutes; the third
-# world has no travel and lasts, so its ladder climbs steeply, to one last element (the
-# Observatory) that even the perfect bot has not bought by level 300.
+# play at 100 ms in the first two worlds), with something new every few minutes (the third
+# world's first item is cheap: a player arrives there with nothing and earns little until it).
+# The third world has no travel and lasts, so its store and the boats form one ladder, each step
+# at most about twice the one before, cheapest first as a player shops: Astronaut 150 (300,
+# 450), Castle 1,600, Knight 2,500 (5,000, 7,500), the Ruby boat 4,000, Rocket 10,000, the first
+# random boat 14,000, Wizard 20,000 (40,000, 60,000), the second random boat 30,000, the Royal
+# boat 100,000, and the Observatory 200,000 at the top: a player at 100 ms reaches the Wizard by
+# level 120; the perfect bot, who earns the most, buys the Royal boat near level 250 and is
+# saving for the Observatory at level 300 (170,000 of it), so no balance grows with nothing left.
 CHARACTERS = [
     ("Sailor", 0, 0, 1, "#2f6fd0", "#f1c8a0"),
     ("Tourist", 0, 0, 1, "#e8a33c", "#d9a47c"),
@@ -128,7 +134,7 @@ CHARACTERS = [
     ("Diver", 1, 160, 6, "#1b2a3a", "#d9a47c"),
     ("Captain", 1, 320, 8, "#ffffff", "#c99572"),
     ("Surfer", 1, 560, 10, "#00b4c8", "#e0b088"),
-    ("Astronaut", 2, 250, 12, "#d9d9d9", "#f1c8a0"),
+    ("Astronaut", 2, 150, 12, "#d9d9d9", "#f1c8a0"),
     ("Knight", 2, 2500, 15, "#7d8790", "#d9a47c"),
     ("Wizard", 2, 20000, 20, "#5b2c83", "#f1c8a0"),
 ]
@@ -148,7 +154,9 @@ ELEMENTS = [
 ]
 
 # Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour); each skin
-# has its own kind of boat (BOAT_STYLES), in its models and its picture.
+# has its own kind of boat (BOAT_STYLES), in its models and its picture. Boats are kept across
+# travel and sold in every world: the long goals of the price ladder above (the random-unlock
+# boats' own price is not used: the random boat's price list is).
 BOAT_SKINS = [
     ("ship1", 0, 0, "#8b5a2b", "#c89b6d", "#f4f1e8"),
     ("ship2", 0, 4000, "#c0392b", "#f4f1e8", "#f1c40f"),
@@ -157,7 +165,7 @@ BOAT_SKINS = [
     ("ship5", 0, 100000, "#8e44ad", "#ecf0f1", "#f1c40f"),  # sold for coins (no level unlocks boats)
 ]
 
-# The random boat's price, first and second time (one per boat it can win).
+# The random boat's price, first and second time (one per boat it can win): steps of the ladder.
 RANDOM_BOAT_PRICES = [14000, 30000]
 
 # One synthesised clip per sound name: (name, wave, f0, f1, noise, attack, decay, sustain, release, length, volume)

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameFixture.h"
 #include "game/economy/SkinItem.h"
+#include "game/util/AbbrevationUtility.h"
 #include "game/economy/SkinsPanel.h"
 #include "game/ships/ShipGenerator.h"
 #include "game/ui/UIController.h"
@@ -62,6 +63,10 @@ TEST_F(BoatPanel, PanelShowsEachStateAndSelectingMovesActive) {
   engine->input.pressButton("Canvas/SkinsPanel/Grid/SkinItem_ship2");
   frames(1);
   EXPECT_EQ(store.GetInt("coinsInGame"), coins - price(1));
+  // The balances on screen show what is left at once.
+  ASSERT_FALSE(UIController::instance->totalGameCoinsText.empty());
+  for (const auto& total : UIController::instance->totalGameCoinsText)
+    EXPECT_EQ(total->text, AbbrevationUtility::AbbreviateNumber(static_cast<float>(coins - price(1))));
   EXPECT_EQ(state(1), "Active");
   EXPECT_EQ(state(0), "Select");
   EXPECT_EQ(store.GetInt("ship2"), 2);
