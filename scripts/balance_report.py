@@ -383,7 +383,7 @@ def targets(report):
                     "the last ten %d to %d points below the first" % (top, 100 * GENTLE_STEP, 100 * GENTLE_DROP[0],
                                                                    100 * GENTLE_DROP[1]))
             status, margin = gentle_fall(decades)
-            detail = "per ten levels %s (attempts %s); a ten levels' rate is known to about +-%d points" % (
+            detail = "per ten levels %s (attempts %s); a ten levels' rate is known to about \u00b1%d points" % (
                 " ".join("%.0f" % (100 * r) for r, _ in decades), " ".join(str(a) for _, a in decades), round(100 * margin))
             if status == "unsure":
                 detail += ": too few attempts to tell, run more seeds (scripts/balance %d 20)" % report["levels"]
@@ -483,7 +483,7 @@ def items_chart(report, ms):
     iw = W - 150 - PAD_R
     sx = lambda x: 150 + iw * x / xmax
     s = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % (W, h, W, h),
-         '<text x="10" y="18" font-size="14" font-weight="bold">Items at %s ms: affordable (ring) and bought (dot), minute of play (boats in brown)</text>' % ms]
+         '<text x="10" y="18" font-size="14" font-weight="bold">Items at %s ms: affordable (ring), bought (dot), minute of play</text>' % ms]
     for i in range(6):
         x = sx(xmax * i / 5)
         s.append('<line x1="%.1f" y1="%d" x2="%.1f" y2="%d" stroke="#ddd"/>' % (x, PAD_T, x, h - PAD_B))
@@ -557,16 +557,16 @@ def page(report, checks):
         cells = ["<td>%s</td><td>%d</td>" % (html.escape(it["item"]), it["price"])]
         for ms, v in sk.items():
             b = v["items"][it["item"]]
-            cells.append("<td>%d/%d</td><td>%s</td><td>%s</td>" % (b["runs_bought"], len(v["seeds"]), fmt(b["bought_level"]),
-                                                                  fmt(b["bought_min"])))
+            cells.append("<td>%d/%d<br><small>level %s, min %s</small></td>" % (
+                b["runs_bought"], len(v["seeds"]), fmt(b["bought_level"]), fmt(b["bought_min"])))
         if "perfect" in report:
             p = report["perfect"]
-            cells.append("<td>%s</td><td>%s</td><td>%s</td>" % (fmt(p["affordable_min"][it["item"]]), fmt(p["bought_level"][it["item"]]),
-                                                               fmt(p["bought_min"][it["item"]])))
+            cells.append("<td>min %s<br><small>level %s, min %s</small></td>" % (
+                fmt(p["affordable_min"][it["item"]]), fmt(p["bought_level"][it["item"]]), fmt(p["bought_min"][it["item"]])))
         boat_rows += "<tr>%s</tr>" % "".join(cells)
     boat_head = "<tr><th>boat</th><th>price</th>%s%s</tr>" % (
-        "".join("<th>%s ms: runs</th><th>level</th><th>minute</th>" % ms for ms in sk),
-        "<th>perfect: affordable (min)</th><th>level</th><th>minute</th>" if "perfect" in report else "")
+        "".join("<th>%s ms: runs that bought it</th>" % ms for ms in sk),
+        "<th>perfect: affordable, bought</th>" if "perfect" in report else "")
     balances = ""
     if "perfect" in report:
         p = report["perfect"]
@@ -612,7 +612,7 @@ minute of play.</p>%s<table>%s%s</table>
 <h2>Continue and more keys</h2><p>The bot continues whenever the button takes a press. It never buys
 three more keys: three more chests pay about %s coins (a bonus level in %s of rounds) whatever the world.</p>
 <table><tr><th>skill</th><th>world</th><th>what</th><th>price</th><th>losses</th><th>could pay</th><th>continued</th><th>bought</th><th>coins/min</th><th>price in min of play</th></tr>%s</table>
-<h2>Items</h2>%s
+<h2>Items</h2><p>Coloured by world, the boats in brown.</p>%s
 </body></html>""" % (", ".join(sk), report["levels"], rows, runs, decade_head, decade_rows, win, mins, cpm, worlds_chart(report),
                     econ, balances, boat_head, boat_rows, more_keys.get("chest_coins", "-"),
                     "%.0f%%" % (100 * more_keys.get("bonus_chance", 0)), spend, items)
