@@ -47,6 +47,7 @@ class PerfectBot final : public ScreenBot {
 
  private:
   std::string onPlay(UIController& ui) override { return shops_ ? shopper_.step(ui, held_) : std::string(); }
+  std::string onHome(UIController& ui) override { return shops_ ? shopper_.home(ui) : ScreenBot::onHome(ui); }
 
   void hold(eng::Engine& e, long) override {
     Player* p = Player::instance.get();
@@ -140,6 +141,8 @@ class IdleBot final : public ScreenBot {
 
 }  // namespace
 
+std::string ScreenBot::onHome(UIController&) { return HomeResumePath; }
+
 void ScreenBot::drive(eng::Engine& e, long frame) {
   std::string button;
   bool play = false;
@@ -154,6 +157,10 @@ void ScreenBot::drive(eng::Engine& e, long frame) {
       button = onLose(*ui);
     else if (shown(ui->MainGamePanel) && shown(ui->startGameBtn))
       button = StartButtonPath;
+    else if (shown(ui->MainGamePanel) && shown(ui->resumeGameBtn)) {
+      button = onHome(*ui);
+      play = true;
+    }
     else if (shown(ui->inGamePnael))
       play = !(button = onPlay(*ui)).empty();
   }

@@ -37,7 +37,8 @@ class Bot {
 // Goes through the screens as a player would, a third of a second after each appears: start on
 // the home screen, next (or travel) on the win screen, chests on the chest panel, and what
 // onLose picks on the lose screen. During play, hold() sets the pointer; a button that
-// onPlay asks for is pressed instead, and pressed again while it is still asked for.
+// onPlay asks for is pressed instead, and pressed again while it is still asked for. The home
+// screen opened from play (RESUME shown) is onHome's, the same way, with the pointer up.
 class ScreenBot : public Bot {
  public:
   void drive(eng::Engine& e, long frame) override;
@@ -46,6 +47,8 @@ class ScreenBot : public Bot {
   virtual void hold(eng::Engine& e, long frame) = 0;
   virtual std::string onLose(UIController&) { return LoseSkipPath; }
   virtual std::string onPlay(UIController&) { return {}; }
+  // The home screen opened during play (RESUME shown): the button to press, empty to wait.
+  virtual std::string onHome(UIController&);
 
  private:
   std::string screen_;

@@ -148,6 +148,7 @@ class HumanBot final : public ScreenBot {
   }
 
   std::string onPlay(UIController& ui) override { return shopper_.step(ui, down_); }
+  std::string onHome(UIController& ui) override { return shopper_.home(ui); }
 
   double noiseFrames_;
   eng::Random rng_;

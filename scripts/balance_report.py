@@ -9,11 +9,13 @@ import argparse
 import glob
 import html
 import json
+import math
 import os
 import sys
 
 SKILL_COLOURS = {50: "#2e86de", 100: "#27ae60", 150: "#e67e22"}
 WORLD_COLOURS = ["#3e8e41", "#00b4c8", "#5b2c83"]
+BOAT_COLOUR = "#b0521f"
 LAST_WORLD = 2
 # A gentle fall: ten levels' win rate moves at most this much from the ten before (a few seeds
 # make each figure coarse), and the last ten are this much below the first: from about 100% to
@@ -44,20 +46,27 @@ def find_skins(node, out):
 
 
 def store_items(scene_path):
-    """What a player can buy in each world's store: characters three times (a purchase and two
-    upgrades, at one, two and three times the price), elements once. The value is what the
-    save then holds for the skin."""
+    """What a player can buy: in each world's store, characters three times (a purchase and two
+    upgrades, at one, two and three times the price) and elements once; and in every world the
+    boats, each boat sold for coins once and the random boat once per price of its list. The
+    value is what the save then holds for the skin (for the random boat: how many boats won)."""
     with open(scene_path) as f:
         scene = json.load(f)
     skins = []
     find_skins(scene, skins)
     items = []
     seen = set()
+    boats = []
     for s in skins:
         name, price = s["skinName"], s.get("skinPrice", 0)
-        if name in seen or price <= 0 or name.startswith("ship"):
+        if name in seen:
             continue
         seen.add(name)
+        if name.startswith("ship"):
+            boats.append(s)
+            continue
+        if price <= 0:
+            continue
         world = s.get("world", 0)
         if s.get("generateRepeat", 0) > 0:
             items.append(dict(item=name, skin=name, value=1, price=price, world=world, kind="element"))
@@ -65,7 +74,24 @@ def store_items(scene_path):
             for tier in range(3):
                 items.append(dict(item=name if tier == 0 else "%s+%d" % (name, tier), skin=name, value=2 + tier,
                                   price=price * (tier + 1), world=world, kind="character"))
+    for b in boats:
+        if b.get("purchaseType", 0) == 0 and b.get("skinPrice", 0) > 0:
+            items.append(dict(item="%s boat" % b.get("displayName", b["skinName"]), skin=b["skinName"], value=1,
+                              price=b["skinPrice"], world=None, kind="boat"))
+    panel = find_type(scene, "SkinsPanel") or {}
+    randoms = [b["skinName"] for b in boats if b.get("purchaseType", 0) == 3]
+    for k, price in enumerate(panel.get("randomPrices", [])[:len(randoms)]):
+        items.append(dict(item="Random boat %d" % (k + 1), skin=randoms, value=k + 1, price=price, world=None,
+                          kind="random"))
     return items
+
+
+def owned_value(it, owned):
+    """What the save holds towards an item: the skin's value, or for the random boat the number
+    of random-unlock boats won."""
+    if it["kind"] == "random":
+        return sum(1 for n in it["skin"] if owned.get(n, 0) >= 1)
+    return owned.get(it["skin"], 0)
 
 
 def find_type(node, type_):
@@ -102,23 +128,46 @@ def mean(xs):
 
 
 def analyse_run(lines, items):
-    """Per item tier: the minute it first became affordable (in its world, the tier before it
-    owned) and the minute it was bought (the start of the level whose line first shows it)."""
+    """Per item: the minute it first became affordable (in its world, or in any for a boat; the
+    tier or random boat before it owned) and the minute it was bought (the start of the level
+    whose line first shows it)."""
     res = {}
     for it in items:
         afford = bought = None
         for i, l in enumerate(lines):
-            owned = l.get("owned", {}).get(it["skin"], 0)
+            owned = owned_value(it, l.get("owned", {}))
             if bought is None and owned >= it["value"]:
                 bought = (l["end_s"] - l["play_s"]) / 60.0
-            prior = it["value"] - 1 if it["kind"] == "character" and it["value"] > 2 else 0
-            if afford is None and l["world"] == it["world"] and l.get("coins", 0) >= it["price"] and \
-                    (prior == 0 or l.get("owned", {}).get(it["skin"], 0) >= prior):
+            if it["kind"] == "character":
+                prior = it["value"] - 1 if it["value"] > 2 else 0
+            elif it["kind"] == "random":
+                prior = it["value"] - 1
+            else:
+                prior = 0
+            here = it["world"] is None or l["world"] == it["world"]
+            if afford is None and here and l.get("coins", 0) >= it["price"] and (prior == 0 or owned >= prior):
                 afford = l["end_s"] / 60.0
         if bought is not None and (afford is None or afford > bought):
             afford = bought
         res[it["item"]] = (afford, bought)
     return res
+
+
+def coins_at_levels(lines, marks=(100, 200, 300)):
+    """The balance once level N is won, for each mark reached."""
+    out = {}
+    for l in lines:
+        if l["won"] and l["level"] in marks:
+            out[l["level"]] = l["coins"]
+    return out
+
+
+def bought_levels(lines, items):
+    """Per item: the level at whose start it was bought (the first line that shows it)."""
+    out = {}
+    for it in items:
+        out[it["item"]] = next((l["level"] for l in lines if owned_value(it, l.get("owned", {})) >= it["value"]), None)
+    return out
 
 
 def world_spans(lines):
@@ -138,11 +187,15 @@ def economy(lines, items):
     travel is offered (18 wins in it), and the minutes played with everything bought."""
     per = analyse_run(lines, items)
     out = []
+    boats = [it for it in items if it["world"] is None]
     for world, start, end, wins in world_spans(lines):
         mine = [it for it in items if it["world"] == world]
-        times = sorted(t for it in mine for t in [per[it["item"]][0]] if t is not None)
-        all_bought = [per[it["item"]][1] for it in mine]
+        # The boats are sold in every world: something new, and something left to buy, in each.
+        times = sorted(t for it in mine + boats for t in [per[it["item"]][0]] if t is not None)
+        all_bought = [per[it["item"]][1] for it in mine + boats]
         done = max(all_bought) if all_bought and all(t is not None for t in all_bought) else None
+        if done is not None and done > end:
+            done = None  # something was left to buy while this world was played
         # The 18th win in the world: travel is offered then (the last world offers none, and its
         # stretch of 18 levels is where the wait is judged; it goes on with what is left).
         won = [l for l in lines if l["world"] == world and l["won"]]
@@ -157,11 +210,12 @@ def economy(lines, items):
         gap, gap_all = longest(stretch), longest(end)
         by_offer = sum(1 for it in mine if per[it["item"]][1] is not None and
                        (offer is None or per[it["item"]][1] <= offer + 0.01)) if mine else 0
+        boats_here = sum(1 for it in boats if per[it["item"]][1] is not None and start - 0.01 <= per[it["item"]][1] <= end)
         out.append(dict(world=world, start_min=round(start, 2), end_min=round(end, 2), levels_won=wins,
                         longest_wait_min=round(gap, 2), longest_wait_all_min=round(gap_all, 2), items=len(mine),
                         bought_by_travel_offer=by_offer if offer is not None else None,
-                        bought=sum(1 for t in all_bought if t is not None),
-                        idle_min=round(end - done, 2) if done is not None else 0.0))
+                        bought=sum(1 for it in mine if per[it["item"]][1] is not None), boats_bought=boats_here,
+                        idle_min=round(end - max(done, start), 2) if done is not None else 0.0))
     return out
 
 
@@ -207,21 +261,28 @@ def summarise(runs, items, levels, prices=None):
             seed=seed, reached=max((l["level"] for l in lines if l["won"]), default=0),
             minutes=round(lines[-1]["end_s"] / 60.0, 1) if lines else 0, economy=economy(lines, items),
             coins_at_end=lines[-1]["coins"] if lines else 0,
-            bought_min={k: (None if b is None else round(b, 1)) for k, (a, b) in per.items()})
+            coins_at_level={str(n): c for n, c in coins_at_levels(lines).items()},
+            bought_min={k: (None if b is None else round(b, 1)) for k, (a, b) in per.items()},
+            affordable_min={k: (None if a is None else round(a, 1)) for k, (a, b) in per.items()},
+            bought_level=bought_levels(lines, items))
     for ms, seeds in sorted((k, v) for k, v in runs.items() if k != "perfect"):
         att, win, play, won_play, earned, won_min = {}, {}, {}, {}, {}, {}
         for lines in seeds.values():
+            carried = 0.0  # play of a lost attempt that was continued: the win goes on from it
             for i, l in enumerate(lines):
                 lv = l["level"]
                 travelled = i + 1 < len(lines) and lines[i + 1]["world"] != l["world"]
                 att[lv] = att.get(lv, 0) + 1
                 play[lv] = play.get(lv, 0) + l["play_s"] / 60.0
-                if l["won"]:
-                    win[lv] = win.get(lv, 0) + 1
-                    won_play.setdefault(lv, []).append(l["play_s"])
-                    if not travelled:  # travel takes the balance between the two lines
-                        earned[lv] = earned.get(lv, 0) + l["earned"]
-                        won_min[lv] = won_min.get(lv, 0) + l["play_s"] / 60.0
+                if not l["won"]:
+                    carried = carried + l["play_s"] if l["earned"] < 0 else 0.0
+                    continue
+                win[lv] = win.get(lv, 0) + 1
+                won_play.setdefault(lv, []).append(l["play_s"] + carried)
+                carried = 0.0
+                if not travelled:  # travel takes the balance between the two lines
+                    earned[lv] = earned.get(lv, 0) + l["earned"]
+                    won_min[lv] = won_min.get(lv, 0) + l["play_s"] / 60.0
         lv_all = sorted(att)
         per_item = {}
         for it in items:
@@ -232,8 +293,10 @@ def summarise(runs, items, levels, prices=None):
                     a.append(fa)
                 if fb is not None:
                     b.append(fb)
+            lv = sorted(x for x in (bought_levels(lines, [it])[it["item"]] for lines in seeds.values()) if x is not None)
             per_item[it["item"]] = dict(affordable_min=round(mean(a), 2) if a else None,
-                                        bought_min=round(mean(b), 2) if b else None, runs_bought=len(b))
+                                        bought_min=round(mean(b), 2) if b else None, runs_bought=len(b),
+                                        bought_level=lv[len(lv) // 2] if lv else None)
         cpm_w = world_cpm(seeds)
         # Three more chests in the same round: a bonus level only if the first three gave none.
         b = prices["chest_bonus_chance"]
@@ -251,6 +314,7 @@ def summarise(runs, items, levels, prices=None):
             attempts={str(l): att[l] for l in lv_all},
             win_rate={str(l): round(win.get(l, 0) / att[l], 3) for l in lv_all},
             play_min_per_level={str(l): round(play[l] / len(seeds), 3) for l in lv_all},
+            # A won level's play, with the lost attempt it continued from.
             win_play_s={str(l): round(mean(won_play[l]), 1) for l in lv_all if l in won_play},
             coins_per_min={str(l): round(earned[l] / won_min[l], 1) for l in lv_all if won_min.get(l)},
             items=per_item,
@@ -268,12 +332,36 @@ def rate(sk, lo, hi):
     return (w / a if a else None), a
 
 
+def wilson_se(r, n):
+    """The standard error of a rate of n attempts, kept off 0 at 0% and 100%."""
+    p = (r * n + 1) / (n + 2)
+    return math.sqrt(p * (1 - p) / n) if n else 1.0
+
+
+def gentle_fall(decades):
+    """met when the rates per ten levels keep the steps and the drop; MISSED when they break
+    them by more than two standard errors (95%); unsure when they break them by less: the
+    attempts are too few to tell. Also the half-width of a ten levels' 95% interval."""
+    se = [wilson_se(r, n) for r, n in decades]
+    margin = max(1.96 * x for x in se)
+    rates = [r for r, _ in decades]
+    steps = [(b - a, math.hypot(sa, sb)) for (a, b), (sa, sb) in zip(zip(rates, rates[1:]), zip(se, se[1:]))]
+    drop, drop_se = rates[0] - rates[-1], math.hypot(se[0], se[-1])
+    eps = 1e-9
+    ok = all(abs(d) <= GENTLE_STEP + eps for d, _ in steps) and GENTLE_DROP[0] - eps <= drop <= GENTLE_DROP[1] + eps
+    if ok:
+        return "met", margin
+    clear = any(abs(d) - 1.96 * e > GENTLE_STEP for d, e in steps) or \
+        drop + 1.96 * drop_se < GENTLE_DROP[0] or drop - 1.96 * drop_se > GENTLE_DROP[1]
+    return ("MISSED" if clear else "unsure"), margin
+
+
 def targets(report):
     res = []
     sk = report["skills"]
 
     def add(name, ok, detail):
-        res.append(dict(target=name, ok=bool(ok), detail=detail))
+        res.append(dict(target=name, ok=bool(ok), status="met" if ok else "MISSED", detail=detail))
 
     if "100" in sk:
         r, a = rate(sk["100"], 1, 10)
@@ -288,15 +376,18 @@ def targets(report):
         add("100 ms: at least 50%% of attempts won in every ten levels through level %d" % top,
             worst is not None and worst[0] >= 0.5,
             "lowest %.0f%% (levels %d-%d)" % (100 * worst[0], worst[1], worst[1] + 9) if worst else "-")
-        decades = [rate(sk["100"], lo, min(lo + 9, top))[0] for lo in range(1, top + 1, 10)]
-        decades = [d for d in decades if d is not None]
+        decades = [rate(sk["100"], lo, min(lo + 9, top)) for lo in range(1, top + 1, 10)]
+        decades = [(r, a) for r, a in decades if r is not None]
         if len(decades) >= 2:
-            steps = [b - a for a, b in zip(decades, decades[1:])]
-            add("100 ms: the win rate falls gently through level %d: each ten levels within %d points of the last, "
-                "the last ten %d to %d points below the first" % (top, 100 * GENTLE_STEP, 100 * GENTLE_DROP[0], 100 * GENTLE_DROP[1]),
-                max(abs(x) for x in steps) <= GENTLE_STEP + 1e-9 and
-                GENTLE_DROP[0] - 1e-9 <= decades[0] - decades[-1] <= GENTLE_DROP[1] + 1e-9,
-                "per ten levels " + " ".join("%.0f" % (100 * d) for d in decades))
+            name = ("100 ms: the win rate falls gently through level %d: each ten levels within %d points of the last, "
+                    "the last ten %d to %d points below the first" % (top, 100 * GENTLE_STEP, 100 * GENTLE_DROP[0],
+                                                                   100 * GENTLE_DROP[1]))
+            status, margin = gentle_fall(decades)
+            detail = "per ten levels %s (attempts %s); a ten levels' rate is known to about \u00b1%d points" % (
+                " ".join("%.0f" % (100 * r) for r, _ in decades), " ".join(str(a) for _, a in decades), round(100 * margin))
+            if status == "unsure":
+                detail += ": too few attempts to tell, run more seeds (scripts/balance %d 20)" % report["levels"]
+            res.append(dict(target=name, ok=status == "met", status=status, detail=detail))
         lens = {int(k): v for k, v in sk["100"]["win_play_s"].items() if int(k) <= 100}
         if lens:
             lo_l, hi_l = min(lens, key=lens.get), max(lens, key=lens.get)
@@ -322,8 +413,9 @@ def targets(report):
         p = report["perfect"]
         idle = max(((e["idle_min"], e["world"]) for e in p["economy"]), default=(0.0, 0))
         add("perfect bot (earns most): something left to buy in every world through level %d" % p["reached"],
-            idle[0] <= 0.5, "longest stretch with everything bought %.1f min (world %d); %d coins at the end"
-            % (idle[0], idle[1], p["coins_at_end"]))
+            idle[0] <= 0.5, "longest stretch with everything bought %.1f min (world %d); unspent at %s"
+            % (idle[0], idle[1], ", ".join("level %s %d" % kv for kv in sorted(p["coins_at_level"].items(), key=lambda x: int(x[0])))
+               or "the end %d" % p["coins_at_end"]))
     if "150" in sk:
         r, a = rate(sk["150"], 1, 5)
         add("150 ms: levels 1-5 won in at least 70% of attempts", r is not None and r >= 0.7,
@@ -391,7 +483,7 @@ def items_chart(report, ms):
     iw = W - 150 - PAD_R
     sx = lambda x: 150 + iw * x / xmax
     s = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % (W, h, W, h),
-         '<text x="10" y="18" font-size="14" font-weight="bold">Items at %s ms: affordable (ring) and bought (dot), minute of play</text>' % ms]
+         '<text x="10" y="18" font-size="14" font-weight="bold">Items at %s ms: affordable (ring), bought (dot), minute of play</text>' % ms]
     for i in range(6):
         x = sx(xmax * i / 5)
         s.append('<line x1="%.1f" y1="%d" x2="%.1f" y2="%d" stroke="#ddd"/>' % (x, PAD_T, x, h - PAD_B))
@@ -399,7 +491,7 @@ def items_chart(report, ms):
     for k, it in enumerate(rows):
         y = PAD_T + 16 * k + 10
         v = sk["items"][it["item"]]
-        colour = WORLD_COLOURS[it["world"] % 3]
+        colour = BOAT_COLOUR if it["world"] is None else WORLD_COLOURS[it["world"] % 3]
         s.append('<text x="146" y="%d" font-size="11" text-anchor="end" fill="%s">%s %d</text>' % (y + 4, colour, html.escape(it["item"]), it["price"]))
         if v["affordable_min"] is not None:
             s.append('<circle cx="%.1f" cy="%d" r="5" fill="none" stroke="%s"/>' % (sx(v["affordable_min"]), y, colour))
@@ -445,13 +537,45 @@ def page(report, checks):
     cpm = line_chart("Coins per minute of play (won attempts)",
                      [("%s ms" % ms, [(int(l), c) for l, c in v["coins_per_min"].items()], col(ms)) for ms, v in sk.items()],
                      "level", "coins / minute")
-    rows = "".join("<tr><td>%s</td><td class=%s>%s</td><td>%s</td></tr>" % (html.escape(c["target"]), "ok" if c["ok"] else "bad",
-                                                                          "met" if c["ok"] else "missed", html.escape(c["detail"]))
+    label = {"met": ("ok", "met"), "unsure": ("unsure", "too few attempts"), "MISSED": ("bad", "missed")}
+    rows = "".join("<tr><td>%s</td><td class=%s>%s</td><td>%s</td></tr>" % ((html.escape(c["target"]),) + label[c["status"]] +
+                                                                          (html.escape(c["detail"]),))
                    for c in checks)
+    top = report["levels"]
+    decade_head = "".join("<th>%d-%d</th>" % (lo, min(lo + 9, top)) for lo in range(1, top + 1, 10))
+    decade_rows = ""
+    for ms, v in sk.items():
+        cells = []
+        for lo in range(1, top + 1, 10):
+            r, a = rate(v, lo, min(lo + 9, top))
+            cells.append("<td>%s<br><small>%d</small></td>" % ("-" if r is None else "%.0f%%" % (100 * r), a))
+        decade_rows += "<tr><td>%s ms</td>%s</tr>" % (ms, "".join(cells))
+    boat_items = [it for it in report["items"] if it["world"] is None]
+    fmt = lambda x: "-" if x is None else ("%.1f" % x if isinstance(x, float) else str(x))
+    boat_rows = ""
+    for it in boat_items:
+        cells = ["<td>%s</td><td>%d</td>" % (html.escape(it["item"]), it["price"])]
+        for ms, v in sk.items():
+            b = v["items"][it["item"]]
+            cells.append("<td>%d/%d<br><small>level %s, min %s</small></td>" % (
+                b["runs_bought"], len(v["seeds"]), fmt(b["bought_level"]), fmt(b["bought_min"])))
+        if "perfect" in report:
+            p = report["perfect"]
+            cells.append("<td>min %s<br><small>level %s, min %s</small></td>" % (
+                fmt(p["affordable_min"][it["item"]]), fmt(p["bought_level"][it["item"]]), fmt(p["bought_min"][it["item"]])))
+        boat_rows += "<tr>%s</tr>" % "".join(cells)
+    boat_head = "<tr><th>boat</th><th>price</th>%s%s</tr>" % (
+        "".join("<th>%s ms: runs that bought it</th>" % ms for ms in sk),
+        "<th>perfect: affordable, bought</th>" if "perfect" in report else "")
+    balances = ""
+    if "perfect" in report:
+        p = report["perfect"]
+        balances = "<p>The perfect bot's unspent balance: %s.</p>" % (", ".join(
+            "%d coins at level %s" % (c, n) for n, c in sorted(p["coins_at_level"].items(), key=lambda x: int(x[0]))) or "-")
     runs = "".join("<tr><td>%s ms</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (ms, s, v["reached"][s], v["minutes"][s])
                    for ms, v in sk.items() for s in v["reached"])
-    econ = "".join("<tr><td>%s ms, seed %s</td><td>%d</td><td>%.1f-%.1f</td><td>%d</td><td>%d/%d</td><td>%s</td><td>%.1f</td><td>%.1f</td><td>%.1f</td></tr>" % (
-        ms, s, e["world"], e["start_min"], e["end_min"], e["levels_won"], e["bought"], e["items"],
+    econ = "".join("<tr><td>%s ms, seed %s</td><td>%d</td><td>%.1f-%.1f</td><td>%d</td><td>%d/%d</td><td>%d</td><td>%s</td><td>%.1f</td><td>%.1f</td><td>%.1f</td></tr>" % (
+        ms, s, e["world"], e["start_min"], e["end_min"], e["levels_won"], e["bought"], e["items"], e["boats_bought"],
         "-" if e["bought_by_travel_offer"] is None else e["bought_by_travel_offer"], e["longest_wait_min"],
         e["longest_wait_all_min"], e["idle_min"])
         for ms, v in sk.items() for s, ws in v["economy"].items() for e in ws)
@@ -466,26 +590,32 @@ def page(report, checks):
     if "perfect" in report:
         p = report["perfect"]
         runs += "<tr><td>perfect, shopping</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (p["seed"], p["reached"], p["minutes"])
-        econ += "".join("<tr><td>perfect</td><td>%d</td><td>%.1f-%.1f</td><td>%d</td><td>%d/%d</td><td>%s</td><td>%.1f</td><td>%.1f</td><td>%.1f</td></tr>" % (
-            e["world"], e["start_min"], e["end_min"], e["levels_won"], e["bought"], e["items"],
+        econ += "".join("<tr><td>perfect</td><td>%d</td><td>%.1f-%.1f</td><td>%d</td><td>%d/%d</td><td>%d</td><td>%s</td><td>%.1f</td><td>%.1f</td><td>%.1f</td></tr>" % (
+            e["world"], e["start_min"], e["end_min"], e["levels_won"], e["bought"], e["items"], e["boats_bought"],
             "-" if e["bought_by_travel_offer"] is None else e["bought_by_travel_offer"], e["longest_wait_min"],
             e["longest_wait_all_min"], e["idle_min"]) for e in p["economy"])
+    more_keys = (sk and next(iter(sk.values())).get("more_keys") or [{}])[0]
     return """<!doctype html><html><head><meta charset="utf-8"><title>Dock Hop balance</title>
-<style>body{font-family:sans-serif;margin:24px;max-width:700px}td,th{padding:2px 8px;font-size:13px;text-align:left}
-.ok{color:#27ae60}.bad{color:#c0392b;font-weight:bold}svg{display:block;margin:18px 0}</style></head><body>
+<style>body{font-family:sans-serif;margin:24px;max-width:760px}td,th{padding:2px 8px;font-size:13px;text-align:left}
+.ok{color:#27ae60}.bad{color:#c0392b;font-weight:bold}.unsure{color:#d68910;font-weight:bold}svg{display:block;margin:18px 0}</style></head><body>
 <h1>Dock Hop balance</h1><p>The human bot at %s ms of timing noise, %d levels, over a fresh save.</p>
 <h2>Targets</h2><table>%s</table>
 <h2>Runs</h2><table><tr><th>skill</th><th>seed</th><th>level reached</th><th>minutes</th></tr>%s</table>
+<h2>Win rate per ten levels</h2><p>Won / attempts, with the attempts under each rate: a rate of n attempts
+is known to about &plusmn;100/&radic;n points.</p><table><tr><th>skill</th>%s</tr>%s</table>
 %s%s%s
 <h2>Worlds</h2>%s
-<h2>Economy by world</h2><table><tr><th>run</th><th>world</th><th>minutes</th><th>won</th><th>bought</th><th>by travel offer</th><th>longest wait in 18 levels (min)</th><th>in all (min)</th><th>all bought for (min)</th></tr>%s</table>
+<h2>Economy by world</h2><table><tr><th>run</th><th>world</th><th>minutes</th><th>won</th><th>store items bought</th><th>boats bought here</th><th>store items by travel offer</th><th>longest wait in 18 levels (min)</th><th>in all (min)</th><th>all bought for (min)</th></tr>%s</table>
+<h2>Boats</h2><p>Sold in every world: the bots buy them with the store, cheapest first (a boat for coins, or
+the random boat at its present price). Runs that bought each, the median level at whose start and the mean
+minute of play.</p>%s<table>%s%s</table>
 <h2>Continue and more keys</h2><p>The bot continues whenever the button takes a press. It never buys
 three more keys: three more chests pay about %s coins (a bonus level in %s of rounds) whatever the world.</p>
 <table><tr><th>skill</th><th>world</th><th>what</th><th>price</th><th>losses</th><th>could pay</th><th>continued</th><th>bought</th><th>coins/min</th><th>price in min of play</th></tr>%s</table>
-<h2>Items</h2>%s
-</body></html>""" % (", ".join(sk), report["levels"], rows, runs, win, mins, cpm, worlds_chart(report), econ,
-                    (sk and next(iter(sk.values())).get("more_keys") or [{}])[0].get("chest_coins", "-"),
-                    "%.0f%%" % (100 * ((sk and next(iter(sk.values())).get("more_keys") or [{}])[0].get("bonus_chance", 0))), spend, items)
+<h2>Items</h2><p>Coloured by world, the boats in brown.</p>%s
+</body></html>""" % (", ".join(sk), report["levels"], rows, runs, decade_head, decade_rows, win, mins, cpm, worlds_chart(report),
+                    econ, balances, boat_head, boat_rows, more_keys.get("chest_coins", "-"),
+                    "%.0f%%" % (100 * more_keys.get("bonus_chance", 0)), spend, items)
 
 
 def main():
@@ -507,7 +637,7 @@ def main():
     with open(os.path.join(a.out, "index.html"), "w") as f:
         f.write(page(report, checks))
     for c in checks:
-        print("%-7s %s: %s" % ("met" if c["ok"] else "MISSED", c["target"], c["detail"]))
+        print("%-7s %s: %s" % (c["status"], c["target"], c["detail"]))
     print("balance: %s/report.json, %s/index.html" % (a.out, a.out))
     if a.check:
         first = [c for c in checks if c["target"].startswith("100 ms: levels 1-10")]

@@ -88,20 +88,24 @@ def hexc(h, a=1.0):
 CONTINUE_PRICES = [40, 100, 250]
 ADD_KEYS_PRICES = [250, 275, 300]
 
-# The authored levels: quota, ship speed. Quotas never fall below the queue length (10).
-# Tuned on the balance report (scripts/balance): a person reacts in about a quarter of a second
-# and lets go a set distance before the ship leaves, so faster ships leave less time in hand and
-# take fewer passengers a hold. Speed is what makes a level harder: it climbs from 2.5 to 5.5 by
-# level 100 so the win rate at 100 ms falls gently (about 100% at levels 1-10 to about 91% at
-# 91-100); faster still, or bigger quotas, and the last levels outlast two minutes before they get
-# much harder. Quotas rise slowly (30 to 36) for the same reason; the computed levels after them
-# speed up by the catalogue's own rule.
+# The authored levels: quota, ship speed and the seconds between two ships. Quotas never fall
+# below the queue length (10). Tuned on the balance report (scripts/balance): a person reacts in
+# about a quarter of a second and lets go a set distance before the ship leaves, so faster ships
+# leave less time in hand, take fewer passengers a hold and make a late release likelier. Speed
+# climbs from 2.5 to 8.9 by level 100 and the quota from 30 to 42, so that at 100 ms the win rate
+# falls gently, from about 100% at levels 1-10 to about 80% at 91-100 (judged on 20 to 40 seeds:
+# ten levels of three seeds are too few attempts to show it). Ships come a set distance apart
+# (SHIP_GAP to SHIP_GAP_MAX units: the longest hull and a gap), so faster ships come more often:
+# levels stay 20 s to about a minute and a level's extra holds, not extra waiting, make it harder. The
+# computed levels after them speed up by the catalogue's own rule and keep the last spacing.
 AUTHORED_LEVELS = 100
+SHIP_GAP, SHIP_GAP_MAX = 4.6, 7.4
 
 
 def authored_level(n):
-    """Quota and speed of level n (1-based)."""
-    return max(30, 28 + round(0.08 * (n - 1))), round(2.5 + 0.03 * (n - 1), 3)
+    """Quota, speed and ship interval (shortest, longest) of level n (1-based)."""
+    speed = round(2.5 + 0.065 * (n - 1), 3)
+    return 30 + round(0.12 * (n - 1)), speed, round(SHIP_GAP / speed, 3), round(SHIP_GAP_MAX / speed, 3)
 
 
 LEVELS = [authored_level(n) for n in range(1, AUTHORED_LEVELS + 1)]
@@ -112,9 +116,15 @@ THRESHOLDS = dict(showZipAfterLevel=6, showSmallBoatsfterLevel=4, showLogAfterLe
 # (name, world, price, coin value, shirt colour, skin colour)
 # Prices are tuned on the balance report: travel takes the whole balance, so each world's store
 # starts from nothing and must be mostly within reach in its 18 levels (about seven minutes of
-# play at 100 ms in the first two worlds), with something new every few minutes; the third
-# world has no travel and lasts, so its ladder climbs steeply, to one last element (the
-# Observatory) that even the perfect bot has not bought by level 300.
+# play at 100 ms in the first two worlds), with something new every few minutes (the third
+# world's first item is cheap: a player arrives there with nothing and earns little until it).
+# The third world has no travel and lasts, so its store and the boats form one ladder, each step
+# at most about twice the one before, cheapest first as a player shops: Astronaut 150 (300,
+# 450), Castle 1,600, Knight 2,500 (5,000, 7,500), the Ruby boat 4,000, Rocket 10,000, the first
+# random boat 14,000, Wizard 20,000 (40,000, 60,000), the second random boat 30,000, the Royal
+# boat 100,000, and the Observatory 200,000 at the top: a player at 100 ms reaches the Wizard by
+# level 120; the perfect bot, who earns the most, buys the Royal boat near level 250 and is
+# saving for the Observatory at level 300 (170,000 of it), so no balance grows with nothing left.
 CHARACTERS = [
     ("Sailor", 0, 0, 1, "#2f6fd0", "#f1c8a0"),
     ("Tourist", 0, 0, 1, "#e8a33c", "#d9a47c"),
@@ -124,9 +134,9 @@ CHARACTERS = [
     ("Diver", 1, 160, 6, "#1b2a3a", "#d9a47c"),
     ("Captain", 1, 320, 8, "#ffffff", "#c99572"),
     ("Surfer", 1, 560, 10, "#00b4c8", "#e0b088"),
-    ("Astronaut", 2, 250, 12, "#d9d9d9", "#f1c8a0"),
+    ("Astronaut", 2, 150, 12, "#d9d9d9", "#f1c8a0"),
     ("Knight", 2, 2500, 15, "#7d8790", "#d9a47c"),
-    ("Wizard", 2, 25000, 20, "#5b2c83", "#f1c8a0"),
+    ("Wizard", 2, 20000, 20, "#5b2c83", "#f1c8a0"),
 ]
 
 # Element skins: objects in the world scene that pay coins while a level is played.
@@ -139,19 +149,24 @@ ELEMENTS = [
     ("BeachHut", 1, 520, 12, 4.0, "#00b4c8"),
     ("IceCream", 1, 800, 16, 4.0, "#f49ac1"),
     ("Castle", 2, 1600, 24, 4.5, "#9a9a9a"),
-    ("Rocket", 2, 12000, 32, 5.0, "#d9d9d9"),
-    ("Observatory", 2, 900000, 45, 5.0, "#5b6ee1"),
+    ("Rocket", 2, 10000, 32, 5.0, "#d9d9d9"),
+    ("Observatory", 2, 200000, 45, 5.0, "#5b6ee1"),
 ]
 
 # Boat skins: (skin name, purchase type, price, hull colour, deck colour, sail colour); each skin
-# has its own kind of boat (BOAT_STYLES), in its models and its picture.
+# has its own kind of boat (BOAT_STYLES), in its models and its picture. Boats are kept across
+# travel and sold in every world: the long goals of the price ladder above (the random-unlock
+# boats' own price is not used: the random boat's price list is).
 BOAT_SKINS = [
     ("ship1", 0, 0, "#8b5a2b", "#c89b6d", "#f4f1e8"),
-    ("ship2", 0, 800, "#c0392b", "#f4f1e8", "#f1c40f"),
+    ("ship2", 0, 4000, "#c0392b", "#f4f1e8", "#f1c40f"),
     ("ship3", 3, 1500, "#2c3e50", "#95a5a6", "#e74c3c"),
     ("ship4", 3, 1500, "#16a085", "#ecf0f1", "#f39c12"),
-    ("ship5", 0, 3000, "#8e44ad", "#ecf0f1", "#f1c40f"),  # sold for coins (no level unlocks boats)
+    ("ship5", 0, 100000, "#8e44ad", "#ecf0f1", "#f1c40f"),  # sold for coins (no level unlocks boats)
 ]
+
+# The random boat's price, first and second time (one per boat it can win): steps of the ladder.
+RANDOM_BOAT_PRICES = [14000, 30000]
 
 # One synthesised clip per sound name: (name, wave, f0, f1, noise, attack, decay, sustain, release, length, volume)
 SOUNDS = [
@@ -654,8 +669,8 @@ slow = obj("SlowDownZone", [comp("BoxCollider", isTrigger=True, center=[0, 1, 0]
 ships = obj("ShipGenerator", [comp("ShipGenerator", shipsToGenarate=boat_sets[0]["boatTemplates"],
                                    gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                    feverGenerator="@FeverGenerator", feverShipTemplate="#FeverShip",
-                                   # A ship every 1.4 to 2.8 s: with the slower ships of the
-                                   # tuned levels, fewer minutes waiting for the next one.
+                                   # Every level gives its own spacing (above); this range
+                                   # serves a level that gives none.
                                    gameKeys="#Key", repeatTime_Min=1.4, repeatTime_Max=2.8)], pos=SPAWN)
 # The fever ship comes in close behind the destination line, so it reaches the dock while
 # the level is still on.
@@ -974,7 +989,7 @@ lose = obj("LosePanel", [rect([0, 0], [1, 1]), image("Shade", [0, 0, 0, 0.45])],
 boats = obj("SkinsPanel", [rect([0, 0], [1, 1]), image("Shade", hexc("#10243a", 0.88), raycast=True),
                            comp("SkinsPanel", gameSkins=["#Skin_" + b[0] for b in BOAT_SKINS],
                                 collectableParent="@Canvas/SkinsPanel/Grid", skinItemTemplate="#SkinItem",
-                                unlockRandom="@Canvas/SkinsPanel/RandomButton", randomPrices=[1000, 2000],
+                                unlockRandom="@Canvas/SkinsPanel/RandomButton", randomPrices=RANDOM_BOAT_PRICES,
                                 waitRandomAnimation=0.1, itemSpacing=[170, 200])], active=False, children=[
     label("Title", "BOATS", TOP, [0, -120], [300, 80], 60, hexc("#ffffff")),
     obj("Close", [rect(TOP, TOP, [270 - SAFE_X - 35, -120], [70, 70]), image("Button", [1, 1, 1, 0.9], raycast=True),
@@ -1133,7 +1148,8 @@ ui = obj("UI", [comp(
 
 catalogue = obj("LevelProgression", [comp(
     "LevelProgression",
-    Levels=[{"personsInLevel": p, "levelSpeed": s} for p, s in LEVELS],
+    Levels=[{"personsInLevel": p, "levelSpeed": s, "shipRepeatTime_Min": a, "shipRepeatTime_Max": b}
+            for p, s, a, b in LEVELS],
     boatsSkins=boat_sets,
     characterSkins=["#Skin_" + c[0] for c in CHARACTERS],
     elementSkins=["#Skin_" + e[0] for e in ELEMENTS],

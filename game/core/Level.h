@@ -16,11 +16,17 @@ inline constexpr int MaxCoinValue = 1000000;
 inline constexpr int MaxUpgradeLevel = 3;
 inline constexpr int MaxQuota = 1000000;
 inline constexpr double MaxSpeed = 100;
+inline constexpr double MaxShipInterval = 60;
 
-// A level's quota, ship speed and the level types it allows. A new one is all 0 / false.
+// A level's quota, ship speed, the spacing of its ships and the level types it allows. A new
+// one is all 0 / false.
 struct Level {
   int personsInLevel = 0;
   float levelSpeed = 0;
+  // Seconds between two ships on this level; 0 leaves it to the spawner's own range. Faster
+  // ships may come closer together without sailing into each other.
+  float shipRepeatTime_Min = 0;
+  float shipRepeatTime_Max = 0;
   bool allowZipLine = false;
   bool allowSmallBoats = false;
   bool allowLog = false;
@@ -31,6 +37,11 @@ struct Level {
   void fields(eng::Fields& f) {
     f("personsInLevel", personsInLevel, {.min = 1, .max = MaxQuota, .required = true});
     f("levelSpeed", levelSpeed, {.min = 0.01, .max = MaxSpeed, .required = true});
+    f("shipRepeatTime_Min", shipRepeatTime_Min, {.min = 0, .max = MaxShipInterval});
+    f("shipRepeatTime_Max", shipRepeatTime_Max, {.min = 0, .max = MaxShipInterval});
+    f.check((shipRepeatTime_Min == 0) == (shipRepeatTime_Max == 0), "shipRepeatTime_Max",
+            "must be given with shipRepeatTime_Min, or neither");
+    f.check(shipRepeatTime_Min <= shipRepeatTime_Max, "shipRepeatTime_Max", "must not be below shipRepeatTime_Min");
     f("allowZipLine", allowZipLine);
     f("allowSmallBoats", allowSmallBoats);
     f("allowLog", allowLog);

@@ -73,6 +73,9 @@ Level* LevelProgression::LevelFor(int L, Level& computed) {
     computed.personsInLevel = static_cast<int>(std::min<int64_t>(persons, std::numeric_limits<int>::max()));
     computed.levelSpeed = last.levelSpeed + 0.05f * static_cast<float>((L + 1) - N);
     if (computed.levelSpeed > 12.5f) computed.levelSpeed = 12.5f;
+    // Ships only get faster from here, so the last authored spacing stays safe.
+    computed.shipRepeatTime_Min = last.shipRepeatTime_Min;
+    computed.shipRepeatTime_Max = last.shipRepeatTime_Max;
     lvl = &computed;
   }
   const int shown = L + 1;

@@ -8,6 +8,7 @@
 #include "game/economy/SkinsPanel.h"
 #include "game/ships/ShipGenerator.h"
 #include "game/audio/SoundManager.h"
+#include "game/ui/UIController.h"
 
 void SkinItem::fields(eng::Fields& f) {
   f("skinImage", skinImage);
@@ -96,6 +97,9 @@ void SkinItem::PurchaseItem() {
       // placeholders are "Coming Soon".
       if (s.purchaseType == PurchaseType::purchase && GamePreferences::GetGameCoins() >= s.skinPrice) {
         GamePreferences::SubtractGameCoins(s.skinPrice);
+        // The totals on screen follow at once (the panel's own refresh comes only when it is
+        // shown again, and the HUD would show the old balance until the level ends).
+        if (UIController* ui = UIController::instance.get()) ui->UpdateTotalCoinGUI();
         if (SoundManager* sm = SoundManager::instance.get()) sm->PlaySound("Purchase");
         s.skinStatus = SkinSatus::purchased;
         PurchaseItem();

@@ -55,6 +55,23 @@ void ShipGenerator::StartGeneartingShips() {
 
 void ShipGenerator::GenerateNewBoats() { ChooseBoatSet(); }
 
+// The level's own spacing when it has one, else the spawner's.
+const Level* ShipGenerator::SpacedLevel() const {
+  GameManager* gm = GameManager::instance.get();
+  const Level* l = gm ? gm->CurrentLevelProgression : nullptr;
+  return l && l->shipRepeatTime_Max > 0 ? l : nullptr;
+}
+
+float ShipGenerator::IntervalMin() const {
+  const Level* l = SpacedLevel();
+  return l ? l->shipRepeatTime_Min : repeatTime_Min;
+}
+
+float ShipGenerator::IntervalMax() const {
+  const Level* l = SpacedLevel();
+  return l ? l->shipRepeatTime_Max : repeatTime_Max;
+}
+
 void ShipGenerator::GenearteShip() {
   const int n = static_cast<int>(shipsToGenarate.size());
   if (n < 3) return;  // the loader refuses such sets
@@ -81,7 +98,7 @@ eng::Routine ShipGenerator::ShiGenerateFunction() {
   for (;;) {
     GameManager* gm = GameManager::instance.get();
     if (!gm || !gm->gameNotFinished) co_return;
-    co_await eng::WaitForSeconds(engine().random.Range(repeatTime_Min, repeatTime_Max));
+    co_await eng::WaitForSeconds(engine().random.Range(IntervalMin(), IntervalMax()));
     GenearteShip();
   }
 }

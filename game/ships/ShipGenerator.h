@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 
 class Skins;
+struct Level;
 
 class ShipGenerator : public eng::Behaviour<ShipGenerator> {
  public:
@@ -36,8 +37,12 @@ class ShipGenerator : public eng::Behaviour<ShipGenerator> {
   eng::Routine ShiGenerateFunction();
 
   bool addPlaneForTest() const { return addPlane; }
+  // The range the next interval between two ships is drawn from.
+  float IntervalMin() const;
+  float IntervalMax() const;
 
  private:
+  const Level* SpacedLevel() const;
   void ChooseBoatSet();
   bool addPlane = false;
 };

@@ -276,7 +276,8 @@ class UIController : public eng::Behaviour<UIController> {
   bool handWanted = false;   // a ship is in reach on the tutorial level: the hand shows with the HUD
   bool storeWanted = false;  // the strip is due (level start to first hold), whether or not the HUD is up
   void showStoreWithHud(bool hud);
-  // The world's 3D signs read through the shade of a full-screen panel (chests, boats, consent):
+  // The world's 3D signs read through the shade of a full-screen panel (chests, boats, consent,
+  // the win and lose screens):
   // they are switched off while one is up, and exactly those are switched on again after.
   void coverWorldSigns();
   std::vector<eng::Ref<eng::Text>> coveredSigns;

@@ -147,7 +147,8 @@ void UIController::writeSigns(int count) {
 
 void UIController::coverWorldSigns() {
   auto up = [](const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); };
-  const bool cover = up(hammerPanel) || up(skinsPanel) || up(gDPRPanel);
+  const bool cover =
+      up(hammerPanel) || up(skinsPanel) || up(gDPRPanel) || up(winGamePanel) || up(endGamePanel);
   if (cover == signsCovered) return;
   signsCovered = cover;
   if (!cover) {

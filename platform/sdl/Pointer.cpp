@@ -26,6 +26,13 @@ void PointerTracker::press(bool& source) {
   source = true;
 }
 
+// After a source let go: a press no frame has seen yet becomes a tap of its own.
+void PointerTracker::released() {
+  if (held() || !pressedSinceTake_) return;
+  pressedSinceTake_ = false;
+  if (taps_.size() < kMaxTaps) taps_.push_back(position_);
+}
+
 bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -35,8 +42,9 @@ bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
       position_ = shareToReference(share(float(e.button.x), float(e.button.y), windowSize), view_, screen_);
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         press(mouse_);
-      } else {
+      } else if (mouse_) {
         mouse_ = false;
+        released();
       }
       return true;
     case SDL_MOUSEMOTION:
@@ -56,10 +64,12 @@ bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
         press(finger_);
       } else if (!ours) {
         return false;
-      } else if (e.type == SDL_FINGERUP) {
-        finger_ = false;
       }
       position_ = shareToReference({e.tfinger.x, e.tfinger.y}, view_, screen_);
+      if (e.type == SDL_FINGERUP) {
+        finger_ = false;
+        released();
+      }
       return true;
     }
     case SDL_KEYDOWN:
@@ -67,8 +77,9 @@ bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
       if (e.key.keysym.sym != SDLK_SPACE) return false;
       if (e.type == SDL_KEYDOWN) {
         if (!e.key.repeat) press(space_);
-      } else {
+      } else if (space_) {
         space_ = false;
+        released();
       }
       return true;
     default:
@@ -77,6 +88,16 @@ bool PointerTracker::handle(const SDL_Event& e, glm::ivec2 windowSize) {
 }
 
 PointerState PointerTracker::take() {
+  if (tapGiven_) {
+    tapGiven_ = false;
+    const glm::vec2 at = taps_.front();
+    taps_.pop_front();
+    return {false, at};
+  }
+  if (!taps_.empty()) {
+    tapGiven_ = true;
+    return {true, taps_.front()};
+  }
   PointerState s{held() || pressedSinceTake_, position_};
   pressedSinceTake_ = false;
   return s;
@@ -84,6 +105,9 @@ PointerState PointerTracker::take() {
 
 void PointerTracker::releaseAll() {
   mouse_ = space_ = finger_ = false;
+  pressedSinceTake_ = false;
+  taps_.clear();
+  tapGiven_ = false;
 }
 
 }  // namespace plat

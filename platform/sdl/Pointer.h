@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <glm/glm.hpp>
+#include <deque>
 
 namespace plat {
 
@@ -34,7 +35,8 @@ class PointerTracker {
 
   PointerState current() const { return {held(), position_}; }
   // The state for the next game frame. A press that was already released since the last call
-  // still reads as held once, so a quick click is never lost between frames.
+  // still reads as held once, so a quick click is never lost between frames; several such taps
+  // (a slow frame) are handed out one by one, each held for a frame and released the next.
   PointerState take();
   // Lets go of every source (focus lost: the release may never arrive).
   void releaseAll();
@@ -47,6 +49,12 @@ class PointerTracker {
  private:
   bool held() const { return mouse_ || finger_ || space_; }
   void press(bool& source);
+  void released();
+
+  // Taps pressed and released before a frame saw them, where they ended; a few at most.
+  static constexpr size_t kMaxTaps = 8;
+  std::deque<glm::vec2> taps_;
+  bool tapGiven_ = false;  // the last frame held a queued tap: this one lets it go
 
   bool mouse_ = false;
   bool space_ = false;

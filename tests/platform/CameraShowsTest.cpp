@@ -28,6 +28,7 @@ struct Case {
   const char* name;
   std::map<std::string, int> save;
   const char* expect;  // the level type the save must give: "", log, fish, smallBoat, tunnel, zip
+  uint64_t seed = 7;   // one that brings an obstacle to the dock before the level is won
 };
 
 // Saved levels that bring each type on: a new feature shows on the level of its threshold.
@@ -36,7 +37,7 @@ const Case kCases[] = {
     {"world 1", {{"level", 2}, {"world", 1}}, ""},
     {"world 2", {{"level", 3}, {"world", 2}}, ""},
     {"log level", {{"level", 9}}, "log"},
-    {"fish level", {{"level", 14}}, "fish"},
+    {"fish level", {{"level", 14}}, "fish", 1},
     {"small-boat level", {{"level", 5}}, "smallBoat"},
     {"tunnel level", {{"level", 11}}, "tunnel"},
     {"zip-line level", {{"level", 6}}, "zip"},
@@ -86,9 +87,9 @@ class Play {
     opts_.height = height;
     opts_.bot = "perfect";
     std::string err;
-    opened_ = app::OpenSession(opts_, 7, {}, *s_, err) == 0;
+    opened_ = app::OpenSession(opts_, c.seed, {}, *s_, err) == 0;
     EXPECT_TRUE(opened_) << err;
-    if (opened_) runner_ = std::make_unique<app::Runner>(*s_, opts_, nullptr, 7);
+    if (opened_) runner_ = std::make_unique<app::Runner>(*s_, opts_, nullptr, c.seed);
   }
   ~Play() {
     runner_.reset();

@@ -117,6 +117,51 @@ TEST(Pointer, AClickBetweenTwoFramesIsSeenOnce) {
   EXPECT_FALSE(p.take().held);
 }
 
+// A slow frame: the consent's two boxes and its ACCEPT tapped before the game sees any of them.
+// Each tap gets a frame held and a frame released, where it was, in order; a hold begun after
+// them follows.
+TEST(Pointer, TapsBetweenTwoFramesAreEachSeenInTurn) {
+  PointerTracker p;
+  p.handle(finger(SDL_FINGERDOWN, 1, 0.1f, 0.5f), kWindow);
+  p.handle(finger(SDL_FINGERUP, 1, 0.1f, 0.5f), kWindow);
+  p.handle(mouseButton(true, 135, 120), kWindow);
+  p.handle(mouseButton(false, 135, 120), kWindow);
+  p.handle(space(true), kWindow);
+  p.handle(space(false), kWindow);
+  p.handle(finger(SDL_FINGERDOWN, 2, 0.9f, 0.25f), kWindow);
+  const PointerState want[] = {{true, {54, 480}},   {false, {54, 480}},   {true, {270, 720}},
+                               {false, {270, 720}}, {true, {270, 720}},   {false, {270, 720}},
+                               {true, {486, 720}},  {true, {486, 720}}};
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const PointerState got = p.take();
+    EXPECT_EQ(got.held, want[i].held) << "frame " << i;
+    EXPECT_EQ(got.position, want[i].position) << "frame " << i;
+  }
+  p.handle(finger(SDL_FINGERUP, 2, 0.9f, 0.25f), kWindow);
+  EXPECT_FALSE(p.take().held);
+}
+
+// A stall can pile taps up without end: a few are kept, and focus lost drops them.
+TEST(Pointer, PiledUpTapsAreCappedAndDroppedWithFocus) {
+  PointerTracker p;
+  const auto tapMany = [&] {
+    for (int i = 0; i < 100; ++i) {
+      p.handle(space(true), kWindow);
+      p.handle(space(false), kWindow);
+    }
+  };
+  const auto heldFrames = [&] {
+    int n = 0;
+    for (int i = 0; i < 300; ++i) n += p.take().held;
+    return n;
+  };
+  tapMany();
+  EXPECT_EQ(heldFrames(), 8);
+  tapMany();
+  p.releaseAll();
+  EXPECT_EQ(heldFrames(), 0);
+}
+
 TEST(Pointer, PositionsInAnotherScreenSize) {
   PointerTracker p;
   p.setScreen({540, 720});  // a 3:4 window with a UI 540 points wide

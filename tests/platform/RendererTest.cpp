@@ -11,22 +11,11 @@ namespace {
 
 constexpr int W = 64, H = 128;
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public GlSuite<W, H> {
  protected:
-  static void SetUpTestSuite() {
-    ctx = new GlTestContext;
-    if (!ctx->open(W, H, false)) {
-      reason = ctx->error;
-      delete ctx;
-      ctx = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete ctx;
-    ctx = nullptr;
-  }
   void SetUp() override {
-    if (!ctx) GTEST_SKIP() << "no GL context here: " << reason;
+    GlSuite::SetUp();
+    if (IsSkipped()) return;
     frame.clear();
     frame.sky.enabled = false;
     frame.sky.clearColor = {0, 0, 0, 1};
@@ -53,13 +42,9 @@ class RendererTest : public ::testing::Test {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << "channel " << c;
   }
 
-  static GlTestContext* ctx;
-  static std::string reason;
   FrameDesc frame;
   std::vector<uint8_t> pixels;
 };
-GlTestContext* RendererTest::ctx = nullptr;
-std::string RendererTest::reason;
 
 TEST_F(RendererTest, SkyRunsFromBottomColourToTopColourAndRowsComeTopDown) {
   frame.sky = {true, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}};

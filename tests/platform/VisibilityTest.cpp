@@ -13,22 +13,11 @@ namespace {
 
 constexpr int W = 64, H = 128;
 
-class VisibilityTest : public ::testing::Test {
+class VisibilityTest : public GlSuite<W, H> {
  protected:
-  static void SetUpTestSuite() {
-    ctx = new GlTestContext;
-    if (!ctx->open(W, H, false)) {
-      reason = ctx->error;
-      delete ctx;
-      ctx = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete ctx;
-    ctx = nullptr;
-  }
   void SetUp() override {
-    if (!ctx) GTEST_SKIP() << "no GL context here: " << reason;
+    GlSuite::SetUp();
+    if (IsSkipped()) return;
     frame.camera.view = glm::mat4(1.0f);
     frame.camera.projection = glm::ortho(-2.0f, 2.0f, -4.0f, 4.0f, 0.1f, 100.0f);
   }
@@ -44,12 +33,8 @@ class VisibilityTest : public ::testing::Test {
     return out;
   }
 
-  static GlTestContext* ctx;
-  static std::string reason;
   FrameDesc frame;
 };
-GlTestContext* VisibilityTest::ctx = nullptr;
-std::string VisibilityTest::reason;
 
 TEST_F(VisibilityTest, NearerShapesOtherOwnersAndTheUiHideWhatIsBehind) {
   box(0, 0, -5, 1);  // 32 x 32 pixels, x 16..48, y 48..80

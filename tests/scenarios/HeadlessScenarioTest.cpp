@@ -219,22 +219,22 @@ TEST(Scenario, DamagedSaveIsRecoveredFromItsBackupWithOneLine) {
 
 TEST(Scenario, BadSceneDataExitsWithoutTouchingTheSave) {
   TempDir dir("dockhop-scenario-badscene");
-  const auto scene = std::filesystem::temp_directory_path() / "dockhop-bad-scene.json";
+  const auto save = dir.path / "save";  // must not come into being
+  const auto scene = dir.path / "bad-scene.json";
   {
     FILE* f = std::fopen(scene.c_str(), "wb");
     std::fputs(R"({"objects": [{"name": "A", "components": [{"type": "NoSuchThing"}]}, {"name": "B", "components": [{"type": "GameManager", "killZone": "@Nowhere"}]}]})", f);
     std::fclose(f);
   }
   app::Options o;
-  o.dataDir = dir.path.string();
+  o.dataDir = save.string();
   o.scene = scene.string();
   app::GameSession s;
   std::string err;
   EXPECT_EQ(app::OpenSession(o, 1, {}, s, err), 2);
   EXPECT_NE(err.find("objects/0/components/0/type: unknown component type \"NoSuchThing\""), std::string::npos) << err;
   EXPECT_NE(err.find("objects/1/components/0/killZone"), std::string::npos) << err;
-  EXPECT_FALSE(std::filesystem::exists(dir.path));
-  std::filesystem::remove(scene);
+  EXPECT_FALSE(std::filesystem::exists(save));
 }
 
 TEST(Scenario, PerfectBotNeverMissesAndFillsShipsForTheFever) {
@@ -327,7 +327,6 @@ TEST(Scenario, ASecondGameOnTheDataFolderStopsWithStatusOneBeforeTouchingIt) {
 
 TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
   TempDir dir("dockhop-scenario-snapshot");
-  std::filesystem::create_directories(dir.path);
   app::Options o = options(dir);
   o.bot = "idle";
   o.frames = 150;  // the bot accepts the consent, then starts
@@ -372,8 +371,8 @@ TEST(Scenario, SnapshotAtAFrameListsTheScreenAtThatSizeAndGoesOn) {
 
 TEST(Scenario, StartUpRefusalsAreOneLineAndTouchNoSave) {
   TempDir dir("dockhop-scenario-refusals");
+  const auto save = dir.path / "save";  // must not come into being
   TempDir files("dockhop-scenario-refusal-files");
-  std::filesystem::create_directories(files.path);
   const auto write = [&](const char* name, const std::string& bytes) {
     const std::string p = (files.path / name).string();
     FILE* f = std::fopen(p.c_str(), "wb");
@@ -399,14 +398,14 @@ TEST(Scenario, StartUpRefusalsAreOneLineAndTouchNoSave) {
   };
   for (const Case& c : cases) {
     app::Options o;
-    o.dataDir = dir.path.string();
+    o.dataDir = save.string();
     o.scene = c.scene;
     o.levels = c.levels;
     app::GameSession s;
     std::string err;
     EXPECT_EQ(app::OpenSession(o, 1, {}, s, err), 2) << c.scene;
     EXPECT_EQ(err, c.line + "\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.path)) << c.scene;
+    EXPECT_FALSE(std::filesystem::exists(save)) << c.scene;
   }
   // The same scene without --levels plays.
   app::Options o;
@@ -421,7 +420,6 @@ TEST(Scenario, StartUpRefusalsAreOneLineAndTouchNoSave) {
 TEST(Scenario, SceneFileIsReadOnceForEveryLoad) {
   TempDir dir("dockhop-scenario-parse-once");
   TempDir files("dockhop-scenario-parse-once-files");
-  std::filesystem::create_directories(files.path);
   const auto scene = files.path / "MainGame.json";
   std::filesystem::copy_file(std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json", scene);
   app::Options o = options(dir);

@@ -103,7 +103,7 @@ struct Case {
 
 TEST(ViewLayout, BoardingsObstaclesAndSetPiecesStayInTheFrame) {
   const Case cases[] = {{"first", 0, 0},     {"small boats", 4, 0}, {"zip line", 6, 0}, {"logs", 9, 0},
-                        {"tunnel", 11, 0},   {"fish", 14, 0, 4},       {"emptying", 17, 0}, {"fever", 19, 0},
+                        {"tunnel", 11, 0},   {"fish", 14, 0, 6},       {"emptying", 17, 0}, {"fever", 19, 0},
                         {"world 2", 11, 1},  {"world 3", 11, 2},    {"world 3 zip", 6, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveSite } from '../../platform/web/serve.mjs';
@@ -54,6 +55,20 @@ export async function start(dir = siteDir, { onRequest } = {}) {
       await new Promise((ok) => server.close(ok));
     },
   };
+}
+
+// The site and browser of one test file: started before its tests (after ready(), if given),
+// closed after them. Its url and browser are there once the first test runs.
+export function siteForTests(ready) {
+  const site = {};
+  before(async () => {
+    if (ready) ready();
+    Object.assign(site, await start());
+  });
+  after(async () => {
+    if (site.close) await site.close();
+  });
+  return site;
 }
 
 export const VIEW = { width: 390, height: 844 };

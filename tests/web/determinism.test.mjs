@@ -7,8 +7,8 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe, test } from 'node:test';
-import { openGame, phone, start, state } from './browser.mjs';
+import { describe, test } from 'node:test';
+import { openGame, phone, siteForTests, state } from './browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const headless = process.env.DOCKHOP_HEADLESS || join(root, 'build', 'default', 'app', 'dockhop-headless');
@@ -64,14 +64,8 @@ function differences(native, page) {
   return out;
 }
 
-let site;
-before(async () => {
-  assert.ok(existsSync(headless), `no native runner at ${headless}: build the default preset first`);
-  site = await start();
-});
-after(async () => {
-  if (site) await site.close();
-});
+const site = siteForTests(() =>
+  assert.ok(existsSync(headless), `no native runner at ${headless}: build the default preset first`));
 
 describe('native and browser snapshots', () => {
   for (const bot of existsSync(headless) ? bots() : []) {

@@ -1,19 +1,13 @@
 // The web build in Debian's chromium, in a phone's context (390x844 points, touch): it loads and
 // draws, plays by touch, keeps its save in IndexedDB across a reload, pauses and saves when hidden.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { decodePng } from './png.mjs';
 import {
-  VIEW, acceptConsent, canvasBox, openGame, phone, playLevel, setHidden, start, state, storedSave, tapUi, toPage, uiElement, until, waitState,
+  VIEW, acceptConsent, canvasBox, openGame, phone, playLevel, setHidden, state, storedSave, tapUi, toPage, uiElement, until, waitState, siteForTests,
 } from './browser.mjs';
 
-let site;
-before(async () => {
-  site = await start();
-});
-after(async () => {
-  if (site) await site.close();
-});
+const site = siteForTests();
 
 describe('web build', () => {
   test('the page loads full screen and draws the game at the device pixel ratio', async () => {

@@ -1,20 +1,13 @@
 // The page around the game on a phone: the safe area of a notched screen, the pause screen of a
 // page that comes back mid-level, a hold with two fingers, the keyboard, the help of ?args=.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
-  VIEW, canvasBox, openGame, phone, playLevel, setHidden, start, state, toPage, waitState,
+  VIEW, canvasBox, openGame, phone, playLevel, setHidden, state, toPage, waitState, siteForTests,
 } from './browser.mjs';
 
-let site;
-before(async () => {
-  site = await start();
-});
-after(async () => {
-  if (site) await site.close();
-});
+const site = siteForTests();
 
-// Starts a level by a tap on PLAY.
 describe('page', () => {
   test('on a notched phone every screen and the HUD keep inside the safe area', async () => {
     const insets = { top: 47, bottom: 34, left: 0, right: 0 };

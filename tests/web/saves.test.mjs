@@ -2,18 +2,12 @@
 // where IndexedDB is missing or fails, the game plays on with its save in memory, says so once,
 // tries again, and never hangs.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { acceptConsent, openGame, phone, start, state, storedSave, waitState } from './browser.mjs';
+import { describe, test } from 'node:test';
+import { acceptConsent, openGame, phone, state, storedSave, waitState, siteForTests } from './browser.mjs';
 
 const NOTICE = "progress can't be saved on this browser";
 
-let site;
-before(async () => {
-  site = await start();
-});
-after(async () => {
-  if (site) await site.close();
-});
+const site = siteForTests();
 
 // Every notice the page showed, seen as it appears (it goes by itself after a few seconds).
 function watchNotices() {

@@ -8,22 +8,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "common/TempDir.h"
+
 using namespace eng;
 
 namespace {
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "dockhop-services-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 std::vector<std::string> lines(const std::filesystem::path& file) {
   std::ifstream in(file);

@@ -9,29 +9,21 @@
 using namespace eng;
 using eng::test::readFile;
 using eng::test::readTable;
-using eng::test::TempDir;
 using eng::test::writeFile;
 
 namespace {
 
-class StoreSafetyTest : public ::testing::Test {
+class StoreSafetyTest : public eng::test::StoreFixture {
  protected:
-  TempDir dir;
-  std::vector<std::string> logged;
-
+  // Progress is the level: a file that holds less of it than a backup is not trusted.
   std::unique_ptr<SqliteStore> open() {
     SqliteStoreOptions options;
-    options.log = [this](const std::string& line) { logged.push_back(line); };
     options.progress = [](const StoreRows& rows) {
       const auto it = rows.find("level");
       return std::vector<long long>{it == rows.end() ? 0 : it->second};
     };
-    auto r = SqliteStore::open(dir.path.string(), std::move(options));
-    EXPECT_TRUE(r) << r.error;
-    return std::move(r.store);
+    return StoreFixture::open(std::move(options));
   }
-  std::string db() const { return dir.file("prefs.sqlite3"); }
-  std::string bak() const { return dir.file("prefs.sqlite3.bak"); }
   // Two sessions: the backups hold levels 4 (.bak.1) and 5 (.bak), the file level 5.
   void playToLevel5() {
     for (int level : {4, 5}) {

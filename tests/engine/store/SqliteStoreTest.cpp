@@ -11,25 +11,11 @@
 using namespace eng;
 using eng::test::readFile;
 using eng::test::readTable;
-using eng::test::TempDir;
 using eng::test::writeFile;
 
 namespace {
 
-class SqliteStoreTest : public ::testing::Test {
- protected:
-  TempDir dir;
-  std::vector<std::string> logged;
-
-  std::unique_ptr<SqliteStore> open(SqliteStoreOptions options = {}) {
-    options.log = [this](const std::string& line) { logged.push_back(line); };
-    auto r = SqliteStore::open(dir.path.string(), std::move(options));
-    EXPECT_TRUE(r) << r.error;
-    return std::move(r.store);
-  }
-  std::string db() const { return dir.file("prefs.sqlite3"); }
-  std::string bak() const { return dir.file("prefs.sqlite3.bak"); }
-};
+using SqliteStoreTest = eng::test::StoreFixture;
 
 TEST_F(SqliteStoreTest, ValuesSurviveCloseAndReopen) {
   {

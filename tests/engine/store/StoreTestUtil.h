@@ -1,29 +1,20 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
+
+#include "common/TempDir.h"
+#include "engine/store/SqliteStore.h"
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace eng::test {
 
-// A fresh directory per test, removed afterwards.
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "dockhop-store-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using ::TempDir;
 
 // The committed rows of a prefs table, read through a separate connection as a later process would.
 inline std::map<std::string, long long> readTable(const std::string& file) {
@@ -43,6 +34,22 @@ inline std::map<std::string, long long> readTable(const std::string& file) {
   sqlite3_close(db);
   return rows;
 }
+
+// A store in a fresh folder whose log lines are kept for the test to read.
+class StoreFixture : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::vector<std::string> logged;
+
+  std::unique_ptr<SqliteStore> open(SqliteStoreOptions options = {}) {
+    options.log = [this](const std::string& line) { logged.push_back(line); };
+    auto r = SqliteStore::open(dir.path.string(), std::move(options));
+    EXPECT_TRUE(r) << r.error;
+    return std::move(r.store);
+  }
+  std::string db() const { return dir.file("prefs.sqlite3"); }
+  std::string bak() const { return dir.file("prefs.sqlite3.bak"); }
+};
 
 inline void writeFile(const std::string& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;

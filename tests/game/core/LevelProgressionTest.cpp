@@ -84,6 +84,27 @@ TEST_F(Catalogue, SpeedCeiling) {
   EXPECT_FLOAT_EQ(lp->LevelFor(19, computed)->levelSpeed, 12.6f);  // authored keeps its own
 }
 
+// A computed level keeps the last authored level's ship spacing (or the spawner's, with none).
+TEST_F(Catalogue, ComputedLevelsKeepTheLastSpacing) {
+  for (const float spacing : {0.f, 0.8f}) {
+    build(20);
+    lp->Levels[0].shipRepeatTime_Min = 3.f;
+    lp->Levels[0].shipRepeatTime_Max = 4.f;
+    lp->Levels[19].shipRepeatTime_Min = spacing;
+    lp->Levels[19].shipRepeatTime_Max = 2 * spacing;
+    wake();
+    Level computed;
+    EXPECT_FLOAT_EQ(lp->LevelFor(0, computed)->shipRepeatTime_Min, 3.f);
+    for (int L : {20, 57}) {
+      const Level* l = lp->LevelFor(L, computed);
+      EXPECT_FLOAT_EQ(l->shipRepeatTime_Min, spacing) << L;
+      EXPECT_FLOAT_EQ(l->shipRepeatTime_Max, 2 * spacing) << L;
+    }
+    scene.Destroy(lp->gameObject());
+    scene.endFrame();
+  }
+}
+
 TEST_F(Catalogue, ThresholdsRaiseFlagsFromTheNextShownLevel) {
   build(20);
   wake();

@@ -64,3 +64,66 @@ TEST(SceneLimits, PricesCoinValuesAndSpeedsHaveAMaximum) {
     EXPECT_NE(all.find("above the maximum"), std::string::npos) << c.key << ":\n" << all;
   }
 }
+
+namespace {
+nlohmann::json* firstLevels(nlohmann::json& j) {
+  if (j.is_object()) {
+    if (auto it = j.find("Levels"); it != j.end() && it->is_array()) return &*it;
+    for (auto& [k, v] : j.items())
+      if (nlohmann::json* r = firstLevels(v)) return r;
+  } else if (j.is_array()) {
+    for (auto& v : j)
+      if (nlohmann::json* r = firstLevels(v)) return r;
+  }
+  return nullptr;
+}
+}  // namespace
+
+// A level's own ship spacing comes as a pair, the shorter first; a level without one (as older
+// scenes have) loads and leaves the spacing to the spawner.
+TEST(SceneLimits, LevelShipSpacing) {
+  std::ifstream in(dh::test::MainScene());
+  std::stringstream text;
+  text << in.rdbuf();
+  struct Case {
+    nlohmann::json min, max;  // null: left out
+    const char* error;        // nullptr: loads
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr},
+      {1.0, 2.0, nullptr},
+      {2.0, 1.0, "must not be below shipRepeatTime_Min"},
+      {1.0, nullptr, "must be given with shipRepeatTime_Min"},
+      {nullptr, 1.0, "must be given with shipRepeatTime_Min"},
+      {-1.0, 1.0, "below the minimum"},
+      {1.0, 100.0, "above the maximum"},
+  };
+  eng::ComponentRegistry types;
+  eng::RegisterEngineComponents(types);
+  RegisterGameComponents(types);
+  for (const Case& c : cases) {
+    nlohmann::json scene = nlohmann::json::parse(text.str());
+    nlohmann::json* levels = firstLevels(scene);
+    ASSERT_TRUE(levels && !levels->empty());
+    for (auto& l : *levels) {
+      l.erase("shipRepeatTime_Min");
+      l.erase("shipRepeatTime_Max");
+    }
+    if (!c.min.is_null()) (*levels)[0]["shipRepeatTime_Min"] = c.min;
+    if (!c.max.is_null()) (*levels)[0]["shipRepeatTime_Max"] = c.max;
+    eng::MemoryStore store;
+    GamePreferences::Scope use(store);
+    eng::Engine e(1);
+    e.store = &store;
+    const eng::LoadResult r = eng::loadSceneFromString(e.scene, types, scene.dump(), "MainGame.json");
+    std::string all;
+    for (const std::string& line : r.errors) all += line + "\n";
+    if (!c.error) {
+      EXPECT_TRUE(r.ok()) << c.min << " " << c.max << ":\n" << all;
+    } else {
+      EXPECT_FALSE(r.ok()) << c.min << " " << c.max;
+      EXPECT_NE(all.find(c.error), std::string::npos) << c.min << " " << c.max << ":\n" << all;
+      EXPECT_NE(all.find("shipRepeatTime_M"), std::string::npos) << all;
+    }
+  }
+}

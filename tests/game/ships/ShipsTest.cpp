@@ -106,6 +106,35 @@ TEST_F(Ships, LastActiveBoatSkinChoosesTheSet) {
   EXPECT_EQ(g->shipsToGenarate[0].get(), lp->boatsSkins[3].boatTemplates[0].get());
 }
 
+// The level's own spacing when it gives one, the spawner's range otherwise; the routine waits
+// within it between two ships.
+TEST_F(Ships, ShipsComeAtTheLevelsSpacing) {
+  ShipGenerator* g = ShipGenerator::instance.get();
+  GameManager* gm = GameManager::instance.get();
+  ASSERT_TRUE(g && gm && gm->CurrentLevelProgression);
+  Level& level = *gm->CurrentLevelProgression;
+  level.shipRepeatTime_Min = level.shipRepeatTime_Max = 0;
+  EXPECT_FLOAT_EQ(g->IntervalMin(), g->repeatTime_Min);
+  EXPECT_FLOAT_EQ(g->IntervalMax(), g->repeatTime_Max);
+  level.shipRepeatTime_Min = level.shipRepeatTime_Max = 0.5f;
+  EXPECT_FLOAT_EQ(g->IntervalMin(), 0.5f);
+  EXPECT_FLOAT_EQ(g->IntervalMax(), 0.5f);
+  frames(1);
+  engine->time.timeScale = 1;
+  gm->gameNotFinished = true;
+  g->StartGeneartingShips();
+  auto count = [&] {
+    std::vector<eng::GameObject*> ships;
+    engine->scene.FindGameObjectsWithTag("Ship", ships);
+    return ships.size();
+  };
+  const size_t before = count();
+  frames(31);  // 0.52 s: one ship at 0.5 s
+  EXPECT_EQ(count(), before + 1);
+  frames(30);
+  EXPECT_EQ(count(), before + 2);
+}
+
 TEST_F(Ships, DrawRangesOfSmallBoatAndPlane) {
   ShipGenerator* g = ShipGenerator::instance.get();
   WorldGenerator* w = WorldGenerator::instance.get();

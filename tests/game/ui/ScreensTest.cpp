@@ -195,7 +195,7 @@ TEST_F(Screens, BoardingPopsItsCoinsAtTheShip) {
   EXPECT_EQ(ui->inGamePnael->transform.Find("CoinPop(Clone)"), nullptr);
 }
 
-// The world's signs are switched off under the chests and the boats panels, and back on after.
+// The world's signs are switched off under the boats panel and the end screens, and back on after.
 TEST_F(Screens, WorldSignsAreHiddenUnderFullScreenPanels) {
   frames(2);
   UIController* ui = UIController::instance.get();
@@ -208,4 +208,18 @@ TEST_F(Screens, WorldSignsAreHiddenUnderFullScreenPanels) {
   ui->SkinPanelClose();
   frames(1);
   EXPECT_TRUE(sign->enabled());
+  pressStart();
+  GameManager::instance->EndGame();
+  frames(1);
+  ASSERT_TRUE(ui->endGamePanel->activeSelf());
+  EXPECT_FALSE(sign->enabled());
+}
+
+TEST_F(Screens, WorldSignsAreHiddenUnderTheWinScreen) {
+  frames(2);
+  eng::Text* sign = WorldGenerator::instance->currentSceneType->sign.get();
+  ASSERT_NE(sign, nullptr);
+  winNow();
+  frames(1);
+  EXPECT_FALSE(sign->enabled());
 }
