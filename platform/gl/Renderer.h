@@ -159,6 +159,9 @@ class Renderer {
   bool ready_ = false;
   Program mesh_, flat_, sky_, particle_, present_;
   Program ui_[kUiPassCount];
+  // The clip-testing UI programs, built when first needed (few frames have a turned, clipped quad).
+  Program uiClip_[kUiPassCount];
+  bool uiClipFailed_[kUiPassCount] = {};
   Mesh meshes_[kMeshCount];  // every kind at the coarsest level, then the next level...
   unsigned instanceVbo_ = 0;
   unsigned emptyVao_ = 0;

@@ -198,8 +198,11 @@ vec4 coin(vec2 uv, vec2 size) {
 // UI_PASS picks the work: 0 panel (rounded corners, bar fills), 1 panel with a radial fill,
 // 2 glyph, 3 coin, 4 picture, 5 flat colour.
 void main() {
+#ifdef UI_CLIP
+  // Only turned quads that cross their clip rectangle; the others were cut to it.
   vec2 fc = gl_FragCoord.xy - uOrigin;
   if (fc.x < vClip.x || fc.y < vClip.y || fc.x > vClip.z || fc.y > vClip.w) discard;
+#endif
   vec4 c = vColor;
 #if UI_PASS == 5
   fragColor = c;
@@ -262,6 +265,13 @@ const ShaderPair kUiShaders[] = {
     {"ui panel", kUiVs, kUiFs, "#define UI_PASS 0\n"}, {"ui radial", kUiVs, kUiFs, "#define UI_PASS 1\n"},
     {"ui glyph", kUiVs, kUiFs, "#define UI_PASS 2\n"},  {"ui coin", kUiVs, kUiFs, "#define UI_PASS 3\n"},
     {"ui picture", kUiVs, kUiFs, "#define UI_PASS 4\n"}, {"ui flat", kUiVs, kUiFs, "#define UI_PASS 5\n"}};
+const ShaderPair kUiClipShaders[] = {
+    {"ui panel clipped", kUiVs, kUiFs, "#define UI_PASS 0\n#define UI_CLIP 1\n"},
+    {"ui radial clipped", kUiVs, kUiFs, "#define UI_PASS 1\n#define UI_CLIP 1\n"},
+    {"ui glyph clipped", kUiVs, kUiFs, "#define UI_PASS 2\n#define UI_CLIP 1\n"},
+    {"ui coin clipped", kUiVs, kUiFs, "#define UI_PASS 3\n#define UI_CLIP 1\n"},
+    {"ui picture clipped", kUiVs, kUiFs, "#define UI_PASS 4\n#define UI_CLIP 1\n"},
+    {"ui flat clipped", kUiVs, kUiFs, "#define UI_PASS 5\n#define UI_CLIP 1\n"}};
 const ShaderPair kPresentShader{"present", kPresentVs, kPresentFs};
 
 }  // namespace plat

@@ -21,6 +21,8 @@ extern const ShaderPair kSkyShader;
 extern const ShaderPair kParticleShader;
 // One per UiPass, in its order.
 extern const ShaderPair kUiShaders[];
+// The same with each pixel tested against the quad's clip rectangle (turned quads only).
+extern const ShaderPair kUiClipShaders[];
 extern const ShaderPair kPresentShader;
 
 std::string shaderSource(const char* body, bool gles, const char* defines = "");

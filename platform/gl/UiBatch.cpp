@@ -28,6 +28,24 @@ void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, 
                                             item.clipRect.x + item.clipRect.w,
                                             item.clipRect.y + item.clipRect.h)
                                 : glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f);
+  bool clipTest = false;
+  if (item.clipped && item.rotation == 0.0f) {
+    // Cut to the clip rectangle, with the coordinates across it kept: a test in the shader
+    // would cost every pixel of every quad a software rasteriser draws.
+    const float cx0 = std::max(x0, clip.x), cy0 = std::max(y0, clip.y);
+    const float cx1 = std::min(x1, clip.z), cy1 = std::min(y1, clip.w);
+    if (cx0 >= cx1 || cy0 >= cy1) return;  // wholly outside
+    const glm::vec2 span = uv1 - uv0;
+    const glm::vec2 a((cx0 - x0) / (x1 - x0), (cy0 - y0) / (y1 - y0));
+    const glm::vec2 b((cx1 - x0) / (x1 - x0), (cy1 - y0) / (y1 - y0));
+    const glm::vec2 cut0 = uv0 + span * a, cut1 = uv0 + span * b;
+    uv0 = cut0;
+    uv1 = cut1;
+    x0 = cx0;
+    y0 = cy0;
+    x1 = cx1;
+    y1 = cy1;
+  }
   glm::vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   glm::vec2 uvs[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   if (item.rotation != 0.0f) {
@@ -38,12 +56,22 @@ void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, 
       glm::vec2 d = p - pivot;
       p = pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y);
     }
+    if (item.clipped) {
+      // A turned quad is tested pixel by pixel, unless it lies wholly inside or outside.
+      glm::vec2 lo = corners[0], hi = corners[0];
+      for (const glm::vec2& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      if (hi.x <= clip.x || hi.y <= clip.y || lo.x >= clip.z || lo.y >= clip.w) return;
+      clipTest = lo.x < clip.x || lo.y < clip.y || hi.x > clip.z || hi.y > clip.w;
+    }
   }
   const auto quad = uint32_t(vertices_.size() / 4);
-  if (!runs_.empty() && runs_.back().pass == pass) {
+  if (!runs_.empty() && runs_.back().pass == pass && runs_.back().clipTest == clipTest) {
     ++runs_.back().quadCount;
   } else {
-    runs_.push_back({pass, quad, 1});
+    runs_.push_back({pass, quad, 1, clipTest});
   }
   for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], color, params, size, clip});
 }

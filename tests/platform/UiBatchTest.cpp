@@ -190,6 +190,66 @@ TEST_F(UiBatchTest, FillRotationAndClipReachTheVertices) {
   EXPECT_EQ(v[0].uv, glm::vec2(0, 0));  // the fill follows the item, not the screen
 }
 
+// Clipping: a quad that is not turned is cut to its clip rectangle, its coordinates across it
+// kept, so no pixel needs testing; one wholly outside is dropped; a turned quad that crosses
+// the rectangle is left whole in a run whose pixels are tested.
+TEST_F(UiBatchTest, ClippedQuadsAreCutOrTested) {
+  UiItem cut = panel({100, 100, 40, 20}, {1, 1, 1, 1});
+  cut.fill = FillMethod::Horizontal;
+  cut.fillAmount = 0.5f;  // one quad with the panel's shader
+  cut.clipped = true;
+  cut.clipRect = {110, 90, 100, 25};  // keeps x 110..140, y 100..115
+  frame.ui.push_back(cut);
+  UiItem outside = cut;
+  outside.clipRect = {0, 0, 50, 50};
+  frame.ui.push_back(outside);
+  UiItem turned = cut;
+  turned.rotation = 0.5f;
+  frame.ui.push_back(turned);
+  UiItem turnedInside = turned;
+  turnedInside.clipRect = {0, 0, 500, 500};
+  frame.ui.push_back(turnedInside);
+  UiItem turnedOutside = turned;
+  turnedOutside.clipRect = {300, 300, 10, 10};
+  frame.ui.push_back(turnedOutside);
+  batch.build(frame, atlas);
+  const auto& v = batch.vertices();
+  ASSERT_EQ(batch.quadCount(), 3u);
+  EXPECT_EQ(v[0].pos, glm::vec2(110, 100));
+  EXPECT_EQ(v[2].pos, glm::vec2(140, 115));
+  EXPECT_NEAR(v[0].uv.x, 0.25f, 1e-6f);
+  EXPECT_NEAR(v[0].uv.y, 0.0f, 1e-6f);
+  EXPECT_NEAR(v[2].uv.x, 1.0f, 1e-6f);
+  EXPECT_NEAR(v[2].uv.y, 0.75f, 1e-6f);
+  EXPECT_EQ(v[0].size, glm::vec4(40, 20, 0, 0));  // the panel's own size, for its fill
+  const auto& runs = batch.runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_FALSE(runs[0].clipTest);
+  EXPECT_TRUE(runs[1].clipTest);
+  EXPECT_EQ(runs[1].firstQuad, 1u);
+  EXPECT_FALSE(runs[2].clipTest);
+  // A glyph's atlas coordinates are cut the same way.
+  frame.clear();
+  UiItem label;
+  label.rect = {0, 0, 200, 50};
+  frame.addText(label, "W");
+  batch.build(frame, atlas);
+  ASSERT_EQ(batch.quadCount(), 1u);
+  const UiVertex whole0 = batch.vertices()[0], whole2 = batch.vertices()[2];
+  frame.clear();
+  label.clipped = true;
+  const float midX = 0.5f * (whole0.pos.x + whole2.pos.x);
+  label.clipRect = {midX, -100, 500, 500};
+  frame.addText(label, "W");
+  batch.build(frame, atlas);
+  ASSERT_EQ(batch.quadCount(), 1u);
+  const UiVertex half0 = batch.vertices()[0], half2 = batch.vertices()[2];
+  EXPECT_FLOAT_EQ(half0.pos.x, midX);
+  EXPECT_EQ(half2.pos, whole2.pos);
+  EXPECT_NEAR(half0.uv.x, 0.5f * (whole0.uv.x + whole2.uv.x), 1e-6f);
+  EXPECT_EQ(half2.uv, whole2.uv);
+}
+
 TEST_F(UiBatchTest, AWarmFrameAllocatesNothing) {
   auto fill = [&] {
     frame.clear();
