@@ -30,14 +30,34 @@ bool setFirst(nlohmann::json& j, const std::string& key, const nlohmann::json& v
   return false;
 }
 
+// The main scene's data, to be changed by a case before loading.
+nlohmann::json mainScene() {
+  std::ifstream in(dh::test::MainScene());
+  std::stringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str());
+}
+
+// Loads scene data as the game would: its errors, a line each, and whether it loaded.
+std::pair<bool, std::string> load(const nlohmann::json& scene) {
+  eng::ComponentRegistry types;
+  eng::RegisterEngineComponents(types);
+  RegisterGameComponents(types);
+  eng::MemoryStore store;
+  GamePreferences::Scope use(store);
+  eng::Engine e(1);
+  e.store = &store;
+  const eng::LoadResult r = eng::loadSceneFromString(e.scene, types, scene.dump(), "MainGame.json");
+  std::string all;
+  for (const std::string& line : r.errors) all += line + "\n";
+  return {r.ok(), all};
+}
+
 }  // namespace
 
 // Prices and speeds are multiplied and summed by the game: values past their maximum are refused
 // before play, with the field named.
 TEST(SceneLimits, PricesCoinValuesAndSpeedsHaveAMaximum) {
-  std::ifstream in(dh::test::MainScene());
-  std::stringstream text;
-  text << in.rdbuf();
   struct Case {
     const char* key;
     nlohmann::json value;
@@ -47,19 +67,11 @@ TEST(SceneLimits, PricesCoinValuesAndSpeedsHaveAMaximum) {
       {"randomPrices", {1000, 2000000000}}, {"obstacleSpeed", 500.0}, {"personsInLevel", 2000000000},
       {"showLogAfterLevel", 2147483647},
   };
-  eng::ComponentRegistry types;
-  eng::RegisterEngineComponents(types);
-  RegisterGameComponents(types);
   for (const Case& c : cases) {
-    nlohmann::json scene = nlohmann::json::parse(text.str());
+    nlohmann::json scene = mainScene();
     ASSERT_TRUE(setFirst(scene, c.key, c.value)) << c.key;
-    eng::MemoryStore store;
-    GamePreferences::Scope use(store);
-    eng::Engine e(1);
-    e.store = &store;
-    const eng::LoadResult r = eng::loadSceneFromString(e.scene, types, scene.dump(), "MainGame.json");
-    std::string all;
-    for (const std::string& line : r.errors) all += line + "\n";
+    const auto [ok, all] = load(scene);
+    EXPECT_FALSE(ok) << c.key;
     EXPECT_NE(all.find(std::string(c.key)), std::string::npos) << c.key << ":\n" << all;
     EXPECT_NE(all.find("above the maximum"), std::string::npos) << c.key << ":\n" << all;
   }
@@ -82,9 +94,6 @@ nlohmann::json* firstLevels(nlohmann::json& j) {
 // A level's own ship spacing comes as a pair, the shorter first; a level without one (as older
 // scenes have) loads and leaves the spacing to the spawner.
 TEST(SceneLimits, LevelShipSpacing) {
-  std::ifstream in(dh::test::MainScene());
-  std::stringstream text;
-  text << in.rdbuf();
   struct Case {
     nlohmann::json min, max;  // null: left out
     const char* error;        // nullptr: loads
@@ -98,11 +107,8 @@ TEST(SceneLimits, LevelShipSpacing) {
       {-1.0, 1.0, "below the minimum"},
       {1.0, 100.0, "above the maximum"},
   };
-  eng::ComponentRegistry types;
-  eng::RegisterEngineComponents(types);
-  RegisterGameComponents(types);
   for (const Case& c : cases) {
-    nlohmann::json scene = nlohmann::json::parse(text.str());
+    nlohmann::json scene = mainScene();
     nlohmann::json* levels = firstLevels(scene);
     ASSERT_TRUE(levels && !levels->empty());
     for (auto& l : *levels) {
@@ -111,17 +117,11 @@ TEST(SceneLimits, LevelShipSpacing) {
     }
     if (!c.min.is_null()) (*levels)[0]["shipRepeatTime_Min"] = c.min;
     if (!c.max.is_null()) (*levels)[0]["shipRepeatTime_Max"] = c.max;
-    eng::MemoryStore store;
-    GamePreferences::Scope use(store);
-    eng::Engine e(1);
-    e.store = &store;
-    const eng::LoadResult r = eng::loadSceneFromString(e.scene, types, scene.dump(), "MainGame.json");
-    std::string all;
-    for (const std::string& line : r.errors) all += line + "\n";
+    const auto [ok, all] = load(scene);
     if (!c.error) {
-      EXPECT_TRUE(r.ok()) << c.min << " " << c.max << ":\n" << all;
+      EXPECT_TRUE(ok) << c.min << " " << c.max << ":\n" << all;
     } else {
-      EXPECT_FALSE(r.ok()) << c.min << " " << c.max;
+      EXPECT_FALSE(ok) << c.min << " " << c.max;
       EXPECT_NE(all.find(c.error), std::string::npos) << c.min << " " << c.max << ":\n" << all;
       EXPECT_NE(all.find("shipRepeatTime_M"), std::string::npos) << all;
     }
