@@ -25,6 +25,12 @@ float inverseMass(const Rigidbody* rb) {
 
 bool isFree(const Rigidbody* rb) { return rb && !rb->isKinematic; }
 
+bool hearsTriggers(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (c->handlesTriggers()) return true;
+  return false;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
@@ -41,13 +47,25 @@ bool PhysicsWorld::Overlap(const Collider& a, const Collider& b, physics::Contac
   return hit;
 }
 
+bool PhysicsWorld::unheardTouch(const std::pair<uint32_t, uint32_t>& u) const {
+  physics::Contact c;
+  return physics::intersect(entries_[u.first].shape, entries_[u.second].shape, c);
+}
+
 size_t PhysicsWorld::contactCount() const {
-  return static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.removed; }));
+  size_t n = static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.removed; }));
+  for (const auto& u : unheard_) n += unheardTouch(u) ? 1 : 0;
+  return n;
 }
 
 bool PhysicsWorld::inContact(const Collider& a, const Collider& b) const {
   for (const Pair& p : pairs_)
     if (!p.removed && ((p.a == &a && p.b == &b) || (p.a == &b && p.b == &a))) return true;
+  for (const auto& u : unheard_) {
+    const Collider* x = entries_[u.first].collider;
+    const Collider* y = entries_[u.second].collider;
+    if (((x == &a && y == &b) || (x == &b && y == &a)) && unheardTouch(u)) return true;
+  }
   return false;
 }
 
@@ -80,7 +98,8 @@ Rigidbody* PhysicsWorld::bodyOf(const GameObject& o) const {
 // for destruction stays in it until the frame's end, which moves the scene's destroy version.
 bool PhysicsWorld::collectedStillHolds() const {
   return !skippedMembers_ && colliders_.version() == seenColliders_ && bodySet_.version() == seenBodies_ &&
-         scene_.hierarchyVersion() == seenHierarchy_ && scene_.destroyVersion() == seenDestroyed_;
+         scene_.hierarchyVersion() == seenHierarchy_ && scene_.destroyVersion() == seenDestroyed_ &&
+         scene_.registry().membersVersion() == seenMembers_;
 }
 
 void PhysicsWorld::collect() {
@@ -89,8 +108,10 @@ void PhysicsWorld::collect() {
   seenBodies_ = bodySet_.version();
   seenHierarchy_ = scene_.hierarchyVersion();
   seenDestroyed_ = scene_.destroyVersion();
+  seenMembers_ = scene_.registry().membersVersion();
   skippedMembers_ = false;
   entriesRebuilt_ = true;
+  unheard_.clear();  // its indices are into the entries made here
   entries_.clear();
   bodies_.clear();
   bodyOrder_.clear();
@@ -107,7 +128,7 @@ void PhysicsWorld::collect() {
       col->order_ = nextOrder_++;
       known_.push_back(col);
     }
-    entries_.push_back({col, nullptr, {}, {}, 0});
+    entries_.push_back({col, nullptr, {}, {}, 0, false});
   });
   const GameObject* last = nullptr;
   bodySet_.forEach([&](Component* c) {
@@ -125,7 +146,13 @@ void PhysicsWorld::collect() {
   std::sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
     return std::less<const GameObject*>()(x.first, y.first);
   });
-  for (Entry& e : entries_) e.body = bodies_.empty() ? nullptr : bodyOf(e.collider->gameObject());
+  for (Entry& e : entries_) {
+    const GameObject& own = e.collider->gameObject();
+    e.body = bodies_.empty() ? nullptr : bodyOf(own);
+    // Trigger events go to the collider's object and its body's: a component added to either
+    // moves the members version, which makes this list again.
+    e.hears = hearsTriggers(own) || (e.body && &e.body->gameObject() != &own && hearsTriggers(e.body->gameObject()));
+  }
 }
 
 void PhysicsWorld::integrate(float dt) {
@@ -149,12 +176,14 @@ void PhysicsWorld::integrate(float dt) {
 
 void PhysicsWorld::findPairs() {
   current_.clear();
+  unheard_.clear();
   // Room for two contacts a collider up front, so that a new peak of overlaps in play does not
   // grow the lists mid-game.
   if (current_.capacity() < entries_.size() * 2) {
     const size_t n = entries_.size() * 2;
     current_.reserve(n);
     pairs_.reserve(n);
+    unheard_.reserve(n);
     // Exits, enters and stays of one step together: at most the old and the new contacts.
     events_.reserve(2 * n);
     enters_.reserve(n);
@@ -223,6 +252,10 @@ void PhysicsWorld::findPairs() {
     const bool iFirst = ei.collider->order_ < ej.collider->order_;
     const Entry& ea = iFirst ? ei : ej;
     const Entry& eb = iFirst ? ej : ei;
+    if (trigger && !ea.hears && !eb.hears) {
+      unheard_.emplace_back(static_cast<uint32_t>(&ea - entries_.data()), static_cast<uint32_t>(&eb - entries_.data()));
+      return;
+    }
     const uint64_t ka = ea.collider->order_, kb = eb.collider->order_;
     // Neither shape changed since the last step found them touching: the same contact, exactly
     // (the test is a function of the two shapes alone).
@@ -350,7 +383,7 @@ void PhysicsWorld::deliverTrigger(EventType type, Collider& to, const Ref<Rigidb
     for (size_t k = 0; k < cs.size(); ++k) {
       Component& c = *cs[k];
       // The base's handlers do nothing: a type without its own is passed over.
-      if (!c.handlesContacts() || !c.alive()) continue;
+      if (!c.handlesTriggers() || !c.alive()) continue;
       switch (type) {
         case EventType::Enter: c.OnTriggerEnter(other); break;
         case EventType::Stay: c.OnTriggerStay(other); break;
@@ -369,7 +402,7 @@ void PhysicsWorld::deliverCollision(Collider& to, const Ref<Rigidbody>& body, co
   auto send = [&](GameObject& o) {
     const auto& cs = o.components();
     for (size_t k = 0; k < cs.size(); ++k)
-      if (cs[k]->handlesContacts() && cs[k]->alive()) cs[k]->OnCollisionEnter(col);
+      if (cs[k]->handlesCollisions() && cs[k]->alive()) cs[k]->OnCollisionEnter(col);
   };
   GameObject& own = to.gameObject();
   if (!own.alive() || !own.activeInHierarchy()) return;
@@ -423,6 +456,9 @@ void PhysicsWorld::deliver() {
 }
 
 void PhysicsWorld::colliderDisabled(Collider& c) {
+  std::erase_if(unheard_, [&](const std::pair<uint32_t, uint32_t>& u) {
+    return entries_[u.first].collider == &c || entries_[u.second].collider == &c;
+  });
   for (size_t i = 0; i < pairs_.size(); ++i) {
     Pair& p = pairs_[i];
     if (p.removed || (p.a != &c && p.b != &c)) continue;

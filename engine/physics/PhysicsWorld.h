@@ -61,6 +61,7 @@ class PhysicsWorld {
     physics::Shape shape;
     physics::Aabb box;
     uint32_t shapeVersion;
+    bool hears;  // a trigger handler is on its object or its body's
   };
   struct Pair {
     Collider* a = nullptr;  // a was seen before b
@@ -97,6 +98,7 @@ class PhysicsWorld {
   Rigidbody* bodyOf(const GameObject& o) const;
   void colliderDisabled(Collider& c);
   void colliderDestroyed(Collider& c);
+  bool unheardTouch(const std::pair<uint32_t, uint32_t>& u) const;
 
   Scene& scene_;
   const ComponentList& colliders_;  // the registry's sets, in scene order
@@ -110,10 +112,13 @@ class PhysicsWorld {
   std::vector<uint32_t> sweep_;    // entries with a body, by lower x edge
   std::vector<uint32_t> statics_;  // entries without one, likewise
   uint64_t seenColliders_ = ~uint64_t{0}, seenBodies_ = ~uint64_t{0}, seenHierarchy_ = ~uint64_t{0};
-  uint64_t seenDestroyed_ = ~uint64_t{0};
+  uint64_t seenDestroyed_ = ~uint64_t{0}, seenMembers_ = ~uint64_t{0};
   bool skippedMembers_ = false;
   bool entriesRebuilt_ = true;  // collect made entries_ afresh since findPairs last ran
   std::vector<Pair> pairs_;    // contacts in force, sorted by key
+  // Trigger pairs whose bounds met in the last step while neither side has a trigger handler:
+  // nothing hears them, so the exact test waits for a query (entries_, a before b by order).
+  std::vector<std::pair<uint32_t, uint32_t>> unheard_;
   std::vector<Pair> current_;  // found in this step
   std::vector<Event> events_, enters_, stays_;
 };

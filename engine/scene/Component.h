@@ -24,14 +24,15 @@ struct Collision;
 struct ComponentType;
 
 // The frame phases a component type overrides, so phase loops visit only those that do.
-// kPhaseContacts: any of the trigger and collision handlers.
+// kPhaseTriggers: any of the trigger handlers; kPhaseCollisions: the collision handler.
 enum PhaseBits : uint8_t {
   kPhaseStart = 1,
   kPhaseFixedUpdate = 2,
   kPhaseUpdate = 4,
   kPhaseLateUpdate = 8,
-  kPhaseContacts = 16,
-  kAllPhases = 31
+  kPhaseTriggers = 16,
+  kPhaseCollisions = 32,
+  kAllPhases = 63
 };
 struct PhaseMask {
   const std::type_info* type = nullptr;  // the type the mask was worked out for
@@ -77,8 +78,9 @@ class Component {
   void setEnabled(bool e);
   inline bool isActiveAndEnabled() const;  // defined in GameObject.h
   inline bool alive() const;               // not destroyed (or marked for it)
-  // Whether its type overrides a trigger or collision handler (true when not known).
-  inline bool handlesContacts() const;
+  // Whether its type overrides a trigger handler, or the collision handler (true when not known).
+  inline bool handlesTriggers() const;
+  inline bool handlesCollisions() const;
 
   template <class T>
   T* GetComponent() const;
@@ -137,9 +139,9 @@ constexpr uint8_t PhasesOf() {
   using OnCollider = void (Component::*)(Collider&);
   if (!std::is_same_v<decltype(&T::OnTriggerEnter), OnCollider> ||
       !std::is_same_v<decltype(&T::OnTriggerStay), OnCollider> ||
-      !std::is_same_v<decltype(&T::OnTriggerExit), OnCollider> ||
-      !std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
-    m |= kPhaseContacts;
+      !std::is_same_v<decltype(&T::OnTriggerExit), OnCollider>)
+    m |= kPhaseTriggers;
+  if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>) m |= kPhaseCollisions;
   return m;
 }
 

@@ -109,7 +109,8 @@ T* GameObject::As(Component* c) {
 }
 
 inline bool Component::alive() const { return object_ && object_->slots().valid(id_); }
-inline bool Component::handlesContacts() const { return !type_ || (type_->phases & kPhaseContacts); }
+inline bool Component::handlesTriggers() const { return !type_ || (type_->phases & kPhaseTriggers); }
+inline bool Component::handlesCollisions() const { return !type_ || (type_->phases & kPhaseCollisions); }
 inline bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy() && alive(); }
 inline ListKey Component::sceneKey() const { return {object_ ? object_->serial_ : 0, serial_}; }
 

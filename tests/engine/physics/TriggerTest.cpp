@@ -248,3 +248,45 @@ TEST(Trigger, ReachesHandlersInheritedFromABaseAndPassesOverTypesWithout) {
   z.place(0);
   EXPECT_EQ(z.log, (Log{"zone:enter:ship", "ship:enter:zone", "ship:inherited:zone"}));
 }
+
+namespace {
+// Hears collisions only: trigger events pass it by.
+struct HitsOnly : Behaviour<HitsOnly> {
+  static constexpr const char* TypeName = "HitsOnly";
+  int hits = 0;
+  void OnCollisionEnter(const Collision&) override { ++hits; }
+};
+}  // namespace
+
+// A trigger pair that no handler hears is still a contact to the queries, and leaves them when
+// a side is disabled; a handler added mid-contact meets it as a new one.
+TEST(Trigger, UnheardPairsStayContactsAndAHandlerAddedLaterMeetsThemAnew) {
+  PhysicsScene w;
+  BoxCollider& zone = w.collider("zone", {0, 0, 0});
+  zone.isTrigger = true;
+  zone.size = {2, 2, 2};
+  BoxCollider& ship = w.collider("ship", {0.5f, 0, 0});
+  ship.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+  ship.gameObject().AddComponent<HitsOnly>();
+  BoxCollider& far = w.collider("far", {9, 0, 0});
+  far.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+  w.physics.step(0.02f);
+  EXPECT_TRUE(w.physics.inContact(zone, ship));
+  EXPECT_TRUE(w.physics.inContact(ship, zone));
+  EXPECT_FALSE(w.physics.inContact(zone, far));
+  EXPECT_EQ(w.physics.contactCount(), 1u);
+  ship.setEnabled(false);
+  EXPECT_FALSE(w.physics.inContact(zone, ship));
+  EXPECT_EQ(w.physics.contactCount(), 0u);
+  ship.setEnabled(true);
+  w.physics.step(0.02f);
+  EXPECT_EQ(w.physics.contactCount(), 1u);
+
+  Log log;
+  zone.gameObject().AddComponent<Recorder>().log = &log;
+  w.physics.step(0.02f);
+  w.physics.step(0.02f);
+  EXPECT_EQ(log, (Log{"zone:enter:ship", "zone:stay:ship"}));
+  EXPECT_EQ(ship.gameObject().GetComponent<HitsOnly>()->hits, 0);
+  EXPECT_EQ(w.physics.contactCount(), 1u);
+}
