@@ -192,7 +192,6 @@ void PhysicsWorld::findPairs() {
   // Whether any static collider's bounds moved (or the entries are new): else their sorted order
   // from the last step still holds as it is.
   bool staticsMoved = entriesRebuilt_;
-  entriesRebuilt_ = false;
   for (Entry& e : entries_) {
     const Collider::ShapeCache& k = e.collider->cachedShape();
     if (!e.body && e.shapeVersion != k.version) staticsMoved = true;
@@ -200,10 +199,35 @@ void PhysicsWorld::findPairs() {
     e.box = k.box;
     e.shapeVersion = k.version;
   }
-  // Sweep along x over the bounds sorted by their lower edge, colliders with a body and static
-  // ones in two lists: two static colliders never meet, so no static one is walked past another.
+  // The sweep runs along x or z, whichever the colliders spread wider along, so that fewer
+  // bounds meet along it (a lane of ships one behind another shares its x). Chosen again when
+  // the entries are made anew; the pairs found do not depend on it.
+  if (entriesRebuilt_ && !entries_.empty()) {
+    double spread[2];
+    for (int k = 0; k < 2; ++k) {
+      const int a = k == 0 ? 0 : 2;
+      double sum = 0, sq = 0;
+      for (const Entry& e : entries_) {
+        const double c = 0.5 * (static_cast<double>(e.box.min[a]) + static_cast<double>(e.box.max[a]));
+        sum += c;
+        sq += c * c;
+      }
+      const double m = sum / static_cast<double>(entries_.size());
+      spread[k] = sq / static_cast<double>(entries_.size()) - m * m;
+    }
+    const int axis = spread[1] > spread[0] ? 2 : 0;
+    if (axis != axis_) {
+      axis_ = axis;
+      sweep_.clear();
+      statics_.clear();
+    }
+  }
+  entriesRebuilt_ = false;
+  const int ax0 = axis_, ax1 = axis_ == 0 ? 1 : 0, ax2 = axis_ == 2 ? 1 : 2;
+  // Sweep over the bounds sorted by their lower edge, colliders with a body and static ones in
+  // two lists: two static colliders never meet, so no static one is walked past another.
   const auto before = [&](uint32_t x, uint32_t y) {
-    const float ax = entries_[x].box.min.x, bx = entries_[y].box.min.x;
+    const float ax = entries_[x].box.min[ax0], bx = entries_[y].box.min[ax0];
     return ax != bx ? ax < bx : entries_[x].collider->order_ < entries_[y].collider->order_;
   };
   const size_t n = entries_.size();
@@ -243,8 +267,8 @@ void PhysicsWorld::findPairs() {
   if (staticsMoved) order(statics_, false, n - withBody);
   const float slop = physics::kContactSlop;
   const auto consider = [&](const Entry& ei, const Entry& ej) {
-    if (ej.box.min.y > ei.box.max.y + slop || ei.box.min.y > ej.box.max.y + slop ||
-        ej.box.min.z > ei.box.max.z + slop || ei.box.min.z > ej.box.max.z + slop)
+    if (ej.box.min[ax1] > ei.box.max[ax1] + slop || ei.box.min[ax1] > ej.box.max[ax1] + slop ||
+        ej.box.min[ax2] > ei.box.max[ax2] + slop || ei.box.min[ax2] > ej.box.max[ax2] + slop)
       return;
     if (ei.body && ei.body == ej.body) return;  // parts of one body do not meet
     const bool trigger = ei.collider->isTrigger || ej.collider->isTrigger;
@@ -294,19 +318,19 @@ void PhysicsWorld::findPairs() {
       const Entry& es = entries_[statics_[si]];
       for (size_t k = bi; k < sweep_.size(); ++k) {
         const Entry& ek = entries_[sweep_[k]];
-        if (ek.box.min.x > es.box.max.x + slop) break;
+        if (ek.box.min[ax0] > es.box.max[ax0] + slop) break;
         consider(es, ek);
       }
     }
     const Entry& eb = entries_[b];
     for (size_t k = bi + 1; k < sweep_.size(); ++k) {
       const Entry& ek = entries_[sweep_[k]];
-      if (ek.box.min.x > eb.box.max.x + slop) break;
+      if (ek.box.min[ax0] > eb.box.max[ax0] + slop) break;
       consider(eb, ek);
     }
     for (size_t k = si; k < statics_.size(); ++k) {
       const Entry& ek = entries_[statics_[k]];
-      if (ek.box.min.x > eb.box.max.x + slop) break;
+      if (ek.box.min[ax0] > eb.box.max[ax0] + slop) break;
       consider(eb, ek);
     }
   }

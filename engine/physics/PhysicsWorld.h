@@ -111,6 +111,7 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodyOrder_;                             // in scene order, for integration
   std::vector<uint32_t> sweep_;    // entries with a body, by lower x edge
   std::vector<uint32_t> statics_;  // entries without one, likewise
+  int axis_ = 0;                   // the sweep's: 0 x, 2 z
   uint64_t seenColliders_ = ~uint64_t{0}, seenBodies_ = ~uint64_t{0}, seenHierarchy_ = ~uint64_t{0};
   uint64_t seenDestroyed_ = ~uint64_t{0}, seenMembers_ = ~uint64_t{0};
   bool skippedMembers_ = false;
