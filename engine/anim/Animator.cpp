@@ -63,6 +63,7 @@ void Animator::fields(Fields& f) {
   f("transitions", transitions);
   f("floats", floats);
   f("triggers", triggers);
+  if (!f.checks()) return;  // a copy's references being remapped: no messages to make
 
   for (size_t i = 0; i < states.size(); ++i)
     for (size_t j = 0; j < i; ++j)

@@ -69,6 +69,11 @@ class Fields {
   virtual void record(const char*, RecordAccess&, const FieldLimits&) {}
   // A component-specific check; the loader reports msg when ok is false.
   virtual void check(bool /*ok*/, const char* /*name*/, const std::string& /*msg*/) {}
+  // False for a visitor that ignores checks, so fields() may skip making their messages.
+  virtual bool checks() const { return true; }
+  void check(bool ok, const char* name, const char* msg) {
+    if (checks()) check(ok, name, std::string(msg));
+  }
 
   template <class T>
   void operator()(const char* name, T& v, const FieldLimits& lim = {});

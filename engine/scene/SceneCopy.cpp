@@ -37,6 +37,7 @@ class RemapFields final : public Fields {
     for (size_t i = 0; i < l.size(); ++i) l.element(i, *this);
   }
   void record(const char*, RecordAccess& r, const FieldLimits&) override { r.visit(*this); }
+  bool checks() const override { return false; }
 
  private:
   GameObject* lookup(const GameObject* p, const Ref<GameObject>& r) const {
