@@ -329,3 +329,45 @@ TEST(UISystem, NestedCanvasDrawsWithItsTreeUntilMovedOut) {
   outer.GetComponent<Canvas>()->setEnabled(false);
   EXPECT_EQ(names(), (std::vector<std::string>{}));  // a disabled root canvas hides its tree
 }
+
+// The kept layout sees each change to the objects it walked (it is no longer made again for
+// changes outside the canvases, so each kind of change must reach it on its own).
+TEST(UISystem, KeptLayoutSeesEveryChangeToTheObjectsItWalked) {
+  World w;
+  GameObject& root = w.scene.CreateObject("Root");
+  root.AddComponent<Canvas>();
+  GameObject& a = w.box("A", root, {100, 100}, {50, 50});
+  GameObject& b = w.box("B", root, {300, 100}, {50, 50});
+  GameObject& spare = w.node("Spare", root, {0, 0}, {0, 0}, {500, 500}, {20, 20});
+  GameObject& ship = w.scene.CreateObject("Ship");
+  auto names = [&] {
+    std::vector<std::string> n;
+    for (const UIDrawItem& it : w.ui.drawList()) n.push_back(it.graphic->gameObject().name);
+    return n;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(), (Names{"A", "B"}));
+  // Elsewhere in the scene: created, parented, given components, destroyed.
+  GameObject& deck = w.scene.CreateObject("Deck", &ship.transform);
+  deck.AddComponent<Receiver>();
+  deck.transform.SetParent(nullptr);
+  w.scene.Destroy(ship);
+  w.scene.endFrame();
+  EXPECT_EQ(names(), (Names{"A", "B"}));
+
+  b.transform.SetSiblingIndex(0);
+  EXPECT_EQ(names(), (Names{"B", "A"}));
+  spare.AddComponent<Image>();
+  EXPECT_EQ(names(), (Names{"B", "A", "Spare"}));
+  w.scene.Destroy(*spare.GetComponent<Image>());
+  EXPECT_EQ(names(), (Names{"B", "A"}));
+  w.scene.endFrame();
+  EXPECT_EQ(names(), (Names{"B", "A"}));
+  GameObject& loose = w.scene.CreateObject("Loose");
+  loose.AddComponent<RectTransform>();
+  loose.AddComponent<Image>();
+  loose.transform.SetParent(&a.transform, false);  // a new child under a walked object
+  EXPECT_EQ(names(), (Names{"B", "A", "Loose"}));
+  a.transform.SetParent(nullptr);  // a walked object leaves
+  EXPECT_EQ(names(), (Names{"B"}));
+}
