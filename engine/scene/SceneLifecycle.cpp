@@ -8,7 +8,6 @@ void Scene::registerComponent(GameObject& o, Component& c) {
   c.object_ = &o;
   c.id_ = slots_.allocate(&c);
   if (o.isTemplate_) return;
-  if (o.transform.inLayout()) layoutChanged();
   registry_.added(c);
   // Added to an object that is going (from its OnDestroy, say): it goes with it, unwoken.
   if (o.destroyQueued_) {
@@ -71,7 +70,6 @@ void Scene::parentChanged(GameObject& o, bool wasActive) {
   if (o.isTemplate_) return;
   // Under an object that is being destroyed: destroyed with it, so nothing outlives its parent.
   const Transform* p = o.transform.parent();
-  if (o.transform.inLayout() || (p && p->inLayout())) layoutChanged();
   if (p && p->gameObject().destroyQueued_ && !o.destroyQueued_) {
     Destroy(o);
     return;

@@ -92,7 +92,6 @@ void Transform::SetSiblingIndex(int i) {
   if (!parent_) return;
   auto& c = parent_->children_;
   ++parent_->childrenVersion_;
-  if (parent_->inLayout_) layoutChanged();  // the draw order
   c.erase(std::find(c.begin(), c.end(), this));
   i = std::clamp(i, 0, static_cast<int>(c.size()));
   c.insert(c.begin() + i, this);

@@ -22,7 +22,7 @@ void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const 
   // From now on its activity, scale and enabled flags move the layout version.
   obj.transform.markInLayout();
   for (const auto& c : obj.components())
-    if (auto* g = GameObject::As<Graphic>(c.get()); g && g->enabled() && g->alive())
+    if (auto* g = GameObject::As<Graphic>(c.get()); g && g->enabled())
       out.push_back({g, map.apply(rect), map.scale, &canvas});
   for (Transform* t : obj.transform.children()) {
     GameObject& child = t->gameObject();
@@ -36,13 +36,9 @@ void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const 
 
 UISystem::UISystem(Scene& scene) : scene_(scene), canvasSet_(scene.registry().track<Canvas>()) {}
 
-// Objects a layout walked move the layout version when they are moved, parented, given or
-// stripped of components, or destroyed; others (ships, passengers) leave the layout be. The
-// canvases themselves are counted, since one added anywhere may make another no root.
 UISystem::LayoutKey UISystem::currentKey() const {
-  size_t canvases = 0;
-  scene_.registry().forEachOfType(typeid(Canvas), &IsA<Canvas>, [&](Component*) { ++canvases; });
-  return {scene_.layoutVersion(), canvases, canvasSet_.version(), screen_};
+  return {scene_.layoutVersion(), scene_.hierarchyVersion(), scene_.registry().membersVersion(), canvasSet_.version(),
+          screen_};
 }
 
 const std::vector<UIDrawItem>& UISystem::drawList() {

@@ -58,7 +58,7 @@ class UISystem {
 
  private:
   struct LayoutKey {
-    uint64_t layout = 0, canvasCount = 0, canvases = 0;
+    uint64_t layout = 0, hierarchy = 0, members = 0, canvases = 0;
     glm::vec2 screen{0.f};
     bool operator==(const LayoutKey&) const = default;
   };
