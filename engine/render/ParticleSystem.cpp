@@ -35,7 +35,6 @@ void ParticleSystem::ensurePool() {
 }
 
 void ParticleSystem::Awake() {
-  ensurePool();
   const uint64_t slot = (static_cast<uint64_t>(id().index) << 32) | id().gen;
   own_.setSeed(static_cast<uint64_t>(static_cast<uint32_t>(seed)) * 0x9e3779b97f4a7c15ull ^ slot);
 }

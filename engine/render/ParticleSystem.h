@@ -1,8 +1,9 @@
 #pragma once
 // A particle effect: emits from its object's position and simulates its particles in world space,
 // in scaled game time, once a frame in LateUpdate (after game code has moved the object).
-// Particles live in a fixed pool of maxParticles; a full pool drops new particles, and nothing is
-// allocated per frame once the pool exists. The front end draws each live particle as a
+// Particles live in a fixed pool of maxParticles, made at the first Play (an effect that never
+// plays, as on most copies of a prefab, allocates nothing); a full pool drops new particles, and
+// nothing is allocated per frame once the pool exists. The front end draws each live particle as a
 // camera-facing square of side `size` centred on `position`, tinted with `color`.
 //
 // A play cycle lasts `duration`: burstCount particles at its start, then rateOverTime per second.

@@ -1,6 +1,8 @@
 #include "engine/scene/Registry.h"
 
 #include <cassert>
+#include <cstdint>
+#include <iterator>
 
 #include "engine/scene/Component.h"
 
@@ -12,7 +14,10 @@ ListKey phaseKey(const Component& c) { return {c.serial(), 0}; }
 
 ComponentType& Registry::typeOf(Component& c) {
   if (c.type_) return *c.type_;
-  auto it = byType_.find(std::type_index(typeid(c)));
+  const std::type_info& info = typeid(c);
+  TypeHint& hint = hints_[(reinterpret_cast<uintptr_t>(&info) >> 4) % std::size(hints_)];
+  if (hint.info == &info) return *(c.type_ = hint.type);
+  auto it = byType_.find(std::type_index(info));
   if (it == byType_.end()) {
     auto t = std::make_unique<ComponentType>();
     t->index = static_cast<uint32_t>(types_.size());
@@ -23,6 +28,7 @@ ComponentType& Registry::typeOf(Component& c) {
     types_.push_back(std::move(t));
   }
   c.type_ = it->second;
+  hint = {&info, it->second};
   return *c.type_;
 }
 

@@ -90,6 +90,13 @@ class Registry {
   ComponentList pending_;
   std::vector<std::unique_ptr<ComponentType>> types_;
   std::unordered_map<std::type_index, ComponentType*> byType_;
+  // Types recently looked up, by their type_info's address: a copy's components find theirs
+  // without hashing a type name each.
+  struct TypeHint {
+    const std::type_info* info = nullptr;
+    ComponentType* type = nullptr;
+  };
+  TypeHint hints_[32];
   mutable std::unordered_map<std::type_index, std::unique_ptr<Query>> queries_;
   std::vector<Query*> tracked_;  // queries with a set, in creation order
   std::vector<std::unique_ptr<ComponentList>> sets_;

@@ -207,6 +207,7 @@ class Scene {
   bool hasPendingLoad_ = false;
   int loading_ = 0;
   std::vector<GameObject*> loadBatch_;
+  std::vector<std::pair<const GameObject*, GameObject*>> copyMap_;  // Instantiate's, kept for its capacity
   struct LoadMark {
     size_t objects, templates;
   };

@@ -60,6 +60,7 @@ void Scene::copyTree(const GameObject& src, GameObject& dst,
   dst.transform.setLocalPosition(src.transform.localPosition());
   dst.transform.setLocalRotation(src.transform.localRotation());
   dst.transform.setLocalScale(src.transform.localScale());
+  dst.transform.children_.reserve(src.transform.children().size());
   for (Transform* c : src.transform.children()) {
     GameObject& d = newObject(c->gameObject().name, false);
     d.deferAwake_ = true;
@@ -77,23 +78,28 @@ GameObject& Scene::Instantiate(const GameObject& original, const glm::vec3& posi
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
-  std::vector<std::pair<const GameObject*, GameObject*>> map;
+  // The copy's source-to-copy map reuses the scene's buffer (taken, so a copy made from a
+  // component's copy constructor would get a fresh one).
+  std::vector<std::pair<const GameObject*, GameObject*>> map = std::move(copyMap_);
+  map.clear();
   GameObject& root = newObject(original.name + "(Clone)", false);
   root.deferAwake_ = true;
   if (parent) root.transform.SetParent(parent, false);
   copyTree(original, root, map);
   // Active flags first, so components are registered into a settled hierarchy.
   for (auto& [s, d] : map) d->refreshActiveInHierarchy();
-  for (auto& [s, d] : map)
+  for (auto& [s, d] : map) {
+    d->components_.reserve(s->components_.size());
     for (const auto& c : s->components_) d->addComponent(c->clone());
+  }
   RemapFields remap(map);
   for (auto& [s, d] : map)
     for (const auto& c : d->components_) c->fields(remap);
-  if (loading_) {
+  if (loading_)
     for (auto& [s, d] : map) loadBatch_.push_back(d);
-  } else {
-    wakeTree(root);
-  }
+  // Given back before waking: Awake and OnEnable may copy more trees.
+  copyMap_ = std::move(map);
+  if (!loading_) wakeTree(root);
   return root;
 }
 
