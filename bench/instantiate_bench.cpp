@@ -1,0 +1,69 @@
+// Copying a ship prefab into play: a hull with a collider and a body, six seats, each with a
+// passenger that has a mesh, a collider and a smoke puff that plays only when asked (as the game's
+// passengers do). The time and the heap allocations of one copy; copies are destroyed in batches
+// outside the timing so the scene stays the same size.
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace {
+
+struct Seat : eng::Behaviour<Seat> {
+  static constexpr const char* TypeName = "Seat";
+  eng::Ref<eng::GameObject> passenger;
+  void Update() override {}
+  void fields(eng::Fields& f) override { f("passenger", passenger); }
+};
+
+eng::GameObject& buildShipPrefab(eng::Scene& s) {
+  eng::GameObject& ship = s.CreateTemplate("Ship");
+  ship.AddComponent<eng::MeshRenderer>();
+  ship.AddComponent<eng::BoxCollider>().size = {1, 0.5f, 3};
+  ship.AddComponent<eng::Rigidbody>().isKinematic = true;
+  for (int i = 0; i < 6; ++i) {
+    eng::GameObject& seat = s.CreateObject("Seat" + std::to_string(i), &ship.transform);
+    seat.transform.setLocalPosition({0, 0.3f, -1.2f + 0.5f * static_cast<float>(i)});
+    eng::GameObject& passenger = s.CreateObject("PassengerCharacter", &seat.transform);
+    seat.AddComponent<Seat>().passenger = passenger.ref();
+    passenger.AddComponent<eng::MeshRenderer>();
+    passenger.AddComponent<eng::CapsuleCollider>().isTrigger = true;
+    eng::GameObject& puff = s.CreateObject("SmokePuff", &passenger.transform);
+    auto& ps = puff.AddComponent<eng::ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.maxParticles = 24;
+  }
+  return ship;
+}
+
+void BM_InstantiateShip(benchmark::State& state) {
+  eng::Engine e(1);
+  eng::GameObject& prefab = buildShipPrefab(e.scene);
+  e.step();
+  uint64_t allocs = 0;
+  int64_t copies = 0;
+  std::vector<eng::GameObject*> live;
+  for (auto _ : state) {
+    const uint64_t before = bench::AllocationCount();
+    live.push_back(&e.scene.Instantiate(prefab, {0, 0, static_cast<float>(copies % 8)}, glm::quat(1, 0, 0, 0)));
+    allocs += bench::AllocationCount() - before;
+    ++copies;
+    if (live.size() == 32) {
+      state.PauseTiming();
+      for (eng::GameObject* o : live) e.scene.Destroy(*o);
+      live.clear();
+      e.step();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["objects_per_copy"] = 1 + 6 * 3;
+  state.counters["allocs_per_copy"] = static_cast<double>(allocs) / static_cast<double>(copies);
+}
+BENCHMARK(BM_InstantiateShip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
