@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <iterator>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -21,42 +22,27 @@ glm::vec2 RectTransform::pivotPoint(const Rect& parent) const {
   return boxMin + boxSize * pivot_ + anchoredPosition_;
 }
 
-namespace {
-// The same layout by recursion, for a chain deeper than UILayoutOf's array.
-bool UILayoutOfDeep(const GameObject& obj, Rect& rect, UIMap& toScreen) {
-  const Canvas* root = Canvas::rootOf(obj);
-  if (!root) return false;
-  if (&root->gameObject() == &obj) {
-    rect = root->rootRect();
-    toScreen = UIMap{glm::vec2(0.f), glm::vec2(root->scaleFactor())};
-    return true;
-  }
-  Rect parentRect;
-  UIMap parentMap;
-  if (!UILayoutOfDeep(obj.transform.parent()->gameObject(), parentRect, parentMap)) return false;
-  const RectTransform* rt = obj.GetComponent<RectTransform>();
-  rect = rt ? rt->layoutRect(parentRect) : parentRect;
-  const glm::vec2 pivot = rt ? rt->pivotPoint(parentRect) : parentRect.center();
-  toScreen = parentMap.scaledAbout(pivot, glm::vec2(obj.transform.localScale()));
-  return true;
-}
-}  // namespace
-
 bool UILayoutOf(const GameObject& obj, Rect& rect, UIMap& toScreen) {
   // The outermost canvas is the root; everything below it, nested canvases included, is a child.
-  // The chain is gathered once, then laid out from the root down.
-  const Transform* chain[64];
+  // The chain is gathered once (on the stack, unless it is deeper than any real UI), then laid
+  // out from the root down.
+  const Transform* local[64];
+  std::vector<const Transform*> deep;
   size_t n = 0, rootAt = 0;
   const Canvas* root = nullptr;
-  for (const Transform* t = &obj.transform; t; t = t->parent()) {
-    if (n == std::size(chain)) return UILayoutOfDeep(obj, rect, toScreen);
+  for (const Transform* t = &obj.transform; t; t = t->parent(), ++n) {
+    if (n == std::size(local)) deep.assign(local, local + n);
+    if (n < std::size(local))
+      local[n] = t;
+    else
+      deep.push_back(t);
     if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) {
       root = c;
       rootAt = n;
     }
-    chain[n++] = t;
   }
   if (!root) return false;
+  const Transform* const* chain = deep.empty() ? local : deep.data();
   rect = root->rootRect();
   toScreen = UIMap{glm::vec2(0.f), glm::vec2(root->scaleFactor())};
   for (size_t i = rootAt; i-- > 0;) {

@@ -110,6 +110,11 @@ TEST(RectTransform, AnchorsPivotAndScaleUnderAScaledCanvas) {
   expectRect(rt(top)->canvasRect(), {170, 1070}, {370, 1170});
   EXPECT_EQ(rt(btn)->canvas(), canvas.GetComponent<Canvas>());
 
+  // A chain deeper than any real UI is laid out the same way: each level 1 point further right.
+  GameObject* deepest = &canvas;
+  for (int i = 0; i < 100; ++i) deepest = &w.node("Deep", *deepest, {0, 0}, {0, 0}, {1, 0}, {10, 10}, {0, 0});
+  expectRect(rt(*deepest)->canvasRect(), {100, 0}, {110, 10});
+
   // Outside any canvas there is no rectangle.
   GameObject& loose = w.scene.CreateObject("Loose");
   EXPECT_EQ(loose.AddComponent<RectTransform>().canvasRect(), Rect{});
