@@ -21,6 +21,7 @@
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
 #include "platform/gl/SceneExtract.h"
+#include "common/GameOptions.h"
 
 namespace {
 
@@ -81,11 +82,9 @@ class Play {
       for (const auto& [k, v] : c.save) opened.store->SetInt(k, v);
       opened.store->flush();
     }
-    opts_.dataDir = dir_.string();
-    opts_.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
+    opts_ = GameOptions(dir_, "perfect");
     opts_.width = width;
     opts_.height = height;
-    opts_.bot = "perfect";
     std::string err;
     opened_ = app::OpenSession(opts_, c.seed, {}, *s_, err) == 0;
     EXPECT_TRUE(opened_) << err;

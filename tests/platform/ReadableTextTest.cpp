@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/TextLayout.h"
+#include "common/GameOptions.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ TEST(ReadableText, ConsentTextsAreAtLeastFourteenPoints) {
   ASSERT_TRUE(atlas.load(plat::FontAtlas::kDefaultRegular, plat::FontAtlas::kDefaultBold, &err)) << err;
   const auto dir = std::filesystem::temp_directory_path() / ("dockhop-readable-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  app::Options o;
-  o.dataDir = dir.string();
-  o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
+  app::Options o = GameOptions(dir);
   {
     app::GameSession s;
     ASSERT_EQ(app::OpenSession(o, 1, {}, s, err), 0) << err;

@@ -24,16 +24,12 @@
 #include "game/dock/PersonGenerator.h"
 #include "game/dock/Player.h"
 #include "game/ui/UIController.h"
+#include "common/GameOptions.h"
 #include "common/TempDir.h"
 
 namespace {
 
-app::Options options(const TempDir& d) {
-  app::Options o;
-  o.dataDir = d.path.string();
-  o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
-  return o;
-}
+app::Options options(const TempDir& d) { return GameOptions(d.path); }
 
 // A save as a player's game leaves it (layout marker and the first boat set), plus the given keys.
 void writeSave(const std::string& dir, std::initializer_list<std::pair<const char*, int>> keys) {
@@ -421,7 +417,7 @@ TEST(Scenario, SceneFileIsReadOnceForEveryLoad) {
   TempDir dir("dockhop-scenario-parse-once");
   TempDir files("dockhop-scenario-parse-once-files");
   const auto scene = files.path / "MainGame.json";
-  std::filesystem::copy_file(std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json", scene);
+  std::filesystem::copy_file(MainScenePath(), scene);
   app::Options o = options(dir);
   o.scene = scene.string();
   app::GameSession s;

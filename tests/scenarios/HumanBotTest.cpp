@@ -14,17 +14,12 @@
 #include "engine/core/Engine.h"
 #include "game/core/GameManager.h"
 #include "game/dock/Player.h"
+#include "common/GameOptions.h"
 #include "common/TempDir.h"
 
 namespace {
 
-app::Options options(const TempDir& d, const char* bot) {
-  app::Options o;
-  o.dataDir = d.path.string();
-  o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
-  o.bot = bot;
-  return o;
-}
+app::Options options(const TempDir& d, const char* bot) { return GameOptions(d.path, bot); }
 
 std::string play(const char* bot, uint64_t seed, long frames) {
   TempDir dir("dockhop-human-seed");

@@ -16,6 +16,7 @@
 #include "game/ui/UIController.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
+#include "common/GameOptions.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ TEST(PassengerSign, ShowsTheQuotaThenThePassengersStillToGo) {
       opened.store->SetInt("level", c.level);
       opened.store->flush();
     }
-    app::Options o;
-    o.dataDir = dir.string();
-    o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
-    o.bot = "perfect";
+    app::Options o = GameOptions(dir, "perfect");
     o.levels = 1;
     o.frames = 20000;
     {

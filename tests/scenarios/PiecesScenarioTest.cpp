@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/dock/Player.h"
 #include "game/ui/UIController.h"
+#include "common/GameOptions.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ struct Save {
     opened.store->flush();
   }
   ~Save() { std::filesystem::remove_all(dir); }
-  app::Options options() const {
-    app::Options o;
-    o.dataDir = dir.string();
-    o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
-    return o;
-  }
+  app::Options options() const { return GameOptions(dir); }
 };
 
 // Holds over empty water once jumps are allowed; false when no loss came.

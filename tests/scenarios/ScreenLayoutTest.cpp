@@ -20,6 +20,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelProgression.h"
 #include "game/ui/UIController.h"
+#include "common/GameOptions.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ class Layout {
       for (const auto& [k, v] : saved) opened.store->SetInt(k, v);
       opened.store->flush();
     }
-    app::Options o;
-    o.dataDir = dir_.string();
-    o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
+    app::Options o = GameOptions(dir_);
     const size_t x = size.find('x');
     o.width = std::stoi(size.substr(0, x));
     o.height = std::stoi(size.substr(x + 1));

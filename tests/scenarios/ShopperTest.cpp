@@ -10,6 +10,7 @@
 #include "app/Runner.h"
 #include "engine/store/SqliteStore.h"
 #include "game/dock/Player.h"
+#include "common/GameOptions.h"
 #include "common/TempDir.h"
 
 namespace {
@@ -39,10 +40,7 @@ struct Shopping {
 Shopping shop(const char* bot, int coins, long frames) {
   TempDir dir("dockhop-shopper");
   writeSave(dir.path.string(), coins);
-  app::Options o;
-  o.dataDir = dir.path.string();
-  o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
-  o.bot = bot;
+  app::Options o = GameOptions(dir.path, bot);
   o.frames = frames;
   app::GameSession s;
   std::string err;

@@ -5,6 +5,7 @@
 
 #include "app/GameSession.h"
 #include "app/Runner.h"
+#include "common/GameOptions.h"
 #include "common/TempDir.h"
 
 namespace {
@@ -26,10 +27,7 @@ bool same(const std::vector<eng::UIDrawItem>& a, const std::vector<eng::UIDrawIt
 TEST(UiLayoutKept, EqualsAFreshLayoutEveryFrameOfPlay) {
   for (const char* bot : {"perfect", "random", "human"}) {
     TempDir dir((std::string("dockhop-uikept-") + bot).c_str());
-    app::Options o;
-    o.dataDir = dir.path.string();
-    o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
-    o.bot = bot;
+    app::Options o = GameOptions(dir.path, bot);
     o.levels = 4;
     o.frames = 12000;
     app::GameSession s;

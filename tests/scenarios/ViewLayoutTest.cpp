@@ -24,6 +24,7 @@
 #include "game/ui/UIController.h"
 #include "game/world/SceneType.h"
 #include "game/world/WorldGenerator.h"
+#include "common/GameOptions.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ void writeSave(const std::filesystem::path& dir, int level, int world) {
   opened.store->flush();
 }
 
-app::Options options(const std::filesystem::path& dir) {
-  app::Options o;
-  o.dataDir = dir.string();
-  o.scene = std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json";
-  return o;
-}
+app::Options options(const std::filesystem::path& dir) { return GameOptions(dir); }
 
 // The corners of a box collider, turned with its object.
 std::vector<glm::vec3> corners(const eng::BoxCollider& box) {

@@ -12,12 +12,13 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/store/MemoryStore.h"
+#include "common/MainScene.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GamePreferences.h"
 
 namespace dh::test {
 
-inline std::string MainScene() { return std::string(DOCKHOP_SOURCE_DIR) + "/data/scenes/MainGame.json"; }
+inline std::string MainScene() { return MainScenePath(); }
 
 class GameFixture : public ::testing::Test {
  protected:
