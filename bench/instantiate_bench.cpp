@@ -66,4 +66,26 @@ void BM_InstantiateShip(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateShip)->Unit(benchmark::kMicrosecond);
 
+// Removing ship copies at the frame's end, as a ship that has sailed off goes: per copy.
+void BM_DestroyShip(benchmark::State& state) {
+  eng::Engine e(1);
+  eng::GameObject& prefab = buildShipPrefab(e.scene);
+  e.step();
+  std::vector<eng::GameObject*> live;
+  int64_t copies = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 32; ++i) live.push_back(&e.scene.Instantiate(prefab, {0, 0, static_cast<float>(i % 8)}, glm::quat(1, 0, 0, 0)));
+    e.step();
+    state.ResumeTiming();
+    for (eng::GameObject* o : live) e.scene.Destroy(*o);
+    e.scene.endFrame();
+    copies += static_cast<int64_t>(live.size());
+    live.clear();
+  }
+  state.SetItemsProcessed(copies);
+  state.counters["us_per_copy"] = benchmark::Counter(static_cast<double>(copies), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyShip)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
