@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -65,5 +66,75 @@ void BM_InstantiateShip(benchmark::State& state) {
   state.counters["allocs_per_copy"] = static_cast<double>(allocs) / static_cast<double>(copies);
 }
 BENCHMARK(BM_InstantiateShip)->Unit(benchmark::kMicrosecond);
+
+// A passenger as the game's are: a skeleton of nested bones under the character, an animator
+// with states, transitions and parameters, a mesh, a trigger capsule and a puff that plays only
+// when asked. Deep trees and an animator's lists of names are what a ship's copies mostly are.
+eng::GameObject& buildPassengerPrefab(eng::Scene& s) {
+  eng::GameObject& p = s.CreateTemplate("Passenger");
+  p.AddComponent<eng::CapsuleCollider>().isTrigger = true;
+  auto& anim = p.AddComponent<eng::Animator>();
+  for (const char* st : {"Idle", "Walk", "Jump", "Fall", "Sit", "Cheer"}) anim.states.push_back({st, {}, 1.f, ""});
+  anim.floats.push_back({"Speed", 0.f});
+  anim.triggers = {"Jump", "Land", "Cheer"};
+  for (const char* to : {"Walk", "Jump", "Fall", "Sit", "Cheer", "Idle"}) {
+    eng::AnimTransition t;
+    t.from = {"Idle", "Walk"};
+    t.to = to;
+    t.trigger = "Jump";
+    anim.transitions.push_back(t);
+  }
+  eng::Transform* parent = &p.transform;
+  for (int i = 0; i < 10; ++i) {
+    eng::GameObject& bone = s.CreateObject("mixamorig:Bone" + std::to_string(i), parent);
+    bone.transform.setLocalPosition({0, 0.1f, 0});
+    parent = &bone.transform;
+  }
+  s.CreateObject("PassengerCharacterMesh", &p.transform).AddComponent<eng::MeshRenderer>();
+  auto& ps = s.CreateObject("SmokePuff", &p.transform).AddComponent<eng::ParticleSystem>();
+  ps.playOnAwake = false;
+  return p;
+}
+
+void BM_InstantiatePassenger(benchmark::State& state) {
+  eng::Engine e(1);
+  eng::GameObject& prefab = buildPassengerPrefab(e.scene);
+  e.step();
+  std::vector<eng::GameObject*> live;
+  for (auto _ : state) {
+    live.push_back(&e.scene.Instantiate(prefab, {0, 0, 0}, glm::quat(1, 0, 0, 0)));
+    if (live.size() == 32) {
+      state.PauseTiming();
+      for (eng::GameObject* o : live) e.scene.Destroy(*o);
+      live.clear();
+      e.step();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["objects_per_copy"] = 13;
+}
+BENCHMARK(BM_InstantiatePassenger)->Unit(benchmark::kMicrosecond);
+
+// Removing ship copies at the frame's end, as a ship that has sailed off goes: per copy.
+void BM_DestroyShip(benchmark::State& state) {
+  eng::Engine e(1);
+  eng::GameObject& prefab = buildShipPrefab(e.scene);
+  e.step();
+  std::vector<eng::GameObject*> live;
+  int64_t copies = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 32; ++i) live.push_back(&e.scene.Instantiate(prefab, {0, 0, static_cast<float>(i % 8)}, glm::quat(1, 0, 0, 0)));
+    e.step();
+    state.ResumeTiming();
+    for (eng::GameObject* o : live) e.scene.Destroy(*o);
+    e.scene.endFrame();
+    copies += static_cast<int64_t>(live.size());
+    live.clear();
+  }
+  state.SetItemsProcessed(copies);
+  state.counters["us_per_copy"] = benchmark::Counter(static_cast<double>(copies), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyShip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

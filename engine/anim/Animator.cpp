@@ -37,11 +37,14 @@ void AnimTransition::fields(Fields& f) {
   f("floatParam", floatParam);
   std::string cmp = compare == FloatCompare::Less ? "less" : "greater";
   f("compare", cmp);
-  f.check(cmp == "greater" || cmp == "less", "compare", "compare is \"greater\" or \"less\", not \"" + cmp + "\"");
+  // The messages are made only for a visitor that reads them (not for every copy's remap).
+  if (f.checks())
+    f.check(cmp == "greater" || cmp == "less", "compare", "compare is \"greater\" or \"less\", not \"" + cmp + "\"");
   compare = cmp == "less" ? FloatCompare::Less : FloatCompare::Greater;
   f("threshold", threshold);
-  f.check(!trigger.empty() || exitTime || !floatParam.empty(), "to",
-          "a transition to \"" + to + "\" needs a trigger, an exit time or a float condition");
+  if (f.checks())
+    f.check(!trigger.empty() || exitTime || !floatParam.empty(), "to",
+            "a transition to \"" + to + "\" needs a trigger, an exit time or a float condition");
 }
 
 void AnimFloat::fields(Fields& f) {

@@ -26,6 +26,13 @@ class ComponentList {
   };
 
   void add(Component* c, ListKey k) {
+    // Components mostly join with the newest keys: past the last entry, no search (nor a walk's
+    // cursor to move).
+    if (entries_.empty() || entries_.back().key < k) {
+      entries_.push_back({k, c});
+      ++version_;
+      return;
+    }
     auto it = lower(k);
     if (it != entries_.end() && it->key == k) {
       if (!it->c) {

@@ -30,6 +30,8 @@ struct ListAccess {
   virtual size_t size() const = 0;
   virtual void resize(size_t n) = 0;
   virtual void element(size_t i, Fields& f) = 0;  // visits element i as a field named ""
+  // Its elements are plain values (numbers, text, vectors): none can hold a reference.
+  virtual bool plain() const { return false; }
 };
 
 struct RecordAccess {
@@ -97,6 +99,11 @@ struct VecList final : ListAccess {
   size_t size() const override { return v.size(); }
   void resize(size_t n) override { v.resize(n); }
   void element(size_t i, Fields& f) override;
+  bool plain() const override {
+    return std::is_enum_v<T> || std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+           std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+           std::is_same_v<T, glm::vec4>;
+  }
 };
 
 template <class T>

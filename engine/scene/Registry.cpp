@@ -115,7 +115,8 @@ void Registry::disabled(Component& c) {
 
 void Registry::removed(Component& c) {
   if (!c.type_) return;
-  disabled(c);
+  // Only an enabled component is on the phase and type lists (OnDisable took the others off).
+  if (c.enabledCalled_) disabled(c);
   auto& m = c.type_->members;
   assert(c.typeSlot_ < m.size() && m[c.typeSlot_] == &c && "component not in its type's list");
   m[c.typeSlot_] = m.back();

@@ -208,6 +208,7 @@ class Scene {
   int loading_ = 0;
   std::vector<GameObject*> loadBatch_;
   std::vector<std::pair<const GameObject*, GameObject*>> copyMap_;  // Instantiate's, kept for its capacity
+  std::vector<std::pair<const GameObject*, GameObject*>> copyIndex_;  // copyMap_ sorted, for large trees
   struct LoadMark {
     size_t objects, templates;
   };

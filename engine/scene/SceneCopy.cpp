@@ -1,4 +1,5 @@
 // Instantiate: copying an object tree with its components and fields.
+#include <algorithm>
 #include <string_view>
 
 #include "engine/scene/Scene.h"
@@ -10,43 +11,57 @@ namespace {
 // Points references that lead into a copied tree at the copy.
 class RemapFields final : public Fields {
  public:
-  explicit RemapFields(const std::vector<std::pair<const GameObject*, GameObject*>>& m) : map_(m) {}
+  using Map = std::vector<std::pair<const GameObject*, GameObject*>>;
+  // A large tree (a world) is looked up in a copy of the map sorted by source; sorted keeps its
+  // buffer between copies.
+  RemapFields(const Map& m, Map& sorted) : map_(m), sorted_(sorted) {
+    sorted_.clear();
+    if (m.size() <= kLinear) return;
+    sorted_.assign(m.begin(), m.end());
+    std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
   void object(const char*, Ref<GameObject>& r, const FieldLimits&) override {
-    if (GameObject* dst = lookup(r.raw(), r)) r = dst->ref();
+    if (!r) return;
+    if (GameObject* dst = find(r.raw())) r = dst->ref();
   }
   void component(const char*, ComponentRefAccess& a, const FieldLimits&) override {
     Component* c = a.get();
     if (!c) return;
-    GameObject* src = &c->gameObject();
-    for (const auto& [s, d] : map_) {
-      if (s != src) continue;
-      // Same type, same rank among the components of that type.
-      int rank = 0;
-      for (const auto& sc : s->components()) {
-        if (sc.get() == c) break;
-        if (std::string_view(sc->typeName()) == c->typeName()) ++rank;
-      }
-      for (const auto& dc : d->components())
-        if (std::string_view(dc->typeName()) == c->typeName() && rank-- == 0) {
-          a.set(dc.get());
-          return;
-        }
+    const GameObject* s = &c->gameObject();
+    GameObject* d = find(s);
+    if (!d) return;
+    // Same type, same rank among the components of that type.
+    int rank = 0;
+    for (const auto& sc : s->components()) {
+      if (sc.get() == c) break;
+      if (std::string_view(sc->typeName()) == c->typeName()) ++rank;
     }
+    for (const auto& dc : d->components())
+      if (std::string_view(dc->typeName()) == c->typeName() && rank-- == 0) {
+        a.set(dc.get());
+        return;
+      }
   }
   void list(const char*, ListAccess& l, const FieldLimits&) override {
+    if (l.plain()) return;
     for (size_t i = 0; i < l.size(); ++i) l.element(i, *this);
   }
   void record(const char*, RecordAccess& r, const FieldLimits&) override { r.visit(*this); }
   bool checks() const override { return false; }
 
  private:
-  GameObject* lookup(const GameObject* p, const Ref<GameObject>& r) const {
-    if (!p || !r) return nullptr;
-    for (const auto& [s, d] : map_)
-      if (s == p) return d;
-    return nullptr;
+  static constexpr size_t kLinear = 32;
+  GameObject* find(const GameObject* p) const {
+    if (map_.size() <= kLinear) {
+      for (const auto& [s, d] : map_)
+        if (s == p) return d;
+      return nullptr;
+    }
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), p, [](const auto& e, const GameObject* k) { return e.first < k; });
+    return it != sorted_.end() && it->first == p ? it->second : nullptr;
   }
-  const std::vector<std::pair<const GameObject*, GameObject*>>& map_;
+  const Map& map_;
+  Map& sorted_;
 };
 
 }  // namespace
@@ -86,13 +101,14 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   root.deferAwake_ = true;
   if (parent) root.transform.SetParent(parent, false);
   copyTree(original, root, map);
-  // Active flags first, so components are registered into a settled hierarchy.
-  for (auto& [s, d] : map) d->refreshActiveInHierarchy();
+  // Active flags first, so components are registered into a settled hierarchy. The root's
+  // refresh reaches the whole copy.
+  root.refreshActiveInHierarchy();
   for (auto& [s, d] : map) {
     d->components_.reserve(s->components_.size());
     for (const auto& c : s->components_) d->addComponent(c->clone());
   }
-  RemapFields remap(map);
+  RemapFields remap(map, copyIndex_);
   for (auto& [s, d] : map)
     for (const auto& c : d->components_) c->fields(remap);
   if (loading_)

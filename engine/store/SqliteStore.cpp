@@ -19,6 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
 #include "engine/store/WalCheck.h"
 
 namespace eng {
@@ -731,8 +737,104 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   return result;
 }
 
+#ifndef __EMSCRIPTEN__
+// Folds the journal into the file on its own connection and thread. A passive checkpoint never
+// holds up the frame's writer; the syncs it makes are the ones the frame would have waited for.
+class SqliteStore::Checkpointer {
+ public:
+  static std::unique_ptr<Checkpointer> start(const std::string& path, int busyTimeoutMs) {
+    if (!sqlite3_threadsafe()) return nullptr;
+    std::string error;
+    Db db = openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, error, busyTimeoutMs);
+    if (!db) return nullptr;
+    // The frame's connection owns the file's end of life.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return std::unique_ptr<Checkpointer>(new Checkpointer(std::move(db)));
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // Asks for a checkpoint unless one is asked for or running.
+  void request() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (due_ || running_) return;
+      due_ = true;
+    }
+    cv_.notify_all();
+  }
+  // Until no checkpoint is asked for or running: the frame's connection checkpoints itself next.
+  void wait() {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [this] { return !due_ && !running_; });
+  }
+
+ private:
+  explicit Checkpointer(Db db) : db_(std::move(db)), thread_([this] { run(); }) {}
+  void run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      cv_.wait(lock, [this] { return due_ || stop_; });
+      if (stop_) return;
+      due_ = false;
+      running_ = true;
+      lock.unlock();
+      // A connection that has read nothing has not opened the journal: it would fold in nothing.
+      if (!walOpen_) walOpen_ = sqlite3_exec(db_.get(), "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+      // A failure (a full disk, a lock) leaves the journal as it was: the frame's own checkpoint
+      // past the full length deals with it as before.
+      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+      running_ = false;
+      cv_.notify_all();
+    }
+  }
+
+  Db db_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool due_ = false;
+  bool running_ = false;
+  bool stop_ = false;
+  bool walOpen_ = false;  // the worker's alone
+  std::thread thread_;  // last: starts once the rest is set up
+};
+#else
+class SqliteStore::Checkpointer {
+ public:
+  static std::unique_ptr<Checkpointer> start(const std::string&, int) { return nullptr; }
+  void request() {}
+  void wait() {}
+};
+#endif
+
+int SqliteStore::onWalCommit(void* self, sqlite3* db, const char*, int pages) {
+  auto* store = static_cast<SqliteStore*>(self);
+  if (pages >= WalAutoCheckpointPages) {
+    // Too long to wait for the background: as SQLite's own automatic checkpoint does.
+    store->checkpointer_->wait();
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  } else if (pages >= WalAutoCheckpointPages / 2) {
+    store->checkpointer_->request();
+  }
+  return SQLITE_OK;
+}
+
 SqliteStore::SqliteStore(sqlite3* db, int lockFd, std::string path, SqliteStoreOptions options)
     : db_(db), lockFd_(lockFd), path_(std::move(path)), options_(std::move(options)) {
+  if (db_) {
+    checkpointer_ = Checkpointer::start(path_, options_.busyTimeoutMs);
+    // Replaces SQLite's automatic checkpoint.
+    if (checkpointer_) sqlite3_wal_hook(db_, &SqliteStore::onWalCommit, this);
+  }
   // The backup may be older than the file (a crash after the last one): refresh it at the next
   // flush, once the store has been played in.
   backupStale_ = true;
@@ -740,6 +842,7 @@ SqliteStore::SqliteStore(sqlite3* db, int lockFd, std::string path, SqliteStoreO
 
 SqliteStore::~SqliteStore() {
   flush();
+  checkpointer_.reset();
   if (failing_)
     log("store: closing " + path_ + " with " + std::to_string(dirty_.size() + (wipe_ ? 1 : 0)) +
         " unsaved changes");
@@ -753,7 +856,9 @@ bool SqliteStore::prepare(std::string& error) {
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
-      {&upsert_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)"},
+      // Updated in place: a replace would delete and reinsert the row, rewriting its index page too
+      // and doubling what each frame adds to the journal.
+      {&upsert_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
       {&clear_, "DELETE FROM prefs"},
       {&unset_, "DELETE FROM prefs WHERE key = ?1"},
   };
@@ -875,7 +980,10 @@ int SqliteStore::write() {
 }
 
 void SqliteStore::truncateJournal() {
-  if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (!db_) return;
+  // A background checkpoint in progress would make this one wait on SQLite's busy handler.
+  if (checkpointer_) checkpointer_->wait();
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteStore::commitFrame() {

@@ -52,6 +52,9 @@ class SqliteStore final : public KeyValueStore {
  public:
   static constexpr const char* FileName = "prefs.sqlite3";
   // The journal is checkpointed past this many pages, and cut back to this size after that.
+  // Where threads are at hand, a second connection folds it in the background from half that
+  // length, so a frame seldom waits for the checkpoint's syncs; past the full length the frame
+  // still does it itself.
   static constexpr int WalAutoCheckpointPages = 32;
   static constexpr long JournalSizeLimit = 128 * 1024;
   // Rows of the store's own beside the game's keys (never seen through entries()): a checksum of
@@ -96,6 +99,7 @@ class SqliteStore final : public KeyValueStore {
   bool backupsHoldMore(std::string& which) const;
   void log(const std::string& line) const;
   std::chrono::steady_clock::time_point now() const;
+  static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;  // null when read-only
   int lockFd_ = -1;
@@ -125,6 +129,8 @@ class SqliteStore final : public KeyValueStore {
   bool keptBackups_ = false;
   bool backupFailing_ = false;  // the last backup attempt failed (logged once)  // said once that the backups hold more than the store
   std::chrono::steady_clock::time_point lastBackup_{};
+  class Checkpointer;
+  std::unique_ptr<Checkpointer> checkpointer_;  // null: checkpoints happen in the frame
 };
 
 }  // namespace eng

@@ -169,6 +169,45 @@ TEST(Scene, InstantiateCopiesTreeFieldsAndRemapsInnerReferences) {
   EXPECT_EQ(w.scene.objectCount(), 5u);
 }
 
+TEST(Scene, InstantiateOfALargeDeepTreeRemapsEveryInnerReferenceAndKeepsInactiveBranchesAsleep) {
+  // Past the size where the copy looks references up by sorted source, and deep enough that the
+  // active flags must reach down a long chain.
+  World w;
+  std::vector<std::string> log;
+  GameObject& outside = w.scene.CreateObject("Outside");
+  GameObject& t = w.scene.CreateTemplate("Chain");
+  std::vector<GameObject*> chain{&t};
+  for (int i = 1; i < 48; ++i) chain.push_back(&w.scene.CreateObject("N" + std::to_string(i), &chain.back()->transform));
+  std::vector<Probe*> probes;
+  for (size_t i = 0; i < chain.size(); ++i) probes.push_back(&addProbe(*chain[i], log, std::to_string(i)));
+  for (size_t i = 0; i < chain.size(); ++i) {
+    // Each points at one further down (the last at the root) and at its probe; every fifth outside.
+    const size_t to = (i + 7) % chain.size();
+    probes[i]->other = i % 5 == 4 ? outside.ref() : chain[to]->ref();
+    probes[i]->otherProbe = probes[to]->ref<Probe>();
+  }
+  chain[40]->SetActive(false);
+
+  GameObject& a = w.scene.Instantiate(t, nullptr);
+  std::vector<GameObject*> copy{&a};
+  while (copy.size() < chain.size()) copy.push_back(&copy.back()->transform.GetChild(0)->gameObject());
+  for (size_t i = 0; i < copy.size(); ++i) {
+    const size_t to = (i + 7) % chain.size();
+    Probe* p = copy[i]->GetComponent<Probe>();
+    ASSERT_NE(p, nullptr) << i;
+    EXPECT_EQ(p->other.get(), i % 5 == 4 ? &outside : copy[to]) << i;
+    EXPECT_EQ(p->otherProbe.get(), copy[to]->GetComponent<Probe>()) << i;
+    EXPECT_EQ(copy[i]->activeInHierarchy(), i < 40) << i;
+  }
+  // Woken in tree order, down to the inactive branch and no further.
+  std::vector<std::string> woken;
+  for (int i = 0; i < 40; ++i) {
+    woken.push_back(std::to_string(i) + ":Awake");
+    woken.push_back(std::to_string(i) + ":OnEnable");
+  }
+  EXPECT_EQ(log, woken);
+}
+
 TEST(Scene, LoadSceneKeepsOnlySurvivors) {
   World w;
   int builds = 0;

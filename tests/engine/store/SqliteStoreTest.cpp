@@ -434,6 +434,38 @@ TEST_F(SqliteStoreTest, TheJournalStaysShort) {
   EXPECT_TRUE(logged.empty());
 }
 
+TEST_F(SqliteStoreTest, AFrameAddsOnePageToTheJournalAndTheBackgroundFoldsItIn) {
+  auto s = open();
+  s->SetInt("level", 0);
+  s->checkpoint();
+  s->commitFrame();
+  ASSERT_EQ(fileSize(db() + "-wal"), 0);
+  // A changed value is rewritten in place: one page a frame, not its index's page as well.
+  const int frames = SqliteStore::WalAutoCheckpointPages / 2 + 2;
+  for (int i = 1; i <= frames; ++i) {
+    s->SetInt("level", i);
+    s->commitFrame();
+    if (i < SqliteStore::WalAutoCheckpointPages / 2) {
+      EXPECT_LE(fileSize(db() + "-wal"), 32 + i * (4096 + 24)) << i;
+    }
+  }
+  // Past half the journal's length the file gains the frames without the frame checkpointing:
+  // the file alone, copied without its journal, shows them.
+  const std::string copy = dir.file("alone.sqlite3");
+  long long seen = -1;
+  for (int tries = 0; tries < 200 && seen < SqliteStore::WalAutoCheckpointPages / 2; ++tries) {
+    writeFile(copy, readFile(db()));
+    const auto rows = readTable(copy);
+    seen = rows.count("level") ? rows.at("level") : -1;
+    if (seen < SqliteStore::WalAutoCheckpointPages / 2) usleep(10000);
+  }
+  EXPECT_GE(seen, SqliteStore::WalAutoCheckpointPages / 2);
+  EXPECT_EQ(s->GetInt("level"), frames);
+  s.reset();
+  EXPECT_EQ(readTable(db()).at("level"), frames);
+  EXPECT_TRUE(logged.empty());
+}
+
 // A save as a killed game leaves it, with ten commits of "level" in its log, then damaged.
 struct LogDamage {
   const char* name;
