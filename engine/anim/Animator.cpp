@@ -123,6 +123,14 @@ void Animator::bindNames() {
     if (!t.trigger.empty()) b.trigger = triggerIndex(t.trigger) >= 0 ? triggerIndex(t.trigger) : -2;
     if (!t.floatParam.empty()) b.floatParam = floatIndex(t.floatParam) >= 0 ? floatIndex(t.floatParam) : -2;
   }
+  leaving_.clear();
+  leaveBegin_.assign(states.size() + 1, 0);
+  for (size_t i = 0; i < states.size(); ++i) {
+    leaveBegin_[i] = static_cast<uint32_t>(leaving_.size());
+    for (size_t k = 0; k < boundTransitions_.size(); ++k)
+      if (boundTransitions_[k].to >= 0 && boundTransitions_[k].fromState[i]) leaving_.push_back(static_cast<uint32_t>(k));
+  }
+  leaveBegin_[states.size()] = static_cast<uint32_t>(leaving_.size());
 }
 
 void Animator::bindClip(const AnimationClip& clip) {
@@ -144,6 +152,7 @@ void Animator::bindClip(const AnimationClip& clip) {
     }
   }
   clip.bind(transform(), targets_, looked_);
+  if (euler_.size() < targets_.size()) euler_.resize(targets_.size());
   targetsClip_ = clip.id();
   targetsTracks_ = clip.tracks.size();
   targetsHierarchy_ = version;
@@ -239,13 +248,14 @@ bool Animator::clipEnded() const {
 }
 
 void Animator::takeTransition() {
-  for (const BoundTransition& t : boundTransitions_) {
-    if (t.to < 0 || !t.fromState[static_cast<size_t>(current_)]) continue;
-    if (transitions[static_cast<size_t>(&t - boundTransitions_.data())].exitTime && !clipEnded()) continue;
+  const auto cur = static_cast<size_t>(current_);
+  for (uint32_t at = leaveBegin_[cur]; at < leaveBegin_[cur + 1]; ++at) {
+    const BoundTransition& t = boundTransitions_[leaving_[at]];
+    if (transitions[leaving_[at]].exitTime && !clipEnded()) continue;
     if (t.trigger == -2 || (t.trigger >= 0 && !triggerSet_[static_cast<size_t>(t.trigger)])) continue;
     if (t.floatParam == -2) continue;
     if (t.floatParam >= 0) {
-      const AnimTransition& d = transitions[static_cast<size_t>(&t - boundTransitions_.data())];
+      const AnimTransition& d = transitions[leaving_[at]];
       const float v = floatValues_[static_cast<size_t>(t.floatParam)];
       if (d.compare == FloatCompare::Greater ? !(v > d.threshold) : !(v < d.threshold)) continue;
     }
@@ -270,17 +280,34 @@ void Animator::step(float dt) {
   const bool includeFrom = fresh_;
   fresh_ = false;
   time_ += static_cast<double>(std::max(dt, 0.f)) * s.speed;
-  if (!clip) return;
+  const AnimationClip* c = clip.get();
+  if (!c) return;
 
-  const double len = clip->length;
+  const double len = c->length;
   double t = 0;
-  if (len > 0) t = clip->loop ? pmath::fmodPositive(time_, len) : std::min(time_, len);
+  if (len > 0) t = c->loop ? pmath::fmodPositive(time_, len) : std::min(time_, len);
   // Pose first: a handler of an end event (the camera rig's re-base) must see the final pose and
   // may change it without being overwritten.
-  bindClip(*clip);
-  clip->apply(targets_, static_cast<float>(t));
+  bindClip(*c);
+  applyPose(*c, static_cast<float>(t));
   if (!isActiveAndEnabled()) return;  // a track switched this object off
   if (!clip->events.empty()) fireEvents(clip, from, time_, includeFrom);
+}
+
+void Animator::applyPose(const AnimationClip& clip, float t) {
+  const size_t n = std::min(clip.tracks.size(), targets_.size());
+  for (size_t i = 0; i < n; ++i) {
+    const AnimationTrack& tr = clip.tracks[i];
+    Transform* target = targets_[i];
+    if (tr.keys.empty() || !target) continue;
+    switch (tr.property) {
+      case TrackProperty::LocalPosition: target->setLocalPosition(tr.sample(t)); break;
+      case TrackProperty::LocalRotation: target->setLocalRotation(euler_[i].rotation(tr.sample(t))); break;
+      case TrackProperty::LocalScale: target->setLocalScale(tr.sample(t)); break;
+      case TrackProperty::Active: target->gameObject().SetActive(tr.sampleActive(t)); break;
+      case TrackProperty::Unknown: break;
+    }
+  }
 }
 
 bool Animator::fireEvents(const Ref<AnimationClip>& clip, double from, double to, bool includeFrom) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/EulerCache.h"
 
 namespace eng {
 
@@ -102,14 +103,22 @@ class Animator final : public Behaviour<Animator> {
   };
   void bindNames();
   void bindClip(const AnimationClip& clip);
+  // The clip's pose at t onto the bound targets: AnimationClip::apply, with each rotation track's
+  // last angles remembered.
+  void applyPose(const AnimationClip& clip, float t);
 
   std::vector<BoundTransition> boundTransitions_;
+  // Per state, the transitions that may leave it, in list order: leaving_[leaveBegin_[s] ..
+  // leaveBegin_[s + 1]).
+  std::vector<uint32_t> leaving_;
+  std::vector<uint32_t> leaveBegin_;
   std::vector<int> boundOffsets_;  // per state: the cycle offset's float, or -1
   size_t boundSizes_[4] = {~size_t{0}, 0, 0, 0};
   // The current clip's track targets, found again when the scene's parenting changes (an object
   // moved or destroyed).
   std::vector<Transform*> targets_;
   std::vector<AnimationClip::BindLook> looked_;
+  std::vector<EulerCache> euler_;  // per track of the bound clip (used by rotation tracks)
   ObjectId targetsClip_;
   size_t targetsTracks_ = 0;
   uint64_t targetsHierarchy_ = 0;
