@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/LoopTime.h"
 #include "engine/math/PortableMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -228,6 +229,7 @@ float Animator::normalizedTime() const {
 void Animator::enter(int state) {
   current_ = state;
   time_ = 0;
+  loopCycles_ = 0;
   fresh_ = true;
   ++serial_;
   const AnimState& s = states[static_cast<size_t>(state)];
@@ -285,7 +287,7 @@ void Animator::step(float dt) {
 
   const double len = c->length;
   double t = 0;
-  if (len > 0) t = c->loop ? pmath::fmodPositive(time_, len) : std::min(time_, len);
+  if (len > 0) t = c->loop ? loopTime(time_, len, loopCycles_) : std::min(time_, len);
   // Pose first: a handler of an end event (the camera rig's re-base) must see the final pose and
   // may change it without being overwritten.
   bindClip(*c);

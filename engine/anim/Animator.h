@@ -125,6 +125,7 @@ class Animator final : public Behaviour<Animator> {
 
   int current_ = -1;  // -1 until the first step or Play
   double time_ = 0;   // clip seconds since the clip's start, unwrapped
+  double loopCycles_ = 0;  // a looping clip's whole cycles at the last step (see loopTime)
   bool fresh_ = false;  // entered since the last step: events at the start time fire too
   uint32_t serial_ = 0;  // counts state entries, so an event handler's Play is noticed
   std::vector<uint8_t> triggerSet_;
