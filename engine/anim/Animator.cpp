@@ -107,8 +107,14 @@ int Animator::floatIndex(std::string_view name) const {
 }
 
 void Animator::bindNames() {
+  if (states.size() == boundSizes_[0] && transitions.size() == boundSizes_[1] && triggers.size() == boundSizes_[2] &&
+      floats.size() == boundSizes_[3])
+    return;
+  rebindNames();
+}
+
+void Animator::rebindNames() {
   const size_t sizes[4] = {states.size(), transitions.size(), triggers.size(), floats.size()};
-  if (std::equal(std::begin(sizes), std::end(sizes), std::begin(boundSizes_))) return;
   std::copy(std::begin(sizes), std::end(sizes), std::begin(boundSizes_));
   boundOffsets_.assign(states.size(), -1);
   for (size_t i = 0; i < states.size(); ++i)
@@ -253,9 +259,10 @@ void Animator::takeTransition() {
   const auto cur = static_cast<size_t>(current_);
   for (uint32_t at = leaveBegin_[cur]; at < leaveBegin_[cur + 1]; ++at) {
     const BoundTransition& t = boundTransitions_[leaving_[at]];
-    if (transitions[leaving_[at]].exitTime && !clipEnded()) continue;
+    // The conditions change nothing, so the cheapest go first: most transitions wait for a trigger.
     if (t.trigger == -2 || (t.trigger >= 0 && !triggerSet_[static_cast<size_t>(t.trigger)])) continue;
     if (t.floatParam == -2) continue;
+    if (transitions[leaving_[at]].exitTime && !clipEnded()) continue;
     if (t.floatParam >= 0) {
       const AnimTransition& d = transitions[leaving_[at]];
       const float v = floatValues_[static_cast<size_t>(t.floatParam)];

@@ -102,6 +102,7 @@ class Animator final : public Behaviour<Animator> {
     int floatParam = -1;             // likewise
   };
   void bindNames();
+  void rebindNames();
   void bindClip(const AnimationClip& clip);
   // The clip's pose at t onto the bound targets: AnimationClip::apply, with each rotation track's
   // last angles remembered.
