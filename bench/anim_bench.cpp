@@ -1,6 +1,7 @@
-// The animation system's frame with the cast of a later level: 90 animators, most of them on
-// looping clips (passengers idling or waving, waves, birds, flags), a few holding a finished clip,
-// and now and then a passenger's trigger that sends it to a one-off clip and back.
+// The animation system's frame with the cast of a later level, as counted in a 100-level run: 54
+// animators, most on looping clips (24 waves, 20 passengers idling, a few waving, bobbing floes,
+// birds, flags), a few holding a finished clip, and now and then a passenger's trigger that sends
+// it to a one-off clip and back.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -93,11 +94,11 @@ struct Rig {
                      {track("Model", TrackProperty::LocalPosition, {key(0, {0, 0, 0}), key(1.2f, {0, 0.18f, 0}), key(2.4f, {0, 0, 0})}),
                       track("Model", TrackProperty::LocalRotation, {key(0, {0, 0, -6}), key(1.2f, {0, 0, 6}), key(2.4f, {0, 0, -6})})});
 
-    for (int i = 0; i < 48; ++i) {
+    for (int i = 0; i < 20; ++i) {
       eng::Animator& a = animated("Passenger" + std::to_string(i), {"Body", "Body/ArmL", "Body/ArmR"});
       a.states = {state("Idle", idle, "Cycle"), state("idle", still), state("IdleHop", hop), state("IdleLook", look),
                   state("IdleHandsUp", handsUp, "Cycle")};
-      a.entryState = i % 4 == 3 ? "IdleHandsUp" : i % 8 == 5 ? "idle" : "Idle";
+      a.entryState = i % 10 == 3 ? "IdleHandsUp" : i % 10 == 5 ? "idle" : "Idle";
       a.floats = {{"Cycle", 0}};
       a.triggers = {"idleTrigger", "IdleZiplineTrigger"};
       eng::AnimTransition toHop;
@@ -122,17 +123,17 @@ struct Rig {
       a.SetFloat("Cycle", static_cast<float>(i % 10) / 10.f);
       passengers.push_back(&a);
     }
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 28; ++i) {
       eng::Animator& a = animated("Wave" + std::to_string(i), {"Model"});
-      a.states = {state("Loop", i % 2 ? bob : wave, "Cycle")};
+      a.states = {state("Loop", i >= 24 ? bob : wave, "Cycle")};
       a.floats = {{"Cycle", static_cast<float>(i) * 0.137f}};
     }
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 4; ++i) {
       eng::Animator& a = animated("Bird" + std::to_string(i), {"WingL", "WingR"});
       a.states = {state("Loop", flap, "Cycle")};
       a.floats = {{"Cycle", 0.3f}};
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 2; ++i) {
       eng::Animator& a = animated("Flag" + std::to_string(i), {"Cloth"});
       a.states = {state("Loop", flag, "Cycle")};
       a.floats = {{"Cycle", 0.428f}};
@@ -141,7 +142,7 @@ struct Rig {
 
   void frame(int f) {
     // Now and then a passenger starts a one-off clip, as the dock does.
-    if (f % 5 == 0) passengers[static_cast<size_t>(f / 5) % passengers.size()]->SetTrigger("idleTrigger");
+    if (f % 20 == 0) passengers[static_cast<size_t>(f / 20) % passengers.size()]->SetTrigger("idleTrigger");
     time.beginFrame(1.0 / 60);
     anim.update(time.deltaTime);
   }
@@ -156,10 +157,10 @@ void BM_AnimatorsFrame(benchmark::State& state) {
     rig.frame(f++);
     benchmark::ClobberMemory();
   }
-  state.counters["animators"] = 90;
+  state.counters["animators"] = 54;
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * 90);
+  state.SetItemsProcessed(state.iterations() * 54);
 }
 BENCHMARK(BM_AnimatorsFrame)->Unit(benchmark::kMicrosecond);
 

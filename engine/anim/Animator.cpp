@@ -106,7 +106,7 @@ int Animator::floatIndex(std::string_view name) const {
   return -1;
 }
 
-void Animator::bindNames() {
+inline void Animator::bindNames() {
   if (states.size() == boundSizes_[0] && transitions.size() == boundSizes_[1] && triggers.size() == boundSizes_[2] &&
       floats.size() == boundSizes_[3])
     return;
@@ -140,10 +140,16 @@ void Animator::rebindNames() {
   leaveBegin_[states.size()] = static_cast<uint32_t>(leaving_.size());
 }
 
-void Animator::bindClip(const AnimationClip& clip) {
+inline void Animator::bindClip(const AnimationClip& clip) {
+  if (clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_ &&
+      gameObject().scene().hierarchyVersion() == targetsHierarchy_)
+    return;
+  rebindClip(clip);
+}
+
+void Animator::rebindClip(const AnimationClip& clip) {
   const uint64_t version = gameObject().scene().hierarchyVersion();
   if (clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_) {
-    if (version == targetsHierarchy_) return;
     // The parenting changed somewhere: the bind holds if none of the transforms it looked through
     // gained, lost or reordered a child. Checked parents first, so a transform whose parent is
     // unchanged is still there to be asked.
@@ -166,7 +172,15 @@ void Animator::bindClip(const AnimationClip& clip) {
 }
 
 // Sizes the runtime parameters to the declared ones; allocates only when the declarations change.
-void Animator::prepare() {
+inline void Animator::prepare() {
+  if (triggerSet_.size() == triggers.size() && floatValues_.size() == floats.size()) {
+    bindNames();
+    return;
+  }
+  resizeParameters();
+}
+
+void Animator::resizeParameters() {
   bindNames();
   if (triggerSet_.size() != triggers.size()) triggerSet_.resize(triggers.size(), 0);
   if (floatValues_.size() != floats.size()) {
@@ -281,7 +295,7 @@ void Animator::step(float dt) {
     if (e < 0) return;
     enter(e);
   }
-  takeTransition();
+  if (!leaving_.empty()) takeTransition();
 
   const AnimState& s = states[static_cast<size_t>(current_)];
   const Ref<AnimationClip> clip = s.clip;

@@ -85,6 +85,7 @@ class Animator final : public Behaviour<Animator> {
   int triggerIndex(std::string_view name) const;
   int floatIndex(std::string_view name) const;
   void prepare();
+  void resizeParameters();
   void enter(int state);
   bool clipEnded() const;
   void takeTransition();
@@ -104,6 +105,7 @@ class Animator final : public Behaviour<Animator> {
   void bindNames();
   void rebindNames();
   void bindClip(const AnimationClip& clip);
+  void rebindClip(const AnimationClip& clip);
   // The clip's pose at t onto the bound targets: AnimationClip::apply, with each rotation track's
   // last angles remembered.
   void applyPose(const AnimationClip& clip, float t);
