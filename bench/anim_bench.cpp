@@ -4,6 +4,7 @@
 // it to a one-off clip and back.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -163,5 +164,25 @@ void BM_AnimatorsFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 54);
 }
 BENCHMARK(BM_AnimatorsFrame)->Unit(benchmark::kMicrosecond);
+
+// The same with the caches as the rest of a game frame leaves them: 4 MB of other work read
+// between frames (not timed), so the animators' memory comes from far away each frame.
+void BM_AnimatorsFrameCold(benchmark::State& state) {
+  Rig rig;
+  int f = 0;
+  for (; f < 600; ++f) rig.frame(f);
+  std::vector<uint64_t> other(4 << 17, 1);
+  uint64_t sum = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t i = 0; i < other.size(); i += 8) sum += other[i]++;
+    state.ResumeTiming();
+    rig.frame(f++);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * 54);
+}
+BENCHMARK(BM_AnimatorsFrameCold)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
