@@ -138,6 +138,12 @@ void Animator::rebindNames() {
       if (boundTransitions_[k].to >= 0 && boundTransitions_[k].fromState[i]) leaving_.push_back(static_cast<uint32_t>(k));
   }
   leaveBegin_[states.size()] = static_cast<uint32_t>(leaving_.size());
+  waitsForTrigger_ = 0;
+  for (size_t i = 0; i < states.size() && i < 64; ++i) {
+    bool all = true;
+    for (uint32_t at = leaveBegin_[i]; at < leaveBegin_[i + 1]; ++at) all = all && boundTransitions_[leaving_[at]].trigger != -1;
+    if (all) waitsForTrigger_ |= uint64_t{1} << i;
+  }
 }
 
 inline void Animator::bindClip(const AnimationClip& clip) {
@@ -195,6 +201,7 @@ bool Animator::SetTrigger(std::string_view name) {
   const int i = triggerIndex(name);
   if (i < 0) return false;
   triggerSet_[static_cast<size_t>(i)] = 1;
+  triggerMaybeSet_ = true;
   return true;
 }
 
@@ -295,7 +302,13 @@ void Animator::step(float dt) {
     if (e < 0) return;
     enter(e);
   }
-  if (!leaving_.empty()) takeTransition();
+  // A state whose every way out waits for a trigger stays while none is set.
+  const bool waits = current_ < 64 && (waitsForTrigger_ >> current_ & 1);
+  if (!leaving_.empty() && (triggerMaybeSet_ || !waits)) {
+    takeTransition();
+    if (triggerMaybeSet_)
+      triggerMaybeSet_ = std::any_of(triggerSet_.begin(), triggerSet_.end(), [](uint8_t on) { return on != 0; });
+  }
 
   const AnimState& s = states[static_cast<size_t>(current_)];
   const Ref<AnimationClip> clip = s.clip;

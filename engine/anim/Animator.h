@@ -132,6 +132,8 @@ class Animator final : public Behaviour<Animator> {
   bool fresh_ = false;  // entered since the last step: events at the start time fire too
   uint32_t serial_ = 0;  // counts state entries, so an event handler's Play is noticed
   std::vector<uint8_t> triggerSet_;
+  bool triggerMaybeSet_ = false;  // false: no trigger is set (true may be stale, never wrong)
+  uint64_t waitsForTrigger_ = 0;  // bit s (s < 64): every transition that may leave state s needs a trigger
   std::vector<float> floatValues_;
 };
 

@@ -270,6 +270,26 @@ TEST(Animator, TriggerIsConsumedOnceAndWaitsUntilATransitionTakesIt) {
   EXPECT_TRUE(a.IsInState("Swim"));
 }
 
+// Two triggers set at once: taking one leaves the other set, for the next state's way out.
+TEST(Animator, ATriggerLeftSetAfterAnotherIsTakenIsTakenNext) {
+  AnimWorld w;
+  auto& clip = w.clip("Clip", 1, true);
+  GameObject& o = w.scene.CreateObject("Door");
+  auto& a = o.AddComponent<Animator>();
+  a.states = {state("Shut", &clip), state("Ajar", &clip), state("Open", &clip)};
+  a.triggers = {"push", "pull"};
+  a.transitions = {onTrigger({"Shut"}, "Ajar", "push"), onTrigger({"Ajar"}, "Open", "pull")};
+  w.frame();
+  a.SetTrigger("pull");
+  a.SetTrigger("push");
+  w.frame();
+  EXPECT_TRUE(a.IsInState("Ajar"));
+  EXPECT_TRUE(a.IsTriggerSet("pull"));
+  w.frame();
+  EXPECT_TRUE(a.IsInState("Open"));
+  EXPECT_FALSE(a.IsTriggerSet("pull"));
+}
+
 TEST(Animator, AnyStateTransitionAndFloatCondition) {
   AnimWorld w;
   GameObject& o = w.scene.CreateObject("Hand");
