@@ -316,7 +316,7 @@ void Animator::step(float dt) {
   const bool includeFrom = fresh_;
   fresh_ = false;
   time_ += static_cast<double>(std::max(dt, 0.f)) * s.speed;
-  const AnimationClip* c = clip.get();
+  const AnimationClip* c = liveClip(clip);
   if (!c) return;
 
   const double len = c->length;
@@ -327,7 +327,22 @@ void Animator::step(float dt) {
   bindClip(*c);
   applyPose(*c, static_cast<float>(t));
   if (!isActiveAndEnabled()) return;  // a track switched this object off
-  if (!clip->events.empty()) fireEvents(clip, from, time_, includeFrom);
+  if (!c->events.empty()) fireEvents(clip, from, time_, includeFrom);  // it stops if the clip is gone
+}
+
+// clip.get(), asking the slot table only when something was destroyed since the last answer: a
+// clip of this scene stops being alive only through the scene's Destroy, which moves its version.
+inline const AnimationClip* Animator::liveClip(const Ref<AnimationClip>& clip) {
+  const Scene& scene = gameObject().scene();
+  if (clip.raw() == checkedClip_ && clip.raw() && clip.id() == checkedClipId_ && clip.slots() == checkedSlots_ &&
+      scene.destroyVersion() == checkedDestroys_)
+    return checkedClip_;
+  const AnimationClip* c = clip.get();
+  checkedClip_ = c && &c->gameObject().scene() == &scene ? c : nullptr;
+  checkedClipId_ = clip.id();
+  checkedSlots_ = clip.slots();
+  checkedDestroys_ = scene.destroyVersion();
+  return c;
 }
 
 void Animator::applyPose(const AnimationClip& clip, float t) {

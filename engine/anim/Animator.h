@@ -126,6 +126,13 @@ class Animator final : public Behaviour<Animator> {
   size_t targetsTracks_ = 0;
   uint64_t targetsHierarchy_ = 0;
 
+  const AnimationClip* liveClip(const Ref<AnimationClip>& clip);
+  // The clip last found alive, and the scene's destroy version then (see liveClip).
+  const AnimationClip* checkedClip_ = nullptr;
+  ObjectId checkedClipId_;
+  const SlotTable* checkedSlots_ = nullptr;
+  uint64_t checkedDestroys_ = 0;
+
   int current_ = -1;  // -1 until the first step or Play
   double time_ = 0;   // clip seconds since the clip's start, unwrapped
   double loopCycles_ = 0;  // a looping clip's whole cycles at the last step (see loopTime)

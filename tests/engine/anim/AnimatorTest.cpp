@@ -290,6 +290,25 @@ TEST(Animator, ATriggerLeftSetAfterAnotherIsTakenIsTakenNext) {
   EXPECT_FALSE(a.IsTriggerSet("pull"));
 }
 
+// A clip destroyed while it plays drives nothing from then on; other objects' destruction does not
+// stop it.
+TEST(Animator, ADestroyedClipDrivesNothing) {
+  AnimWorld w;
+  auto& clip = w.clip("Slide", 4);
+  clip.tracks = {track("", TrackProperty::LocalPosition, {key(0, {0, 0, 0}), key(4, {4, 0, 0})})};
+  GameObject& o = w.scene.CreateObject("Box");
+  auto& a = o.AddComponent<Animator>();
+  a.states = {state("Slide", &clip)};
+  w.frames(4);
+  EXPECT_EQ(o.transform.localPosition().x, 1.f);
+  w.scene.Destroy(w.scene.CreateObject("Other"));
+  w.frame();
+  EXPECT_EQ(o.transform.localPosition().x, 1.25f);
+  w.scene.Destroy(clip);
+  w.frames(2);
+  EXPECT_EQ(o.transform.localPosition().x, 1.25f);
+}
+
 TEST(Animator, AnyStateTransitionAndFloatCondition) {
   AnimWorld w;
   GameObject& o = w.scene.CreateObject("Hand");
