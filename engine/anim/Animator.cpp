@@ -325,8 +325,8 @@ void Animator::step(float dt) {
   // Pose first: a handler of an end event (the camera rig's re-base) must see the final pose and
   // may change it without being overwritten.
   bindClip(*c);
-  applyPose(*c, static_cast<float>(t));
-  if (!isActiveAndEnabled()) return;  // a track switched this object off
+  // Only an active track runs handlers (OnEnable, OnDisable) that could switch this object off.
+  if (applyPose(*c, static_cast<float>(t)) && !isActiveAndEnabled()) return;
   if (!c->events.empty()) fireEvents(clip, from, time_, includeFrom);  // it stops if the clip is gone
 }
 
@@ -345,7 +345,8 @@ inline const AnimationClip* Animator::liveClip(const Ref<AnimationClip>& clip) {
   return c;
 }
 
-void Animator::applyPose(const AnimationClip& clip, float t) {
+bool Animator::applyPose(const AnimationClip& clip, float t) {
+  bool activity = false;
   const size_t n = std::min(clip.tracks.size(), targets_.size());
   for (size_t i = 0; i < n; ++i) {
     const AnimationTrack& tr = clip.tracks[i];
@@ -355,10 +356,14 @@ void Animator::applyPose(const AnimationClip& clip, float t) {
       case TrackProperty::LocalPosition: target->setLocalPosition(tr.sample(t)); break;
       case TrackProperty::LocalRotation: target->setLocalRotation(euler_[i].rotation(tr.sample(t))); break;
       case TrackProperty::LocalScale: target->setLocalScale(tr.sample(t)); break;
-      case TrackProperty::Active: target->gameObject().SetActive(tr.sampleActive(t)); break;
+      case TrackProperty::Active:
+        target->gameObject().SetActive(tr.sampleActive(t));
+        activity = true;
+        break;
       case TrackProperty::Unknown: break;
     }
   }
+  return activity;
 }
 
 bool Animator::fireEvents(const Ref<AnimationClip>& clip, double from, double to, bool includeFrom) {

@@ -107,8 +107,8 @@ class Animator final : public Behaviour<Animator> {
   void bindClip(const AnimationClip& clip);
   void rebindClip(const AnimationClip& clip);
   // The clip's pose at t onto the bound targets: AnimationClip::apply, with each rotation track's
-  // last angles remembered.
-  void applyPose(const AnimationClip& clip, float t);
+  // last angles remembered. True when it set an object's activity.
+  bool applyPose(const AnimationClip& clip, float t);
 
   std::vector<BoundTransition> boundTransitions_;
   // Per state, the transitions that may leave it, in list order: leaving_[leaveBegin_[s] ..

@@ -170,6 +170,21 @@ TEST(Animator, ActiveTrackIsAStep) {
   }
 }
 
+// A track that switches the animator's own object off ends its frame: that frame's events do not fire.
+TEST(Animator, ActiveTrackSwitchingItsOwnObjectOffStopsTheFramesEvents) {
+  AnimWorld w;
+  auto& clip = w.clip("Vanish", 1);
+  clip.tracks = {track("", TrackProperty::Active, {onOff(0, true), onOff(0.5f, false)})};
+  clip.events = {event(0.25f, "A"), event(0.5f, "B")};
+  std::vector<std::string> log;
+  GameObject& o = w.scene.CreateObject("Ghost");
+  o.AddComponent<Receiver>().log = &log;  // ahead of the animator: an event would reach it first
+  o.AddComponent<Animator>().states = {state("Main", &clip)};
+  w.frames(3);
+  EXPECT_FALSE(o.activeSelf());
+  EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+}
+
 TEST(Animator, EventsFireOnceInTimeOrderAlsoAcrossAJump) {
   AnimWorld w;
   auto& clip = w.clip("Clip", 1);
