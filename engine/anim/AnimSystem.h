@@ -1,5 +1,6 @@
 #pragma once
 // Steps every animator of the scene once a frame, in creation order, after tweens and before LateUpdate.
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/ComponentList.h"
@@ -25,6 +26,8 @@ class AnimSystem {
   // This frame's animators, gathered before any plays, since event handlers may create or destroy
   // objects. Kept as a member so a steady frame reuses its storage.
   std::vector<Ref<Animator>> live_;
+  uint64_t liveVersion_ = 0;  // the list's version when live_ was gathered
+  bool gathered_ = false;
 };
 
 }  // namespace eng

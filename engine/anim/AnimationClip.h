@@ -46,6 +46,33 @@ struct AnimationEvent {
   void fields(Fields& f);
 };
 
+// Inline: a player samples every track of its clip each frame.
+inline glm::vec3 AnimationTrack::sample(float t) const {
+  if (keys.empty()) return glm::vec3(0.f);
+  if (t <= keys.front().time) return keys.front().value;
+  // Linear scan: tracks hold a handful of keys, and a scan stays sound on badly ordered data.
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    const Keyframe& a = keys[i];
+    const Keyframe& b = keys[i + 1];
+    if (t < b.time) {
+      const float span = b.time - a.time;
+      const float u = span > 0 ? (t - a.time) / span : 1.f;
+      return glm::mix(a.value, b.value, glm::clamp(u, 0.f, 1.f));
+    }
+  }
+  return keys.back().value;
+}
+
+inline bool AnimationTrack::sampleActive(float t) const {
+  if (keys.empty()) return true;
+  bool on = keys.front().active;
+  for (const Keyframe& k : keys) {
+    if (k.time > t) break;
+    on = k.active;
+  }
+  return on;
+}
+
 class AnimationClip final : public Behaviour<AnimationClip> {
  public:
   static constexpr const char* TypeName = "AnimationClip";

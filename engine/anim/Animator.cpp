@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/LoopTime.h"
 #include "engine/math/PortableMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -108,9 +109,15 @@ int Animator::floatIndex(std::string_view name) const {
   return -1;
 }
 
-void Animator::bindNames() {
+inline void Animator::bindNames() {
+  if (states.size() == boundSizes_[0] && transitions.size() == boundSizes_[1] && triggers.size() == boundSizes_[2] &&
+      floats.size() == boundSizes_[3])
+    return;
+  rebindNames();
+}
+
+void Animator::rebindNames() {
   const size_t sizes[4] = {states.size(), transitions.size(), triggers.size(), floats.size()};
-  if (std::equal(std::begin(sizes), std::end(sizes), std::begin(boundSizes_))) return;
   std::copy(std::begin(sizes), std::end(sizes), std::begin(boundSizes_));
   boundOffsets_.assign(states.size(), -1);
   for (size_t i = 0; i < states.size(); ++i)
@@ -126,12 +133,32 @@ void Animator::bindNames() {
     if (!t.trigger.empty()) b.trigger = triggerIndex(t.trigger) >= 0 ? triggerIndex(t.trigger) : -2;
     if (!t.floatParam.empty()) b.floatParam = floatIndex(t.floatParam) >= 0 ? floatIndex(t.floatParam) : -2;
   }
+  leaving_.clear();
+  leaveBegin_.assign(states.size() + 1, 0);
+  for (size_t i = 0; i < states.size(); ++i) {
+    leaveBegin_[i] = static_cast<uint32_t>(leaving_.size());
+    for (size_t k = 0; k < boundTransitions_.size(); ++k)
+      if (boundTransitions_[k].to >= 0 && boundTransitions_[k].fromState[i]) leaving_.push_back(static_cast<uint32_t>(k));
+  }
+  leaveBegin_[states.size()] = static_cast<uint32_t>(leaving_.size());
+  waitsForTrigger_ = 0;
+  for (size_t i = 0; i < states.size() && i < 64; ++i) {
+    bool all = true;
+    for (uint32_t at = leaveBegin_[i]; at < leaveBegin_[i + 1]; ++at) all = all && boundTransitions_[leaving_[at]].trigger != -1;
+    if (all) waitsForTrigger_ |= uint64_t{1} << i;
+  }
 }
 
-void Animator::bindClip(const AnimationClip& clip) {
+inline void Animator::bindClip(const AnimationClip& clip) {
+  if (clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_ &&
+      gameObject().scene().hierarchyVersion() == targetsHierarchy_)
+    return;
+  rebindClip(clip);
+}
+
+void Animator::rebindClip(const AnimationClip& clip) {
   const uint64_t version = gameObject().scene().hierarchyVersion();
   if (clip.id() == targetsClip_ && clip.tracks.size() == targetsTracks_) {
-    if (version == targetsHierarchy_) return;
     // The parenting changed somewhere: the bind holds if none of the transforms it looked through
     // gained, lost or reordered a child. Checked parents first, so a transform whose parent is
     // unchanged is still there to be asked.
@@ -147,13 +174,22 @@ void Animator::bindClip(const AnimationClip& clip) {
     }
   }
   clip.bind(transform(), targets_, looked_);
+  if (euler_.size() < targets_.size()) euler_.resize(targets_.size());
   targetsClip_ = clip.id();
   targetsTracks_ = clip.tracks.size();
   targetsHierarchy_ = version;
 }
 
 // Sizes the runtime parameters to the declared ones; allocates only when the declarations change.
-void Animator::prepare() {
+inline void Animator::prepare() {
+  if (triggerSet_.size() == triggers.size() && floatValues_.size() == floats.size()) {
+    bindNames();
+    return;
+  }
+  resizeParameters();
+}
+
+void Animator::resizeParameters() {
   bindNames();
   if (triggerSet_.size() != triggers.size()) triggerSet_.resize(triggers.size(), 0);
   if (floatValues_.size() != floats.size()) {
@@ -168,6 +204,7 @@ bool Animator::SetTrigger(std::string_view name) {
   const int i = triggerIndex(name);
   if (i < 0) return false;
   triggerSet_[static_cast<size_t>(i)] = 1;
+  triggerMaybeSet_ = true;
   return true;
 }
 
@@ -222,6 +259,7 @@ float Animator::normalizedTime() const {
 void Animator::enter(int state) {
   current_ = state;
   time_ = 0;
+  loopCycles_ = 0;
   fresh_ = true;
   ++serial_;
   const AnimState& s = states[static_cast<size_t>(state)];
@@ -242,13 +280,15 @@ bool Animator::clipEnded() const {
 }
 
 void Animator::takeTransition() {
-  for (const BoundTransition& t : boundTransitions_) {
-    if (t.to < 0 || !t.fromState[static_cast<size_t>(current_)]) continue;
-    if (transitions[static_cast<size_t>(&t - boundTransitions_.data())].exitTime && !clipEnded()) continue;
+  const auto cur = static_cast<size_t>(current_);
+  for (uint32_t at = leaveBegin_[cur]; at < leaveBegin_[cur + 1]; ++at) {
+    const BoundTransition& t = boundTransitions_[leaving_[at]];
+    // The conditions change nothing, so the cheapest go first: most transitions wait for a trigger.
     if (t.trigger == -2 || (t.trigger >= 0 && !triggerSet_[static_cast<size_t>(t.trigger)])) continue;
     if (t.floatParam == -2) continue;
+    if (transitions[leaving_[at]].exitTime && !clipEnded()) continue;
     if (t.floatParam >= 0) {
-      const AnimTransition& d = transitions[static_cast<size_t>(&t - boundTransitions_.data())];
+      const AnimTransition& d = transitions[leaving_[at]];
       const float v = floatValues_[static_cast<size_t>(t.floatParam)];
       if (d.compare == FloatCompare::Greater ? !(v > d.threshold) : !(v < d.threshold)) continue;
     }
@@ -265,7 +305,13 @@ void Animator::step(float dt) {
     if (e < 0) return;
     enter(e);
   }
-  takeTransition();
+  // A state whose every way out waits for a trigger stays while none is set.
+  const bool waits = current_ < 64 && (waitsForTrigger_ >> current_ & 1);
+  if (!leaving_.empty() && (triggerMaybeSet_ || !waits)) {
+    takeTransition();
+    if (triggerMaybeSet_)
+      triggerMaybeSet_ = std::any_of(triggerSet_.begin(), triggerSet_.end(), [](uint8_t on) { return on != 0; });
+  }
 
   const AnimState& s = states[static_cast<size_t>(current_)];
   const Ref<AnimationClip> clip = s.clip;
@@ -273,17 +319,54 @@ void Animator::step(float dt) {
   const bool includeFrom = fresh_;
   fresh_ = false;
   time_ += static_cast<double>(std::max(dt, 0.f)) * s.speed;
-  if (!clip) return;
+  const AnimationClip* c = liveClip(clip);
+  if (!c) return;
 
-  const double len = clip->length;
+  const double len = c->length;
   double t = 0;
-  if (len > 0) t = clip->loop ? pmath::fmodPositive(time_, len) : std::min(time_, len);
+  if (len > 0) t = c->loop ? loopTime(time_, len, loopCycles_) : std::min(time_, len);
   // Pose first: a handler of an end event (the camera rig's re-base) must see the final pose and
   // may change it without being overwritten.
-  bindClip(*clip);
-  clip->apply(targets_, static_cast<float>(t));
-  if (!isActiveAndEnabled()) return;  // a track switched this object off
-  if (!clip->events.empty()) fireEvents(clip, from, time_, includeFrom);
+  bindClip(*c);
+  // Only an active track runs handlers (OnEnable, OnDisable) that could switch this object off.
+  if (applyPose(*c, static_cast<float>(t)) && !isActiveAndEnabled()) return;
+  if (!c->events.empty()) fireEvents(clip, from, time_, includeFrom);  // it stops if the clip is gone
+}
+
+// clip.get(), asking the slot table only when something was destroyed since the last answer: a
+// clip of this scene stops being alive only through the scene's Destroy, which moves its version.
+inline const AnimationClip* Animator::liveClip(const Ref<AnimationClip>& clip) {
+  const Scene& scene = gameObject().scene();
+  if (clip.raw() == checkedClip_ && clip.raw() && clip.id() == checkedClipId_ && clip.slots() == checkedSlots_ &&
+      scene.destroyVersion() == checkedDestroys_)
+    return checkedClip_;
+  const AnimationClip* c = clip.get();
+  checkedClip_ = c && &c->gameObject().scene() == &scene ? c : nullptr;
+  checkedClipId_ = clip.id();
+  checkedSlots_ = clip.slots();
+  checkedDestroys_ = scene.destroyVersion();
+  return c;
+}
+
+bool Animator::applyPose(const AnimationClip& clip, float t) {
+  bool activity = false;
+  const size_t n = std::min(clip.tracks.size(), targets_.size());
+  for (size_t i = 0; i < n; ++i) {
+    const AnimationTrack& tr = clip.tracks[i];
+    Transform* target = targets_[i];
+    if (tr.keys.empty() || !target) continue;
+    switch (tr.property) {
+      case TrackProperty::LocalPosition: target->setLocalPosition(tr.sample(t)); break;
+      case TrackProperty::LocalRotation: target->setLocalRotation(euler_[i].rotation(tr.sample(t))); break;
+      case TrackProperty::LocalScale: target->setLocalScale(tr.sample(t)); break;
+      case TrackProperty::Active:
+        target->gameObject().SetActive(tr.sampleActive(t));
+        activity = true;
+        break;
+      case TrackProperty::Unknown: break;
+    }
+  }
+  return activity;
 }
 
 bool Animator::fireEvents(const Ref<AnimationClip>& clip, double from, double to, bool includeFrom) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/EulerCache.h"
 
 namespace eng {
 
@@ -84,6 +85,7 @@ class Animator final : public Behaviour<Animator> {
   int triggerIndex(std::string_view name) const;
   int floatIndex(std::string_view name) const;
   void prepare();
+  void resizeParameters();
   void enter(int state);
   bool clipEnded() const;
   void takeTransition();
@@ -101,24 +103,44 @@ class Animator final : public Behaviour<Animator> {
     int floatParam = -1;             // likewise
   };
   void bindNames();
+  void rebindNames();
   void bindClip(const AnimationClip& clip);
+  void rebindClip(const AnimationClip& clip);
+  // The clip's pose at t onto the bound targets: AnimationClip::apply, with each rotation track's
+  // last angles remembered. True when it set an object's activity.
+  bool applyPose(const AnimationClip& clip, float t);
 
   std::vector<BoundTransition> boundTransitions_;
+  // Per state, the transitions that may leave it, in list order: leaving_[leaveBegin_[s] ..
+  // leaveBegin_[s + 1]).
+  std::vector<uint32_t> leaving_;
+  std::vector<uint32_t> leaveBegin_;
   std::vector<int> boundOffsets_;  // per state: the cycle offset's float, or -1
   size_t boundSizes_[4] = {~size_t{0}, 0, 0, 0};
   // The current clip's track targets, found again when the scene's parenting changes (an object
   // moved or destroyed).
   std::vector<Transform*> targets_;
   std::vector<AnimationClip::BindLook> looked_;
+  std::vector<EulerCache> euler_;  // per track of the bound clip (used by rotation tracks)
   ObjectId targetsClip_;
   size_t targetsTracks_ = 0;
   uint64_t targetsHierarchy_ = 0;
 
+  const AnimationClip* liveClip(const Ref<AnimationClip>& clip);
+  // The clip last found alive, and the scene's destroy version then (see liveClip).
+  const AnimationClip* checkedClip_ = nullptr;
+  ObjectId checkedClipId_;
+  const SlotTable* checkedSlots_ = nullptr;
+  uint64_t checkedDestroys_ = 0;
+
   int current_ = -1;  // -1 until the first step or Play
   double time_ = 0;   // clip seconds since the clip's start, unwrapped
+  double loopCycles_ = 0;  // a looping clip's whole cycles at the last step (see loopTime)
   bool fresh_ = false;  // entered since the last step: events at the start time fire too
   uint32_t serial_ = 0;  // counts state entries, so an event handler's Play is noticed
   std::vector<uint8_t> triggerSet_;
+  bool triggerMaybeSet_ = false;  // false: no trigger is set (true may be stale, never wrong)
+  uint64_t waitsForTrigger_ = 0;  // bit s (s < 64): every transition that may leave state s needs a trigger
   std::vector<float> floatValues_;
 };
 

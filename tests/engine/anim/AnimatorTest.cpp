@@ -170,6 +170,21 @@ TEST(Animator, ActiveTrackIsAStep) {
   }
 }
 
+// A track that switches the animator's own object off ends its frame: that frame's events do not fire.
+TEST(Animator, ActiveTrackSwitchingItsOwnObjectOffStopsTheFramesEvents) {
+  AnimWorld w;
+  auto& clip = w.clip("Vanish", 1);
+  clip.tracks = {track("", TrackProperty::Active, {onOff(0, true), onOff(0.5f, false)})};
+  clip.events = {event(0.25f, "A"), event(0.5f, "B")};
+  std::vector<std::string> log;
+  GameObject& o = w.scene.CreateObject("Ghost");
+  o.AddComponent<Receiver>().log = &log;  // ahead of the animator: an event would reach it first
+  o.AddComponent<Animator>().states = {state("Main", &clip)};
+  w.frames(3);
+  EXPECT_FALSE(o.activeSelf());
+  EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+}
+
 TEST(Animator, EventsFireOnceInTimeOrderAlsoAcrossAJump) {
   AnimWorld w;
   auto& clip = w.clip("Clip", 1);
@@ -268,6 +283,45 @@ TEST(Animator, TriggerIsConsumedOnceAndWaitsUntilATransitionTakesIt) {
   a.ResetTrigger("Jump");
   w.frames(2);
   EXPECT_TRUE(a.IsInState("Swim"));
+}
+
+// Two triggers set at once: taking one leaves the other set, for the next state's way out.
+TEST(Animator, ATriggerLeftSetAfterAnotherIsTakenIsTakenNext) {
+  AnimWorld w;
+  auto& clip = w.clip("Clip", 1, true);
+  GameObject& o = w.scene.CreateObject("Door");
+  auto& a = o.AddComponent<Animator>();
+  a.states = {state("Shut", &clip), state("Ajar", &clip), state("Open", &clip)};
+  a.triggers = {"push", "pull"};
+  a.transitions = {onTrigger({"Shut"}, "Ajar", "push"), onTrigger({"Ajar"}, "Open", "pull")};
+  w.frame();
+  a.SetTrigger("pull");
+  a.SetTrigger("push");
+  w.frame();
+  EXPECT_TRUE(a.IsInState("Ajar"));
+  EXPECT_TRUE(a.IsTriggerSet("pull"));
+  w.frame();
+  EXPECT_TRUE(a.IsInState("Open"));
+  EXPECT_FALSE(a.IsTriggerSet("pull"));
+}
+
+// A clip destroyed while it plays drives nothing from then on; other objects' destruction does not
+// stop it.
+TEST(Animator, ADestroyedClipDrivesNothing) {
+  AnimWorld w;
+  auto& clip = w.clip("Slide", 4);
+  clip.tracks = {track("", TrackProperty::LocalPosition, {key(0, {0, 0, 0}), key(4, {4, 0, 0})})};
+  GameObject& o = w.scene.CreateObject("Box");
+  auto& a = o.AddComponent<Animator>();
+  a.states = {state("Slide", &clip)};
+  w.frames(4);
+  EXPECT_EQ(o.transform.localPosition().x, 1.f);
+  w.scene.Destroy(w.scene.CreateObject("Other"));
+  w.frame();
+  EXPECT_EQ(o.transform.localPosition().x, 1.25f);
+  w.scene.Destroy(clip);
+  w.frames(2);
+  EXPECT_EQ(o.transform.localPosition().x, 1.25f);
 }
 
 TEST(Animator, AnyStateTransitionAndFloatCondition) {
