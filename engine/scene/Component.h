@@ -111,6 +111,9 @@ class Component {
  protected:
   // Tells the scene (if the component is on an object yet) that a value a UI layout reads changed.
   void layoutChanged() const;
+  // The same for a change to this object's own rectangle only (not its children's, activity or
+  // draw order).
+  void layoutMoved() const;
 
  private:
   friend class Scene;

@@ -116,7 +116,21 @@ class Scene {
   uint64_t layoutVersion() const { return layoutVersion_; }
   // Changes whenever an object or component is marked for destruction (it stops being alive).
   uint64_t destroyVersion() const { return destroyVersion_; }
-  void layoutChanged() { ++layoutVersion_; }
+  void layoutChanged() {
+    ++layoutVersion_;
+    layoutMoves_.clear();  // the whole layout is redone anyway
+  }
+  // Only the rectangle or scale of t, an object a layout has walked, changed: the UI lays out
+  // t's subtree again instead of everything. Such moves leave layoutVersion alone; the UI takes
+  // (and clears) them. A destroyed object is never left in the list: destroying an object a
+  // layout walked calls layoutChanged(). Past a bound (a scene without a UI) they turn into one
+  // layoutChanged().
+  void layoutMoved(const Transform& t) {
+    if (!layoutMoves_.empty() && layoutMoves_.back() == &t) return;
+    if (layoutMoves_.size() >= 64) return layoutChanged();
+    layoutMoves_.push_back(&t);
+  }
+  std::vector<const Transform*>& layoutMoves() { return layoutMoves_; }
 
   // Templates and live objects never parent across each other: false (with one line) when
   // child may not go under parent.
@@ -192,6 +206,7 @@ class Scene {
   uint64_t nextObjectSerial_ = 1;
   uint64_t hierarchyVersion_ = 0;
   uint64_t layoutVersion_ = 0;
+  std::vector<const Transform*> layoutMoves_;
   uint64_t destroyVersion_ = 0;
   bool objectHoles_ = false;  // objects_ holds nulls left by destroyed objects
   std::vector<QueuedObject> destroyQueue_;

@@ -122,6 +122,7 @@ bool Transform::IsChildOf(const Transform& t) const {
 }
 
 void Transform::layoutChanged() { owner_->scene().layoutChanged(); }
+void Transform::layoutMoved() { owner_->scene().layoutMoved(*this); }
 
 void Transform::invalidateTree() {
   stale_ = true;

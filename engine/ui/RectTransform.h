@@ -51,7 +51,7 @@ class RectTransform : public Behaviour<RectTransform> {
   void set(glm::vec2& field, const glm::vec2& v) {
     if (std::memcmp(&field, &v, sizeof v) == 0) return;
     field = v;
-    layoutChanged();
+    layoutMoved();
   }
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};
