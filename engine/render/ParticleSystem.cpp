@@ -50,6 +50,7 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Play() {
   if (emitting_) return;
+  setDormant(false);
   ensurePool();
   playing_ = true;
   emitting_ = true;
@@ -86,20 +87,29 @@ void ParticleSystem::emit(int n) {
 
 void ParticleSystem::simulate(float dt) {
   dt = std::max(dt, 0.f);
-  for (size_t i = 0; i < count_;) {
-    Particle& p = pool_[i];
+  // Every live particle steps, then those past their lifetime go, the last taking each one's
+  // place: the values and the order of a one-pass loop, without its branch in the arithmetic.
+  // The settings are copied out so that the loop need not read them again after each write.
+  Particle* const ps = pool_.data();
+  size_t n = count_;
+  const float fall = gravity * dt;
+  const float size0 = startSize, grow = endSize - startSize;
+  const Color color0 = startColor, color1 = endColor;
+  for (size_t i = 0; i < n; ++i) {
+    Particle& p = ps[i];
     p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = pool_[--count_];
-      continue;
-    }
-    p.velocity.y -= gravity * dt;
+    p.velocity.y -= fall;
     p.position += p.velocity * dt;
     const float t = p.age / p.lifetime;
-    p.color = glm::mix(startColor, endColor, t);
-    p.size = startSize + (endSize - startSize) * t;
-    ++i;
+    p.color = glm::mix(color0, color1, t);
+    p.size = size0 + grow * t;
   }
+  for (size_t i = 0; i < n;)
+    if (ps[i].age >= ps[i].lifetime)
+      ps[i] = ps[--n];
+    else
+      ++i;
+  count_ = n;
   if (emitting_) {
     if (burstDue_) {
       burstDue_ = false;
@@ -125,7 +135,11 @@ void ParticleSystem::simulate(float dt) {
       }
     }
   }
-  if (!emitting_ && count_ == 0) playing_ = false;
+  // Nothing to move and nothing to emit until the next Play: the frame loop can pass it by.
+  if (!emitting_ && count_ == 0) {
+    playing_ = false;
+    setDormant(true);
+  }
 }
 
 void ParticleSystem::LateUpdate() { simulate(scene().time().deltaTime); }

@@ -18,6 +18,12 @@ void Component::setEnabled(bool e) {
 void Component::layoutChanged() const {
   if (object_) object_->scene().layoutChanged();
 }
+void Component::setDormant(bool d) {
+  if (object_)
+    object_->scene().setDormant(*this, d);
+  else
+    dormant_ = d;
+}
 void Component::layoutMoved() const {
   if (!object_) return;
   // An object no layout has walked yet may be anywhere: it takes the whole layout.

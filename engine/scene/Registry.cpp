@@ -91,22 +91,40 @@ void Registry::enabled(Component& c) {
   ComponentType& t = typeOf(c);
   const ListKey pk = phaseKey(c);
   if (!c.started_) pending_.add(&c, pk);
-  if (t.phases & kPhaseFixedUpdate) phase(Phase::FixedUpdate).add(&c, pk);
-  if (t.phases & kPhaseUpdate) phase(Phase::Update).add(&c, pk);
-  if (t.phases & kPhaseLateUpdate) phase(Phase::LateUpdate).add(&c, pk);
+  if (!c.dormant_) joinPhases(c, t);
   if (!t.feeds.empty()) {
     const ListKey sk = c.sceneKey();
     for (ComponentList* s : t.feeds) s->add(&c, sk);
   }
 }
 
+void Registry::joinPhases(Component& c, const ComponentType& t) {
+  const ListKey pk = phaseKey(c);
+  if (t.phases & kPhaseFixedUpdate) phase(Phase::FixedUpdate).add(&c, pk);
+  if (t.phases & kPhaseUpdate) phase(Phase::Update).add(&c, pk);
+  if (t.phases & kPhaseLateUpdate) phase(Phase::LateUpdate).add(&c, pk);
+}
+
+void Registry::leavePhases(Component& c, const ComponentType& t) {
+  const ListKey pk = phaseKey(c);
+  if (t.phases & kPhaseFixedUpdate) phase(Phase::FixedUpdate).remove(pk);
+  if (t.phases & kPhaseUpdate) phase(Phase::Update).remove(pk);
+  if (t.phases & kPhaseLateUpdate) phase(Phase::LateUpdate).remove(pk);
+}
+
+void Registry::dormancyChanged(Component& c) {
+  ComponentType& t = typeOf(c);
+  if (c.dormant_)
+    leavePhases(c, t);
+  else
+    joinPhases(c, t);
+}
+
 void Registry::disabled(Component& c) {
   ComponentType& t = typeOf(c);
   const ListKey pk = phaseKey(c);
   pending_.remove(pk);
-  if (t.phases & kPhaseFixedUpdate) phase(Phase::FixedUpdate).remove(pk);
-  if (t.phases & kPhaseUpdate) phase(Phase::Update).remove(pk);
-  if (t.phases & kPhaseLateUpdate) phase(Phase::LateUpdate).remove(pk);
+  leavePhases(c, t);
   if (!t.feeds.empty()) {
     const ListKey sk = c.sceneKey();
     for (ComponentList* s : t.feeds) s->remove(sk);

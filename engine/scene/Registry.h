@@ -47,6 +47,8 @@ class Registry {
   void enabled(Component& c);
   void disabled(Component& c);
   void removed(Component& c);
+  // An enabled component went dormant (leaves the phase lists) or woke (joins them again).
+  void dormancyChanged(Component& c);
 
   ComponentList& phase(Phase p) { return phases_[static_cast<size_t>(p)]; }
   ComponentList& pendingStarts() { return pending_; }
@@ -82,6 +84,8 @@ class Registry {
   };
 
   ComponentType& typeOf(Component& c);
+  void joinPhases(Component& c, const ComponentType& t);
+  void leavePhases(Component& c, const ComponentType& t);
   void decide(Query& q, const ComponentType& t, const Component& sample) const;
   const std::vector<int8_t>& verdictsFor(const std::type_info& t, bool (*accepts)(const Component&)) const;
   void refreshFeeds(ComponentType& t, const Component& sample);

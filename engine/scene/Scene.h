@@ -143,6 +143,7 @@ class Scene {
   void wake(GameObject& obj);
   void setComponentEnabled(Component& c, bool e);
   void setActive(GameObject& obj, bool active);
+  void setDormant(Component& c, bool dormant);
 
  private:
   struct PendingInvoke {

@@ -108,6 +108,12 @@ void Scene::setComponentEnabled(Component& c, bool e) {
   }
 }
 
+void Scene::setDormant(Component& c, bool d) {
+  if (c.dormant_ == d) return;
+  c.dormant_ = d;
+  if (c.enabledCalled_ && c.type_) registry_.dormancyChanged(c);
+}
+
 // ---- Frame phases ----
 
 void Scene::runPendingStarts() {
