@@ -215,6 +215,8 @@ class Scene {
   std::vector<QueuedComponent> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<PendingInvoke> invokes_;
+  bool invokesDropped_ = false;  // an entry was reset since the last sweep
+  size_t sweepInvokesAt_ = 16;
   std::vector<RoutineSlot> routines_;
   std::unordered_map<std::type_index, Methods> methodTables_;
   std::map<std::string, Builder> builders_;
