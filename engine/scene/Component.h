@@ -134,6 +134,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
   bool dormant_ = false;
+  bool killed_ = false;  // its handle was killed (destroyed, or marked for it): alive() is false
 };
 
 // The phases T overrides: a name found in Component itself has a pointer type of Component's.

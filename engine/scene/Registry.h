@@ -51,6 +51,7 @@ class Registry {
   void dormancyChanged(Component& c);
 
   ComponentList& phase(Phase p) { return phases_[static_cast<size_t>(p)]; }
+  const ComponentList& phase(Phase p) const { return phases_[static_cast<size_t>(p)]; }
   ComponentList& pendingStarts() { return pending_; }
   // The next registration's order: phase walks stop there, so that what is created during a
   // walk waits for the next frame.

@@ -13,6 +13,7 @@ void Scene::registerComponent(GameObject& o, Component& c) {
   if (o.destroyQueued_) {
     ++destroyVersion_;
     slots_.kill(c.id_);
+    c.killed_ = true;
     return;
   }
   if (!o.deferAwake_ && o.activeInHierarchy_) {
@@ -133,8 +134,11 @@ void Scene::runPhase(Phase p, void (Component::*fn)()) {
   ComponentList& l = registry_.phase(p);
   // Components made during the walk wait for the next frame.
   ComponentList::Walk walk(l, registry_.nextKey());
+  // isActiveAndEnabled() from the component's own flags where it can: a registered component's
+  // handle dies only by the kills that set killed_, and it leaves the lists before its release.
+  // (checkHierarchy holds every listed component to that.)
   while (Component* c = walk.next())
-    if (c->started_ && c->isActiveAndEnabled()) (c->*fn)();
+    if (c->started_ && c->enabled_ && !c->killed_ && c->object_->activeInHierarchy_) (c->*fn)();
 }
 
 void Scene::fixedUpdate() { runPhase(Phase::FixedUpdate, &Component::FixedUpdate); }
