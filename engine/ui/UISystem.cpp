@@ -62,8 +62,9 @@ void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const 
 void UISystem::visitChild(GameObject& child, const Rect& parentRect, const UIMap& parentMap, const Canvas& canvas,
                           std::vector<UIDrawItem>& out) {
   const RectTransform* rt = child.GetComponent<RectTransform>();
-  const Rect r = rt ? rt->layoutRect(parentRect) : parentRect;
-  const glm::vec2 pivot = rt ? rt->pivotPoint(parentRect) : parentRect.center();
+  glm::vec2 pivot;
+  const Rect r = rt ? rt->layoutRect(parentRect, pivot) : parentRect;
+  if (!rt) pivot = parentRect.center();
   visit(child, r, parentMap.scaledAbout(pivot, glm::vec2(child.transform.localScale())), canvas, out, &parentRect,
         &parentMap);
 }
