@@ -110,9 +110,10 @@ class Scene {
   // Changes whenever an object is given a new parent (or none) or is destroyed.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // Changes whenever something a UI layout reads may have changed: a rect's fields, a graphic's
-  // hit flag, a canvas's order, and the activity, enabled flags and scales of the objects a layout
-  // has walked (Transform::inLayout). With the hierarchy, the component set and the canvas set,
-  // it tells the UI whether its last layout still holds.
+  // hit flag, a canvas's order, and, for the objects a layout has walked (Transform::inLayout),
+  // their activity, enabled flags, components, parents, children and their order. With the
+  // canvas set (and the root canvases, found again when parents or components change) it tells
+  // the UI whether its last layout still holds.
   uint64_t layoutVersion() const { return layoutVersion_; }
   // Changes whenever an object or component is marked for destruction (it stops being alive).
   uint64_t destroyVersion() const { return destroyVersion_; }

@@ -8,6 +8,7 @@ void Scene::registerComponent(GameObject& o, Component& c) {
   c.object_ = &o;
   c.id_ = slots_.allocate(&c);
   if (o.isTemplate_) return;
+  if (o.transform.inLayout()) layoutChanged();  // a graphic or rectangle may join a laid-out tree
   registry_.added(c);
   // Added to an object that is going (from its OnDestroy, say): it goes with it, unwoken.
   if (o.destroyQueued_) {

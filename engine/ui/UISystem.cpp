@@ -95,18 +95,21 @@ bool UISystem::relayoutMoves() {
 UISystem::UISystem(Scene& scene) : scene_(scene), canvasSet_(scene.registry().track<Canvas>()) {}
 
 UISystem::LayoutKey UISystem::currentKey() const {
-  return {scene_.layoutVersion(), scene_.hierarchyVersion(), scene_.registry().membersVersion(), canvasSet_.version(),
-          screen_};
+  return {scene_.layoutVersion(), canvasSet_.version(), screen_};
 }
 
 const std::vector<UIDrawItem>& UISystem::drawList() {
+  // Parents and components changed outside the trees a layout walked leave the layout as it is
+  // (inside them, they move the layout version), unless they made other canvases roots.
+  refreshRoots();
   const LayoutKey key = currentKey();
   std::vector<const Transform*>& moves = scene_.layoutMoves();
-  if (built_ && key == key_ && (moves.empty() || relayoutMoves())) {
+  if (built_ && key == key_ && !rootsMoved_ && (moves.empty() || relayoutMoves())) {
     moves.clear();
     return items_;
   }
   moves.clear();
+  rootsMoved_ = false;
   items_.clear();
   nodes_.clear();
   record_ = Record::Append;
@@ -118,36 +121,44 @@ const std::vector<UIDrawItem>& UISystem::drawList() {
 }
 
 std::vector<UIDrawItem> UISystem::layoutNow() {
+  refreshRoots();
   std::vector<UIDrawItem> out;
   layout(out);
   return out;
 }
 
-void UISystem::layout(std::vector<UIDrawItem>& out) {
-  canvases_.clear();
+void UISystem::refreshRoots() {
   // Roots only: a canvas inside another canvas's tree is drawn with that tree. Found again only
   // when components or parents changed; the objects that hold a canvas come from the registry,
   // so the test needs no look at other components.
-  if (scene_.registry().membersVersion() != seenMembers_ || canvasSet_.version() != seenCanvases_ ||
-      scene_.hierarchyVersion() != seenHierarchy_) {
-    seenMembers_ = scene_.registry().membersVersion();
-    seenCanvases_ = canvasSet_.version();
-    seenHierarchy_ = scene_.hierarchyVersion();
-    roots_.clear();
-    holders_.clear();
-    scene_.registry().forEachOfType(typeid(Canvas), &IsA<Canvas>,
-                                    [&](Component* c) { holders_.push_back(&c->gameObject()); });
-    std::sort(holders_.begin(), holders_.end());
-    const GameObject* last = nullptr;
-    canvasSet_.forEach([&](Component* c) {
-      auto* cv = static_cast<Canvas*>(c);
-      if (&cv->gameObject() == last) return;
-      last = &cv->gameObject();
-      for (const Transform* t = cv->transform().parent(); t; t = t->parent())
-        if (std::binary_search(holders_.begin(), holders_.end(), &t->gameObject())) return;
-      roots_.push_back(cv);
-    });
+  if (scene_.registry().membersVersion() == seenMembers_ && canvasSet_.version() == seenCanvases_ &&
+      scene_.hierarchyVersion() == seenHierarchy_)
+    return;
+  seenMembers_ = scene_.registry().membersVersion();
+  seenCanvases_ = canvasSet_.version();
+  seenHierarchy_ = scene_.hierarchyVersion();
+  found_.clear();
+  holders_.clear();
+  scene_.registry().forEachOfType(typeid(Canvas), &IsA<Canvas>,
+                                  [&](Component* c) { holders_.push_back(&c->gameObject()); });
+  std::sort(holders_.begin(), holders_.end());
+  const GameObject* last = nullptr;
+  canvasSet_.forEach([&](Component* c) {
+    auto* cv = static_cast<Canvas*>(c);
+    if (&cv->gameObject() == last) return;
+    last = &cv->gameObject();
+    for (const Transform* t = cv->transform().parent(); t; t = t->parent())
+      if (std::binary_search(holders_.begin(), holders_.end(), &t->gameObject())) return;
+    found_.push_back(cv);
+  });
+  if (found_ != roots_) {
+    roots_.swap(found_);
+    rootsMoved_ = true;
   }
+}
+
+void UISystem::layout(std::vector<UIDrawItem>& out) {
+  canvases_.clear();
   for (Canvas* c : roots_)
     if (c->isActiveAndEnabled()) canvases_.push_back(c);
   // Ties in creation order: a total order, so a sort that needs no buffer does.

@@ -58,7 +58,7 @@ class UISystem {
 
  private:
   struct LayoutKey {
-    uint64_t layout = 0, hierarchy = 0, members = 0, canvases = 0;
+    uint64_t layout = 0, canvases = 0;
     glm::vec2 screen{0.f};
     bool operator==(const LayoutKey&) const = default;
   };
@@ -78,6 +78,9 @@ class UISystem {
   enum class Record : uint8_t { None, Append, Rewrite };
 
   LayoutKey currentKey() const;
+  // Finds the root canvases again when components or parents changed; a different set sets
+  // rootsMoved_.
+  void refreshRoots();
   void layout(std::vector<UIDrawItem>& out);
   void visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas, std::vector<UIDrawItem>& out,
              const Rect* parentRect, const UIMap* parentMap);
@@ -102,6 +105,8 @@ class UISystem {
   bool mismatch_ = false;  // a Rewrite walk met an object other than the record's
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> roots_;  // enabled root canvases in scene order, as last found
+  std::vector<Canvas*> found_;
+  bool rootsMoved_ = false;     // roots_ changed since the last whole layout
   std::vector<const GameObject*> holders_;  // objects with a canvas, sorted
   uint64_t seenMembers_ = ~uint64_t(0), seenCanvases_ = ~uint64_t(0), seenHierarchy_ = ~uint64_t(0);
   Ref<Component> pressed_;

@@ -402,3 +402,43 @@ TEST(UISystem, MovedSubtreesMatchAFreshLayout) {
   sameAsFresh("hidden shown");
   EXPECT_EQ(rectOf(hidden).center(), glm::vec2(30, 30));
 }
+
+// Changes of parents, children and components reach the kept layout when they touch a tree it
+// walked, and only then leave it alone.
+TEST(UISystem, TreeChangesInsideTheCanvasesReachTheKeptLayout) {
+  World w;
+  GameObject& canvas = w.scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& panel = w.box("Panel", canvas, {200, 300}, {200, 200});
+  w.box("A", panel, {10, 10}, {10, 10});
+  GameObject& b = w.box("B", panel, {30, 30}, {10, 10});
+  GameObject& world = w.scene.CreateObject("World");  // no UI anywhere under it
+  GameObject& loose = w.box("Loose", world, {50, 50}, {10, 10});
+  auto names = [&] {
+    std::string n;
+    for (const UIDrawItem& it : w.ui.drawList()) n += it.graphic->gameObject().name + " ";
+    const std::vector<UIDrawItem> fresh = w.ui.layoutNow();
+    EXPECT_EQ(w.ui.drawList().size(), fresh.size());
+    return n;
+  };
+  EXPECT_EQ(names(), "Panel A B ");
+  const uint64_t version = w.scene.layoutVersion();
+  w.scene.CreateObject("Prop").transform.SetParent(&world.transform);
+  loose.transform.SetParent(nullptr);
+  world.AddComponent<Receiver>();
+  EXPECT_EQ(w.scene.layoutVersion(), version);  // nothing the layout walked
+  EXPECT_EQ(names(), "Panel A B ");
+
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"Panel A B Loose ", [&] { loose.transform.SetParent(&panel.transform, false); }},
+      {"Panel B A Loose ", [&] { b.transform.SetSiblingIndex(0); }},
+      {"Panel B A Loose Loose ", [&] { loose.AddComponent<Image>(); }},
+      {"Panel A Loose Loose ", [&] { b.transform.SetParent(&world.transform); }},
+      {"Loose Loose ", [&] { canvas.GetComponent<Canvas>()->setEnabled(false), loose.transform.SetParent(nullptr, false),
+                             loose.AddComponent<Canvas>(); }},
+  };
+  for (const auto& [want, step] : steps) {
+    step();
+    EXPECT_EQ(names(), want);
+  }
+}
