@@ -15,17 +15,24 @@ constexpr int kMaxPool = 10000;
 // More per second than a full pool can hold at the shortest lifetime is never seen.
 constexpr double kMaxRate = 1e6;
 
-// A unit vector within `halfAngle` degrees of the unit vector `axis`, uniform over the cap.
-glm::vec3 coneDirection(Random& r, const glm::vec3& axis, float halfAngle) {
-  const float cosMax = pmath::cos(glm::radians(std::clamp(halfAngle, 0.f, 180.f)));
-  const float c = r.Range(cosMax, 1.f);
-  const float phi = r.Range(0.f, glm::two_pi<float>());
-  const float s = std::sqrt(std::max(0.f, 1.f - c * c));
-  const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-  const glm::vec3 u = glm::normalize(glm::cross(helper, axis));
-  const glm::vec3 v = glm::cross(axis, u);
-  return axis * c + (u * pmath::cos(phi) + v * pmath::sin(phi)) * s;
-}
+// Unit vectors within `halfAngle` degrees of the unit vector `axis`, uniform over the cap. The
+// frame around the axis is worked out once for a burst; each draw takes two numbers from r.
+struct Cone {
+  Cone(const glm::vec3& a, float halfAngle) : axis(a) {
+    cosMax = pmath::cos(glm::radians(std::clamp(halfAngle, 0.f, 180.f)));
+    const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    u = glm::normalize(glm::cross(helper, axis));
+    v = glm::cross(axis, u);
+  }
+  glm::vec3 draw(Random& r) const {
+    const float c = r.Range(cosMax, 1.f);
+    const float phi = r.Range(0.f, glm::two_pi<float>());
+    const float s = std::sqrt(std::max(0.f, 1.f - c * c));
+    return axis * c + (u * pmath::cos(phi) + v * pmath::sin(phi)) * s;
+  }
+  glm::vec3 axis, u, v;
+  float cosMax;
+};
 }  // namespace
 
 void ParticleSystem::ensurePool() {
@@ -50,6 +57,7 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Play() {
   if (emitting_) return;
+  setDormant(false);
   ensurePool();
   playing_ = true;
   emitting_ = true;
@@ -73,10 +81,11 @@ void ParticleSystem::emit(int n) {
   const float dirLen = glm::length(direction);
   const glm::vec3 axis = rot * (dirLen > 1e-6f ? direction / dirLen : glm::vec3(0, 1, 0));
   Random& r = rng();
+  const Cone cone(axis, spreadAngle);
   for (int i = 0; i < n && count_ < pool_.size(); ++i) {
     Particle& p = pool_[count_++];
     p.position = origin + r.insideUnitSphere() * std::max(shapeRadius, 0.f);
-    p.velocity = coneDirection(r, axis, spreadAngle) * r.Range(startSpeedMin, startSpeedMax);
+    p.velocity = cone.draw(r) * r.Range(startSpeedMin, startSpeedMax);
     p.color = startColor;
     p.size = startSize;
     p.age = 0.f;
@@ -86,20 +95,29 @@ void ParticleSystem::emit(int n) {
 
 void ParticleSystem::simulate(float dt) {
   dt = std::max(dt, 0.f);
-  for (size_t i = 0; i < count_;) {
-    Particle& p = pool_[i];
+  // Every live particle steps, then those past their lifetime go, the last taking each one's
+  // place: the values and the order of a one-pass loop, without its branch in the arithmetic.
+  // The settings are copied out so that the loop need not read them again after each write.
+  Particle* const ps = pool_.data();
+  size_t n = count_;
+  const float fall = gravity * dt;
+  const float size0 = startSize, grow = endSize - startSize;
+  const Color color0 = startColor, color1 = endColor;
+  for (size_t i = 0; i < n; ++i) {
+    Particle& p = ps[i];
     p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = pool_[--count_];
-      continue;
-    }
-    p.velocity.y -= gravity * dt;
+    p.velocity.y -= fall;
     p.position += p.velocity * dt;
     const float t = p.age / p.lifetime;
-    p.color = glm::mix(startColor, endColor, t);
-    p.size = startSize + (endSize - startSize) * t;
-    ++i;
+    p.color = glm::mix(color0, color1, t);
+    p.size = size0 + grow * t;
   }
+  for (size_t i = 0; i < n;)
+    if (ps[i].age >= ps[i].lifetime)
+      ps[i] = ps[--n];
+    else
+      ++i;
+  count_ = n;
   if (emitting_) {
     if (burstDue_) {
       burstDue_ = false;
@@ -125,7 +143,11 @@ void ParticleSystem::simulate(float dt) {
       }
     }
   }
-  if (!emitting_ && count_ == 0) playing_ = false;
+  // Nothing to move and nothing to emit until the next Play: the frame loop can pass it by.
+  if (!emitting_ && count_ == 0) {
+    playing_ = false;
+    setDormant(true);
+  }
 }
 
 void ParticleSystem::LateUpdate() { simulate(scene().time().deltaTime); }

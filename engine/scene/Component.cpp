@@ -18,6 +18,20 @@ void Component::setEnabled(bool e) {
 void Component::layoutChanged() const {
   if (object_) object_->scene().layoutChanged();
 }
+void Component::setDormant(bool d) {
+  if (object_)
+    object_->scene().setDormant(*this, d);
+  else
+    dormant_ = d;
+}
+void Component::layoutMoved() const {
+  if (!object_) return;
+  // An object no layout has walked yet may be anywhere: it takes the whole layout.
+  if (object_->transform.inLayout())
+    object_->scene().layoutMoved(object_->transform);
+  else
+    object_->scene().layoutChanged();
+}
 void Component::Invoke(const std::string& m, double delay) { scene().invoke(*this, m, delay, -1); }
 void Component::InvokeRepeating(const std::string& m, double first, double rate) {
   scene().invoke(*this, m, first, rate);

@@ -76,6 +76,11 @@ class Component {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool e);
+  // A dormant component is left out of the frame phases (Update, LateUpdate, FixedUpdate) until
+  // it wakes: for one whose phase methods would do nothing, as an effect with nothing to show.
+  // Waking puts it back in its place in scene order.
+  void setDormant(bool dormant);
+  bool dormant() const { return dormant_; }
   inline bool isActiveAndEnabled() const;  // defined in GameObject.h
   inline bool alive() const;               // not destroyed (or marked for it)
   // Whether its type overrides a trigger handler, or the collision handler (true when not known).
@@ -111,6 +116,9 @@ class Component {
  protected:
   // Tells the scene (if the component is on an object yet) that a value a UI layout reads changed.
   void layoutChanged() const;
+  // The same for a change to this object's own rectangle only (not its children's, activity or
+  // draw order).
+  void layoutMoved() const;
 
  private:
   friend class Scene;
@@ -125,6 +133,8 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
+  bool dormant_ = false;
+  bool killed_ = false;  // its handle was killed (destroyed, or marked for it): alive() is false
 };
 
 // The phases T overrides: a name found in Component itself has a pointer type of Component's.

@@ -20,6 +20,15 @@ class GameObject {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+
+ private:
+  // Here, beside the transform's first fields, rather than with the rest: the frame loops and tag
+  // searches read them for many objects, and what they call goes on to the transform.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool isTemplate_ = false;
+
+ public:
   Transform transform;
 
   bool activeSelf() const { return activeSelf_; }
@@ -70,9 +79,6 @@ class GameObject {
   uint64_t serial_ = 0;  // creation order
   size_t index_ = 0;     // in the scene's object or template list
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool isTemplate_ = false;
   bool dontDestroyOnLoad_ = false;
   bool destroyQueued_ = false;
   bool deferAwake_ = false;  // created during a scene load: woken when the load ends

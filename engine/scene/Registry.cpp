@@ -38,13 +38,20 @@ void Registry::decide(Query& q, const ComponentType& t, const Component& sample)
 }
 
 const std::vector<int8_t>& Registry::verdictsFor(const std::type_info& ti, bool (*accepts)(const Component&)) const {
-  auto it = queries_.find(std::type_index(ti));
-  if (it == queries_.end()) {
-    auto q = std::make_unique<Query>();
-    q->accepts = accepts;
-    it = queries_.emplace(std::type_index(ti), std::move(q)).first;
+  QueryHint& hint = queryHints_[(reinterpret_cast<uintptr_t>(&ti) >> 4) % std::size(queryHints_)];
+  if (hint.info != &ti) {
+    auto it = queries_.find(std::type_index(ti));
+    if (it == queries_.end()) {
+      auto q = std::make_unique<Query>();
+      q->accepts = accepts;
+      it = queries_.emplace(std::type_index(ti), std::move(q)).first;
+    }
+    hint = {&ti, it->second.get()};
   }
-  Query& q = *it->second;
+  Query& q = *hint.query;
+  // Every type with members was judged at the last look, and none has gained its first since.
+  if (q.filledSeen == filled_ && q.verdicts.size() == types_.size()) return q.verdicts;
+  q.filledSeen = filled_;
   if (q.verdicts.size() < types_.size()) q.verdicts.resize(types_.size(), -1);
   // A type is judged by one of its members; one with none has nothing to give yet.
   for (const auto& t : types_)
@@ -83,6 +90,7 @@ void Registry::added(Component& c) {
   ComponentType& t = typeOf(c);
   refreshFeeds(t, c);
   c.typeSlot_ = static_cast<uint32_t>(t.members.size());
+  if (t.members.empty()) ++filled_;
   t.members.push_back(&c);
   ++membersVersion_;
 }
@@ -91,22 +99,40 @@ void Registry::enabled(Component& c) {
   ComponentType& t = typeOf(c);
   const ListKey pk = phaseKey(c);
   if (!c.started_) pending_.add(&c, pk);
-  if (t.phases & kPhaseFixedUpdate) phase(Phase::FixedUpdate).add(&c, pk);
-  if (t.phases & kPhaseUpdate) phase(Phase::Update).add(&c, pk);
-  if (t.phases & kPhaseLateUpdate) phase(Phase::LateUpdate).add(&c, pk);
+  if (!c.dormant_) joinPhases(c, t);
   if (!t.feeds.empty()) {
     const ListKey sk = c.sceneKey();
     for (ComponentList* s : t.feeds) s->add(&c, sk);
   }
 }
 
+void Registry::joinPhases(Component& c, const ComponentType& t) {
+  const ListKey pk = phaseKey(c);
+  if (t.phases & kPhaseFixedUpdate) phase(Phase::FixedUpdate).add(&c, pk);
+  if (t.phases & kPhaseUpdate) phase(Phase::Update).add(&c, pk);
+  if (t.phases & kPhaseLateUpdate) phase(Phase::LateUpdate).add(&c, pk);
+}
+
+void Registry::leavePhases(Component& c, const ComponentType& t) {
+  const ListKey pk = phaseKey(c);
+  if (t.phases & kPhaseFixedUpdate) phase(Phase::FixedUpdate).remove(pk);
+  if (t.phases & kPhaseUpdate) phase(Phase::Update).remove(pk);
+  if (t.phases & kPhaseLateUpdate) phase(Phase::LateUpdate).remove(pk);
+}
+
+void Registry::dormancyChanged(Component& c) {
+  ComponentType& t = typeOf(c);
+  if (c.dormant_)
+    leavePhases(c, t);
+  else
+    joinPhases(c, t);
+}
+
 void Registry::disabled(Component& c) {
   ComponentType& t = typeOf(c);
   const ListKey pk = phaseKey(c);
   pending_.remove(pk);
-  if (t.phases & kPhaseFixedUpdate) phase(Phase::FixedUpdate).remove(pk);
-  if (t.phases & kPhaseUpdate) phase(Phase::Update).remove(pk);
-  if (t.phases & kPhaseLateUpdate) phase(Phase::LateUpdate).remove(pk);
+  leavePhases(c, t);
   if (!t.feeds.empty()) {
     const ListKey sk = c.sceneKey();
     for (ComponentList* s : t.feeds) s->remove(sk);

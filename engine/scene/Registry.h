@@ -47,8 +47,11 @@ class Registry {
   void enabled(Component& c);
   void disabled(Component& c);
   void removed(Component& c);
+  // An enabled component went dormant (leaves the phase lists) or woke (joins them again).
+  void dormancyChanged(Component& c);
 
   ComponentList& phase(Phase p) { return phases_[static_cast<size_t>(p)]; }
+  const ComponentList& phase(Phase p) const { return phases_[static_cast<size_t>(p)]; }
   ComponentList& pendingStarts() { return pending_; }
   // The next registration's order: phase walks stop there, so that what is created during a
   // walk waits for the next frame.
@@ -79,9 +82,12 @@ class Registry {
     bool (*accepts)(const Component&);
     std::vector<int8_t> verdicts;  // per type: -1 unknown, 0 no, 1 yes
     ComponentList* set = nullptr;
+    uint64_t filledSeen = ~uint64_t(0);  // filled_ when the types were last judged
   };
 
   ComponentType& typeOf(Component& c);
+  void joinPhases(Component& c, const ComponentType& t);
+  void leavePhases(Component& c, const ComponentType& t);
   void decide(Query& q, const ComponentType& t, const Component& sample) const;
   const std::vector<int8_t>& verdictsFor(const std::type_info& t, bool (*accepts)(const Component&)) const;
   void refreshFeeds(ComponentType& t, const Component& sample);
@@ -98,6 +104,15 @@ class Registry {
   };
   TypeHint hints_[32];
   mutable std::unordered_map<std::type_index, std::unique_ptr<Query>> queries_;
+  // Queries recently asked, by their type_info's address (a type_index hashes the type's name).
+  struct QueryHint {
+    const std::type_info* info = nullptr;
+    Query* query = nullptr;
+  };
+  mutable QueryHint queryHints_[16];
+  // Moves on whenever a type gets its first member (or its first again after it had none): only
+  // then can a query find a type it has not judged.
+  uint64_t filled_ = 0;
   std::vector<Query*> tracked_;  // queries with a set, in creation order
   std::vector<std::unique_ptr<ComponentList>> sets_;
   uint64_t nextSerial_ = 1;

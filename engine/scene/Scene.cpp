@@ -64,16 +64,17 @@ void Scene::compactObjects() {
   reindex(objects_, from);
 }
 
+// The object's own flag and tag before its handle, which lives elsewhere in memory.
 GameObject* Scene::FindWithTag(const std::string& tag) const {
   for (const auto& o : objects_)
-    if (o && o->alive() && o->activeInHierarchy_ && o->tag == tag) return o.get();
+    if (o && o->activeInHierarchy_ && o->tag == tag && o->alive()) return o.get();
   return nullptr;
 }
 
 void Scene::FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) const {
   out.clear();
   for (const auto& o : objects_)
-    if (o && o->alive() && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+    if (o && o->activeInHierarchy_ && o->tag == tag && o->alive()) out.push_back(o.get());
 }
 
 GameObject* Scene::Find(const std::string& path) const {

@@ -110,13 +110,28 @@ class Scene {
   // Changes whenever an object is given a new parent (or none) or is destroyed.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // Changes whenever something a UI layout reads may have changed: a rect's fields, a graphic's
-  // hit flag, a canvas's order, and the activity, enabled flags and scales of the objects a layout
-  // has walked (Transform::inLayout). With the hierarchy, the component set and the canvas set,
-  // it tells the UI whether its last layout still holds.
+  // hit flag, a canvas's order, and, for the objects a layout has walked (Transform::inLayout),
+  // their activity, enabled flags, components, parents, children and their order. With the
+  // canvas set (and the root canvases, found again when parents or components change) it tells
+  // the UI whether its last layout still holds.
   uint64_t layoutVersion() const { return layoutVersion_; }
   // Changes whenever an object or component is marked for destruction (it stops being alive).
   uint64_t destroyVersion() const { return destroyVersion_; }
-  void layoutChanged() { ++layoutVersion_; }
+  void layoutChanged() {
+    ++layoutVersion_;
+    layoutMoves_.clear();  // the whole layout is redone anyway
+  }
+  // Only the rectangle or scale of t, an object a layout has walked, changed: the UI lays out
+  // t's subtree again instead of everything. Such moves leave layoutVersion alone; the UI takes
+  // (and clears) them. A destroyed object is never left in the list: destroying an object a
+  // layout walked calls layoutChanged(). Past a bound (a scene without a UI) they turn into one
+  // layoutChanged().
+  void layoutMoved(const Transform& t) {
+    if (!layoutMoves_.empty() && layoutMoves_.back() == &t) return;
+    if (layoutMoves_.size() >= 64) return layoutChanged();
+    layoutMoves_.push_back(&t);
+  }
+  std::vector<const Transform*>& layoutMoves() { return layoutMoves_; }
 
   // Templates and live objects never parent across each other: false (with one line) when
   // child may not go under parent.
@@ -129,6 +144,7 @@ class Scene {
   void wake(GameObject& obj);
   void setComponentEnabled(Component& c, bool e);
   void setActive(GameObject& obj, bool active);
+  void setDormant(Component& c, bool dormant);
 
  private:
   struct PendingInvoke {
@@ -192,6 +208,7 @@ class Scene {
   uint64_t nextObjectSerial_ = 1;
   uint64_t hierarchyVersion_ = 0;
   uint64_t layoutVersion_ = 0;
+  std::vector<const Transform*> layoutMoves_;
   uint64_t destroyVersion_ = 0;
   bool objectHoles_ = false;  // objects_ holds nulls left by destroyed objects
   std::vector<QueuedObject> destroyQueue_;
@@ -199,6 +216,8 @@ class Scene {
   std::vector<QueuedComponent> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<PendingInvoke> invokes_;
+  bool invokesDropped_ = false;  // an entry was reset since the last sweep
+  size_t sweepInvokesAt_ = 16;
   std::vector<RoutineSlot> routines_;
   std::unordered_map<std::type_index, Methods> methodTables_;
   std::map<std::string, Builder> builders_;

@@ -35,11 +35,22 @@ std::string Scene::checkHierarchy() const {
       }
       for (const Transform* c : o->transform.children())
         if (c->parent() != &o->transform) return what + " lists a child that has another parent";
+      // The phase loops read a component's own killed flag for its handle.
+      for (const auto& c : o->components_)
+        if (c->killed_ != (slots_.held(c->id_) && !slots_.valid(c->id_)))
+          return what + " has a " + c->typeName() + " whose killed flag disagrees with its handle";
     }
     return {};
   };
   std::string fault = check(templates_, true);
   if (fault.empty()) fault = check(objects_, false);
+  // A listed component that is alive is on an active object and enabled: the phase loops test
+  // only the component's own flags and its object's activity.
+  for (Phase p : {Phase::FixedUpdate, Phase::Update, Phase::LateUpdate})
+    registry_.phase(p).forEach([&](const Component* c) {
+      if (fault.empty() && !c->killed_ && !c->isActiveAndEnabled())
+        fault = c->gameObject().name + "'s " + c->typeName() + " is in a phase list while off";
+    });
   return fault;
 }
 

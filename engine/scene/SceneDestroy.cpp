@@ -11,7 +11,10 @@ void Scene::markDestroyed(GameObject& o) {
   if (o.transform.inLayout()) layoutChanged();
   ++destroyVersion_;
   slots_.kill(o.id_);
-  for (auto& c : o.components_) slots_.kill(c->id_);
+  for (auto& c : o.components_) {
+    slots_.kill(c->id_);
+    c->killed_ = true;
+  }
   // Every marked object is queued, so one that is moved out from under its parent still goes.
   destroyQueue_.push_back({&o, o.id_});
   for (Transform* c : o.transform.children()) markDestroyed(c->gameObject());
@@ -32,6 +35,7 @@ void Scene::Destroy(Component& c) {
   if (c.object_ && c.object_->transform.inLayout()) layoutChanged();
   ++destroyVersion_;
   slots_.kill(c.id_);
+  c.killed_ = true;
   componentDestroyQueue_.push_back({&c, c.id_});
 }
 

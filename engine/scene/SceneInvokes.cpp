@@ -21,7 +21,10 @@ void Scene::invoke(Component& c, const std::string& method, double delay, double
 
 void Scene::cancelInvoke(const Component& c, const std::string* method) {
   for (auto& p : invokes_)
-    if (p.target.raw() == &c && p.target && (!method || p.method == *method)) p.target.reset();
+    if (p.target.raw() == &c && p.target && (!method || p.method == *method)) {
+      p.target.reset();
+      invokesDropped_ = true;
+    }
 }
 
 bool Scene::isInvoking(const Component& c, const std::string& method) const {
@@ -35,10 +38,12 @@ void Scene::runInvokes() {
   // pass (a repeat's next turn included) wait for the next frame, so a method that invokes
   // itself with no delay cannot hold the frame forever.
   const uint64_t passSeq = invokeSeq_;
+  const double dueBy = time_.time + 1e-9;
   for (;;) {
     PendingInvoke* next = nullptr;
+    // The time test first: it needs no look at the target.
     for (auto& p : invokes_)
-      if (p.target && p.seq < passSeq && p.due <= time_.time + 1e-9 &&
+      if (p.due <= dueBy && p.seq < passSeq && p.target &&
           (!next || p.due < next->due || (p.due == next->due && p.seq < next->seq)))
         next = &p;
     if (!next) break;
@@ -51,13 +56,19 @@ void Scene::runInvokes() {
       if (next->due <= time_.time) next->due = time_.time + std::max(next->rate, 1e-6);
     } else {
       next->target.reset();
+      invokesDropped_ = true;
     }
     if (target) {
       const MethodEntry* e = methodsOf(*target).find(method);
       if (e && e->call) e->call(*target, MethodArg{});
     }
   }
+  // Entries whose target died are skipped like dropped ones, so the list is swept only when
+  // something was dropped or it has doubled since the last sweep.
+  if (!invokesDropped_ && invokes_.size() < sweepInvokesAt_) return;
   std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.target; });
+  invokesDropped_ = false;
+  sweepInvokesAt_ = 2 * invokes_.size() + 16;
 }
 
 }  // namespace eng

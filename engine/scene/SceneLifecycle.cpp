@@ -8,11 +8,13 @@ void Scene::registerComponent(GameObject& o, Component& c) {
   c.object_ = &o;
   c.id_ = slots_.allocate(&c);
   if (o.isTemplate_) return;
+  if (o.transform.inLayout()) layoutChanged();  // a graphic or rectangle may join a laid-out tree
   registry_.added(c);
   // Added to an object that is going (from its OnDestroy, say): it goes with it, unwoken.
   if (o.destroyQueued_) {
     ++destroyVersion_;
     slots_.kill(c.id_);
+    c.killed_ = true;
     return;
   }
   if (!o.deferAwake_ && o.activeInHierarchy_) {
@@ -108,6 +110,12 @@ void Scene::setComponentEnabled(Component& c, bool e) {
   }
 }
 
+void Scene::setDormant(Component& c, bool d) {
+  if (c.dormant_ == d) return;
+  c.dormant_ = d;
+  if (c.enabledCalled_ && c.type_) registry_.dormancyChanged(c);
+}
+
 // ---- Frame phases ----
 
 void Scene::runPendingStarts() {
@@ -127,8 +135,11 @@ void Scene::runPhase(Phase p, void (Component::*fn)()) {
   ComponentList& l = registry_.phase(p);
   // Components made during the walk wait for the next frame.
   ComponentList::Walk walk(l, registry_.nextKey());
+  // isActiveAndEnabled() from the component's own flags where it can: a registered component's
+  // handle dies only by the kills that set killed_, and it leaves the lists before its release.
+  // (checkHierarchy holds every listed component to that.)
   while (Component* c = walk.next())
-    if (c->started_ && c->isActiveAndEnabled()) (c->*fn)();
+    if (c->started_ && c->enabled_ && !c->killed_ && c->object_->activeInHierarchy_) (c->*fn)();
 }
 
 void Scene::fixedUpdate() { runPhase(Phase::FixedUpdate, &Component::FixedUpdate); }

@@ -30,6 +30,7 @@ void Scene::endLoad() {
 void Scene::abortLoad() {
   assert(loading_ > 0 && "abortLoad without beginLoad");
   const LoadMark m = loadMarks_.back();
+  layoutChanged();  // none of what goes may stay among the UI's moves
   std::unordered_set<const GameObject*> gone;
   for (size_t i = m.objects; i < objects_.size(); ++i)
     if (objects_[i]) gone.insert(objects_[i].get());

@@ -49,6 +49,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p && p->IsChildOf(*this)) return;  // would make a cycle
   if (p && !owner_->scene().acceptsParent(*owner_, *p)) return;
   const bool wasActive = owner_->activeInHierarchy();
+  // A tree a UI layout walks gains or loses an object: the layout is done again.
+  const bool laidOut = inLayout_ || (parent_ && parent_->inLayout_) || (p && p->inLayout_);
   glm::vec3 wp{}, ws{};
   glm::quat wr{};
   if (worldPositionStays) {
@@ -69,6 +71,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     const glm::vec3 ps = p ? p->lossyScale() : glm::vec3(1);
     setLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0));
   }
+  if (laidOut) layoutChanged();
   owner_->scene().parentChanged(*owner_, wasActive);
 }
 
@@ -95,6 +98,7 @@ void Transform::SetSiblingIndex(int i) {
   c.erase(std::find(c.begin(), c.end(), this));
   i = std::clamp(i, 0, static_cast<int>(c.size()));
   c.insert(c.begin() + i, this);
+  if (parent_->inLayout_) layoutChanged();  // the draw order of a laid-out tree changed
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -122,6 +126,7 @@ bool Transform::IsChildOf(const Transform& t) const {
 }
 
 void Transform::layoutChanged() { owner_->scene().layoutChanged(); }
+void Transform::layoutMoved() { owner_->scene().layoutMoved(*this); }
 
 void Transform::invalidateTree() {
   stale_ = true;

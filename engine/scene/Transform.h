@@ -42,12 +42,16 @@ class Transform {
     if (sameBits(localScale_, s)) return;
     localScale_ = s;
     invalidate();
-    if (inLayout_) layoutChanged();
+    if (inLayout_) layoutMoved();
   }
   // Walked by a UI layout at some time: then its activity, scale and components' enabled flags
   // move the scene's layout version.
   bool inLayout() const { return inLayout_; }
   void markInLayout() const { inLayout_ = true; }
+  // Where the UI keeps what it worked out for this object in its last layout (it checks the
+  // record is this object's before use).
+  uint32_t layoutSlot() const { return layoutSlot_; }
+  void setLayoutSlot(uint32_t s) const { layoutSlot_ = s; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const { return parent_; }
@@ -106,6 +110,7 @@ class Transform {
   void invalidateTree();
   void detach();
   void layoutChanged();
+  void layoutMoved();
   template <class T>
   static bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
@@ -124,6 +129,7 @@ class Transform {
   mutable bool stale_ = true;        // world_ and matrix_ are out of date
   mutable bool matrixStale_ = true;  // matrix_ alone is
   mutable bool inLayout_ = false;
+  mutable uint32_t layoutSlot_ = UINT32_MAX;
 };
 
 }  // namespace eng

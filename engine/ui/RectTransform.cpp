@@ -8,12 +8,18 @@
 
 namespace eng {
 
-Rect RectTransform::layoutRect(const Rect& parent) const {
+Rect RectTransform::layoutRect(const Rect& parent, glm::vec2& pivotPoint) const {
   const glm::vec2 boxMin = parent.min + parent.size() * anchorMin_;
   const glm::vec2 boxSize = parent.size() * (anchorMax_ - anchorMin_);
   const glm::vec2 size = boxSize + sizeDelta_;
   const glm::vec2 p = boxMin + boxSize * pivot_ + anchoredPosition_;
+  pivotPoint = p;
   return Rect::fromMinSize(p - size * pivot_, size);
+}
+
+Rect RectTransform::layoutRect(const Rect& parent) const {
+  glm::vec2 p;
+  return layoutRect(parent, p);
 }
 
 glm::vec2 RectTransform::pivotPoint(const Rect& parent) const {
@@ -50,8 +56,9 @@ bool UILayoutOf(const GameObject& obj, Rect& rect, UIMap& toScreen) {
     // The child's parent rectangle is the parent's own (unscaled) layout rectangle.
     const Rect parentRect = rect;
     const RectTransform* rt = o.GetComponent<RectTransform>();
-    rect = rt ? rt->layoutRect(parentRect) : parentRect;
-    const glm::vec2 pivot = rt ? rt->pivotPoint(parentRect) : parentRect.center();
+    glm::vec2 pivot;
+    rect = rt ? rt->layoutRect(parentRect, pivot) : parentRect;
+    if (!rt) pivot = parentRect.center();
     toScreen = toScreen.scaledAbout(pivot, glm::vec2(o.transform.localScale()));
   }
   return true;

@@ -39,6 +39,8 @@ class RectTransform : public Behaviour<RectTransform> {
   // Layout in a parent rectangle, before any scale.
   Rect layoutRect(const Rect& parent) const;
   glm::vec2 pivotPoint(const Rect& parent) const;
+  // Both at once (the pivot point is worked out on the way to the rectangle).
+  Rect layoutRect(const Rect& parent, glm::vec2& pivotPoint) const;
   // The rectangle as drawn, in canvas units / in screen points (scales applied). Empty when the
   // object is not in a canvas's tree.
   Rect canvasRect() const;
@@ -51,7 +53,7 @@ class RectTransform : public Behaviour<RectTransform> {
   void set(glm::vec2& field, const glm::vec2& v) {
     if (std::memcmp(&field, &v, sizeof v) == 0) return;
     field = v;
-    layoutChanged();
+    layoutMoved();
   }
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};

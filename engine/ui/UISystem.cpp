@@ -18,70 +18,147 @@ bool clickComponent(Component& c, std::string* why) {
 }  // namespace
 
 void UISystem::visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas,
-                     std::vector<UIDrawItem>& out) {
+                     std::vector<UIDrawItem>& out, const Rect* parentRect, const UIMap* parentMap) {
   // From now on its activity, scale and enabled flags move the layout version.
   obj.transform.markInLayout();
+  uint32_t at = 0;
+  if (record_ != Record::None) {
+    if (record_ == Record::Append) {
+      at = static_cast<uint32_t>(nodes_.size());
+      nodes_.emplace_back();
+      obj.transform.setLayoutSlot(at);
+    } else {
+      at = cursor_++;
+      if (at >= nodes_.size() || nodes_[at].t != &obj.transform) {
+        mismatch_ = true;
+        return;
+      }
+    }
+    Node& n = nodes_[at];
+    n.t = &obj.transform;
+    n.root = !parentRect;
+    if (parentRect) {
+      n.parentRect = *parentRect;
+      n.parentMap = *parentMap;
+    }
+    n.canvas = &canvas;
+    n.begin = itemBase_ + static_cast<uint32_t>(out.size());
+  }
   for (const auto& c : obj.components())
     if (auto* g = GameObject::As<Graphic>(c.get()); g && g->enabled())
       out.push_back({g, map.apply(rect), map.scale, &canvas});
   for (Transform* t : obj.transform.children()) {
     GameObject& child = t->gameObject();
     if (!child.activeInHierarchy() || !child.alive()) continue;
-    const RectTransform* rt = child.GetComponent<RectTransform>();
-    const Rect r = rt ? rt->layoutRect(rect) : rect;
-    const glm::vec2 pivot = rt ? rt->pivotPoint(rect) : rect.center();
-    visit(child, r, map.scaledAbout(pivot, glm::vec2(child.transform.localScale())), canvas, out);
+    visitChild(child, rect, map, canvas, out);
   }
+  if (record_ != Record::None) {
+    Node& n = nodes_[at];
+    n.end = itemBase_ + static_cast<uint32_t>(out.size());
+    n.last = record_ == Record::Append ? static_cast<uint32_t>(nodes_.size()) : cursor_;
+  }
+}
+
+void UISystem::visitChild(GameObject& child, const Rect& parentRect, const UIMap& parentMap, const Canvas& canvas,
+                          std::vector<UIDrawItem>& out) {
+  const RectTransform* rt = child.GetComponent<RectTransform>();
+  glm::vec2 pivot;
+  const Rect r = rt ? rt->layoutRect(parentRect, pivot) : parentRect;
+  if (!rt) pivot = parentRect.center();
+  visit(child, r, parentMap.scaledAbout(pivot, glm::vec2(child.transform.localScale())), canvas, out, &parentRect,
+        &parentMap);
+}
+
+bool UISystem::relayoutMoves() {
+  // The structure is as last laid out (the key holds), so a subtree walked again yields as many
+  // items and records as before, in the same places, from the same arithmetic.
+  for (const Transform* t : scene_.layoutMoves()) {
+    const uint32_t slot = t->layoutSlot();
+    // Not walked by the last layout: not drawn, so its rectangle is nobody's input.
+    if (slot >= nodes_.size() || nodes_[slot].t != t) continue;
+    const Node n = nodes_[slot];
+    if (n.root) return false;
+    scratch_.clear();
+    record_ = Record::Rewrite;
+    cursor_ = slot;
+    itemBase_ = n.begin;
+    mismatch_ = false;
+    visitChild(t->gameObject(), n.parentRect, n.parentMap, *n.canvas, scratch_);
+    record_ = Record::None;
+    itemBase_ = 0;
+    if (mismatch_ || cursor_ != n.last || scratch_.size() != n.end - n.begin) return false;
+    std::copy(scratch_.begin(), scratch_.end(), items_.begin() + n.begin);
+  }
+  return true;
 }
 
 UISystem::UISystem(Scene& scene) : scene_(scene), canvasSet_(scene.registry().track<Canvas>()) {}
 
 UISystem::LayoutKey UISystem::currentKey() const {
-  return {scene_.layoutVersion(), scene_.hierarchyVersion(), scene_.registry().membersVersion(), canvasSet_.version(),
-          screen_};
+  return {scene_.layoutVersion(), canvasSet_.version(), screen_};
 }
 
 const std::vector<UIDrawItem>& UISystem::drawList() {
+  // Parents and components changed outside the trees a layout walked leave the layout as it is
+  // (inside them, they move the layout version), unless they made other canvases roots.
+  refreshRoots();
   const LayoutKey key = currentKey();
-  if (built_ && key == key_) return items_;
+  std::vector<const Transform*>& moves = scene_.layoutMoves();
+  if (built_ && key == key_ && !rootsMoved_ && (moves.empty() || relayoutMoves())) {
+    moves.clear();
+    return items_;
+  }
+  moves.clear();
+  rootsMoved_ = false;
   items_.clear();
+  nodes_.clear();
+  record_ = Record::Append;
   layout(items_);
+  record_ = Record::None;
   built_ = true;
   key_ = key;
   return items_;
 }
 
 std::vector<UIDrawItem> UISystem::layoutNow() {
+  refreshRoots();
   std::vector<UIDrawItem> out;
   layout(out);
   return out;
 }
 
-void UISystem::layout(std::vector<UIDrawItem>& out) {
-  canvases_.clear();
+void UISystem::refreshRoots() {
   // Roots only: a canvas inside another canvas's tree is drawn with that tree. Found again only
   // when components or parents changed; the objects that hold a canvas come from the registry,
   // so the test needs no look at other components.
-  if (scene_.registry().membersVersion() != seenMembers_ || canvasSet_.version() != seenCanvases_ ||
-      scene_.hierarchyVersion() != seenHierarchy_) {
-    seenMembers_ = scene_.registry().membersVersion();
-    seenCanvases_ = canvasSet_.version();
-    seenHierarchy_ = scene_.hierarchyVersion();
-    roots_.clear();
-    holders_.clear();
-    scene_.registry().forEachOfType(typeid(Canvas), &IsA<Canvas>,
-                                    [&](Component* c) { holders_.push_back(&c->gameObject()); });
-    std::sort(holders_.begin(), holders_.end());
-    const GameObject* last = nullptr;
-    canvasSet_.forEach([&](Component* c) {
-      auto* cv = static_cast<Canvas*>(c);
-      if (&cv->gameObject() == last) return;
-      last = &cv->gameObject();
-      for (const Transform* t = cv->transform().parent(); t; t = t->parent())
-        if (std::binary_search(holders_.begin(), holders_.end(), &t->gameObject())) return;
-      roots_.push_back(cv);
-    });
+  if (scene_.registry().membersVersion() == seenMembers_ && canvasSet_.version() == seenCanvases_ &&
+      scene_.hierarchyVersion() == seenHierarchy_)
+    return;
+  seenMembers_ = scene_.registry().membersVersion();
+  seenCanvases_ = canvasSet_.version();
+  seenHierarchy_ = scene_.hierarchyVersion();
+  found_.clear();
+  holders_.clear();
+  scene_.registry().forEachOfType(typeid(Canvas), &IsA<Canvas>,
+                                  [&](Component* c) { holders_.push_back(&c->gameObject()); });
+  std::sort(holders_.begin(), holders_.end());
+  const GameObject* last = nullptr;
+  canvasSet_.forEach([&](Component* c) {
+    auto* cv = static_cast<Canvas*>(c);
+    if (&cv->gameObject() == last) return;
+    last = &cv->gameObject();
+    for (const Transform* t = cv->transform().parent(); t; t = t->parent())
+      if (std::binary_search(holders_.begin(), holders_.end(), &t->gameObject())) return;
+    found_.push_back(cv);
+  });
+  if (found_ != roots_) {
+    roots_.swap(found_);
+    rootsMoved_ = true;
   }
+}
+
+void UISystem::layout(std::vector<UIDrawItem>& out) {
+  canvases_.clear();
   for (Canvas* c : roots_)
     if (c->isActiveAndEnabled()) canvases_.push_back(c);
   // Ties in creation order: a total order, so a sort that needs no buffer does.
@@ -92,7 +169,7 @@ void UISystem::layout(std::vector<UIDrawItem>& out) {
     std::sort(canvases_.begin(), canvases_.end(), before);
   for (Canvas* c : canvases_) {
     c->screenSize = screen_;
-    visit(c->gameObject(), c->rootRect(), UIMap{glm::vec2(0.f), glm::vec2(c->scaleFactor())}, *c, out);
+    visit(c->gameObject(), c->rootRect(), UIMap{glm::vec2(0.f), glm::vec2(c->scaleFactor())}, *c, out, nullptr, nullptr);
   }
 }
 

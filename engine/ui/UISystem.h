@@ -58,13 +58,37 @@ class UISystem {
 
  private:
   struct LayoutKey {
-    uint64_t layout = 0, hierarchy = 0, members = 0, canvases = 0;
+    uint64_t layout = 0, canvases = 0;
     glm::vec2 screen{0.f};
     bool operator==(const LayoutKey&) const = default;
   };
+  // What the last layout worked out for one object it walked, in walk order: the inputs it was
+  // laid out from and where its subtree's items and records are.
+  struct Node {
+    const Transform* t = nullptr;
+    Rect parentRect;
+    UIMap parentMap;
+    const Canvas* canvas = nullptr;
+    uint32_t begin = 0, end = 0;  // its subtree's items in items_
+    uint32_t last = 0;            // one past its subtree's last record
+    bool root = false;            // a canvas's root, laid out from the canvas
+  };
+  // Whether a walk records nodes: afresh (a whole layout), over the records already there (one
+  // subtree again), or not at all (layoutNow).
+  enum class Record : uint8_t { None, Append, Rewrite };
+
   LayoutKey currentKey() const;
+  // Finds the root canvases again when components or parents changed; a different set sets
+  // rootsMoved_.
+  void refreshRoots();
   void layout(std::vector<UIDrawItem>& out);
-  void visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas, std::vector<UIDrawItem>& out);
+  void visit(GameObject& obj, const Rect& rect, const UIMap& map, const Canvas& canvas, std::vector<UIDrawItem>& out,
+             const Rect* parentRect, const UIMap* parentMap);
+  void visitChild(GameObject& child, const Rect& parentRect, const UIMap& parentMap, const Canvas& canvas,
+                  std::vector<UIDrawItem>& out);
+  // Lays out again the subtrees of the scene's layout moves, in place. False when the kept
+  // layout cannot be patched (a canvas's root moved, or the walk met other objects).
+  bool relayoutMoves();
   Component* handlerOf(Graphic* g) const;
 
   Scene& scene_;
@@ -73,8 +97,16 @@ class UISystem {
   bool built_ = false;
   LayoutKey key_;
   std::vector<UIDrawItem> items_;
+  std::vector<Node> nodes_;
+  std::vector<UIDrawItem> scratch_;
+  Record record_ = Record::None;
+  uint32_t cursor_ = 0;    // the next record a Rewrite walk meets
+  uint32_t itemBase_ = 0;  // where a Rewrite walk's items go in items_
+  bool mismatch_ = false;  // a Rewrite walk met an object other than the record's
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> roots_;  // enabled root canvases in scene order, as last found
+  std::vector<Canvas*> found_;
+  bool rootsMoved_ = false;     // roots_ changed since the last whole layout
   std::vector<const GameObject*> holders_;  // objects with a canvas, sorted
   uint64_t seenMembers_ = ~uint64_t(0), seenCanvases_ = ~uint64_t(0), seenHierarchy_ = ~uint64_t(0);
   Ref<Component> pressed_;

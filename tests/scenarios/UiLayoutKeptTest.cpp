@@ -1,6 +1,7 @@
 // The UI's kept layout against one made afresh, every frame of real play: whatever the game does
 // to its screens (panels, counters, punches, pooled effects), the list the hit test and the
-// renderer use must be the one a full layout gives.
+// renderer use must be the one a full layout gives. The scene's invariants (checkHierarchy: the
+// flags the frame loops read in place of the handles among them) are held every frame as well.
 #include <gtest/gtest.h>
 
 #include "app/GameSession.h"
@@ -43,6 +44,7 @@ TEST(UiLayoutKept, EqualsAFreshLayoutEveryFrameOfPlay) {
       const auto& kept = s.engine->ui.drawList();
       std::string why;
       ASSERT_TRUE(same(kept, s.engine->ui.layoutNow(), why)) << bot << " bot, frame " << frames << ": " << why;
+      ASSERT_EQ(s.engine->scene.checkHierarchy(), "") << bot << " bot, frame " << frames;
       changes += kept.size() != lastSize;
       lastSize = kept.size();
     }

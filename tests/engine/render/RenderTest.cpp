@@ -177,6 +177,12 @@ TEST(ParticleSystem, BurstCountLifetimeAndPoolCap) {
   e.w.frames(30);  // 0.5 s: every particle has died, the cycle is over
   EXPECT_EQ(e.ps->particleCount(), 0u);
   EXPECT_FALSE(e.ps->isPlaying());
+  // With nothing to show it leaves the frame loop, and a Play brings it back with a new burst.
+  EXPECT_TRUE(e.ps->dormant());
+  e.ps->Play();
+  EXPECT_FALSE(e.ps->dormant());
+  e.w.frame();
+  EXPECT_EQ(e.ps->particleCount(), 12u);
 
   Effect big(7, 500, 50);
   big.ps->Play();

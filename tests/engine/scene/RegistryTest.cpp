@@ -92,6 +92,44 @@ TEST(Registry, UpdatesKeepCreationOrderThroughDisableEnableAndChangesMidWalk) {
                                            "b:Update", "c:Update"}));
 }
 
+TEST(Registry, DormantComponentsSkipThePhasesAndWakeInTheirPlace) {
+  World w;
+  std::vector<std::string> log;
+  Probe& a = w.scene.CreateObject("A").AddComponent<Probe>(&log, "a");
+  Probe& b = w.scene.CreateObject("B").AddComponent<Probe>(&log, "b");
+  Probe& c = w.scene.CreateObject("C").AddComponent<Probe>(&log, "c");
+  w.frame();
+  auto updates = [&] {
+    log.clear();
+    w.scene.fixedUpdate();
+    w.scene.update();
+    w.scene.lateUpdate();
+    return log;
+  };
+  const int fixed = b.fixedUpdates;
+  b.setDormant(true);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}));
+  EXPECT_EQ(b.fixedUpdates, fixed);
+  b.setDormant(false);  // back between a and c, in every phase
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate",
+                                                 "c:LateUpdate"}));
+  EXPECT_EQ(b.fixedUpdates, fixed + 1);
+  // Switched off and on while dormant: it stays out until it wakes; woken while off, it stays out
+  // until it is on again.
+  c.setDormant(true);
+  c.gameObject().SetActive(false);
+  c.gameObject().SetActive(true);
+  a.setDormant(true);
+  a.setEnabled(false);
+  a.setDormant(false);
+  log.clear();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b:Update", "b:LateUpdate"}));
+  a.setEnabled(true);
+  c.setDormant(false);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a:Update", "b:Update", "c:Update", "a:LateUpdate", "b:LateUpdate",
+                                                 "c:LateUpdate"}));
+}
+
 TEST(Registry, FindObjectsOfTypeInSceneOrderOnActiveObjectsEnabledOrNot) {
   World w;
   GameObject& first = w.scene.CreateObject("First");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/UI.h"
@@ -333,4 +334,111 @@ TEST(UISystem, NestedCanvasDrawsWithItsTreeUntilMovedOut) {
   EXPECT_EQ(names(), (std::vector<std::string>{"Back", "Pic"}));  // now the last child
   outer.GetComponent<Canvas>()->setEnabled(false);
   EXPECT_EQ(names(), (std::vector<std::string>{}));  // a disabled root canvas hides its tree
+}
+
+// A move of one object's rectangle or scale lays out only its subtree again: the kept list must
+// still equal a fresh layout, whichever objects moved together, and the moves must show in it.
+TEST(UISystem, MovedSubtreesMatchAFreshLayout) {
+  World w;
+  GameObject& canvas = w.scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& panel = w.box("Panel", canvas, {200, 300}, {200, 200});
+  GameObject& child = w.box("Child", panel, {50, 50}, {40, 40});
+  GameObject& leaf = w.box("Leaf", child, {10, 10}, {10, 10});
+  GameObject& after = w.box("After", canvas, {400, 400}, {60, 60});
+  GameObject& hidden = w.box("Hidden", canvas, {20, 20}, {10, 10});
+  auto rt = [](GameObject& o) { return o.GetComponent<RectTransform>(); };
+  auto rectOf = [&](const GameObject& o) {
+    for (const UIDrawItem& it : w.ui.drawList())
+      if (&it.graphic->gameObject() == &o) return it.rect;
+    return Rect{};
+  };
+  auto sameAsFresh = [&](const char* what) {
+    const std::vector<UIDrawItem> kept = w.ui.drawList();
+    const std::vector<UIDrawItem> fresh = w.ui.layoutNow();
+    ASSERT_EQ(kept.size(), fresh.size()) << what;
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].graphic, fresh[i].graphic) << what << ", item " << i;
+      EXPECT_EQ(kept[i].rect, fresh[i].rect) << what << ", item " << i;
+      EXPECT_EQ(kept[i].scale, fresh[i].scale) << what << ", item " << i;
+    }
+  };
+  w.frame();
+  hidden.SetActive(false);  // laid out once, now out of the list
+  w.frame();
+  const Rect leaf0 = rectOf(leaf), after0 = rectOf(after);
+  const uint64_t version = w.scene.layoutVersion();
+
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+  };
+  const std::vector<Case> cases = {
+      {"leaf moved", [&] { rt(leaf)->setAnchoredPosition({12, 14}); }},
+      {"child scaled", [&] { child.transform.setLocalScale(glm::vec3(1.5f)); }},
+      {"leaf then its ancestor", [&] {
+         rt(leaf)->setSizeDelta({20, 8});
+         rt(panel)->setAnchoredPosition({220, 310});
+       }},
+      {"ancestor then its leaf", [&] {
+         panel.transform.setLocalScale(glm::vec3(0.5f, 2.f, 1.f));
+         rt(leaf)->setPivot({0.f, 1.f});
+       }},
+      {"canvas root scaled", [&] { canvas.transform.setLocalScale(glm::vec3(2.f)); }},
+      {"a hidden object moved", [&] { rt(hidden)->setAnchoredPosition({30, 30}); }},
+  };
+  for (const Case& c : cases) {
+    c.move();
+    w.frame();
+    sameAsFresh(c.what);
+  }
+  // Moves alone never took the whole layout, and they showed; the sibling after them did not move.
+  EXPECT_EQ(w.scene.layoutVersion(), version);
+  EXPECT_NE(rectOf(leaf), leaf0);
+  EXPECT_EQ(rectOf(after), after0);
+  // The hidden object, shown after its move, is drawn where it now is.
+  hidden.SetActive(true);
+  w.frame();
+  sameAsFresh("hidden shown");
+  EXPECT_EQ(rectOf(hidden).center(), glm::vec2(30, 30));
+}
+
+// Changes of parents, children and components reach the kept layout when they touch a tree it
+// walked, and only then leave it alone.
+TEST(UISystem, TreeChangesInsideTheCanvasesReachTheKeptLayout) {
+  World w;
+  GameObject& canvas = w.scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  GameObject& panel = w.box("Panel", canvas, {200, 300}, {200, 200});
+  w.box("A", panel, {10, 10}, {10, 10});
+  GameObject& b = w.box("B", panel, {30, 30}, {10, 10});
+  GameObject& world = w.scene.CreateObject("World");  // no UI anywhere under it
+  GameObject& loose = w.box("Loose", world, {50, 50}, {10, 10});
+  auto names = [&] {
+    std::string n;
+    for (const UIDrawItem& it : w.ui.drawList()) n += it.graphic->gameObject().name + " ";
+    const std::vector<UIDrawItem> fresh = w.ui.layoutNow();
+    EXPECT_EQ(w.ui.drawList().size(), fresh.size());
+    return n;
+  };
+  EXPECT_EQ(names(), "Panel A B ");
+  const uint64_t version = w.scene.layoutVersion();
+  w.scene.CreateObject("Prop").transform.SetParent(&world.transform);
+  loose.transform.SetParent(nullptr);
+  world.AddComponent<Receiver>();
+  EXPECT_EQ(w.scene.layoutVersion(), version);  // nothing the layout walked
+  EXPECT_EQ(names(), "Panel A B ");
+
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"Panel A B Loose ", [&] { loose.transform.SetParent(&panel.transform, false); }},
+      {"Panel B A Loose ", [&] { b.transform.SetSiblingIndex(0); }},
+      {"Panel B A Loose Loose ", [&] { loose.AddComponent<Image>(); }},
+      {"Panel A Loose Loose ", [&] { b.transform.SetParent(&world.transform); }},
+      {"Loose Loose ", [&] { canvas.GetComponent<Canvas>()->setEnabled(false), loose.transform.SetParent(nullptr, false),
+                             loose.AddComponent<Canvas>(); }},
+  };
+  for (const auto& [want, step] : steps) {
+    step();
+    EXPECT_EQ(names(), want);
+  }
 }
