@@ -128,7 +128,7 @@ void PhysicsWorld::collect() {
       col->order_ = nextOrder_++;
       known_.push_back(col);
     }
-    entries_.push_back({col, nullptr, {}, {}, 0, false});
+    entries_.push_back({col, &col->gameObject().transform, nullptr, {}, {}, 0, false});
   });
   const GameObject* last = nullptr;
   bodySet_.forEach([&](Component* c) {
@@ -192,9 +192,36 @@ void PhysicsWorld::findPairs() {
   // Whether any static collider's bounds moved (or the entries are new): else their sorted order
   // from the last step still holds as it is.
   bool staticsMoved = entriesRebuilt_;
-  for (Entry& e : entries_) {
-    const Collider::ShapeCache& k = e.collider->cachedShape();
-    if (!e.body && e.shapeVersion != k.version) staticsMoved = true;
+  // The check cachedShape starts with, inline and without the virtual call for the fields: most
+  // colliders have not moved or changed since the last step.
+  const auto holds = [](const Collider& c, const Transform& t) {
+    const Collider::ShapeCache& k = c.cache_;
+    if (!k.valid || t.poseStale() || t.poseSerial() != k.poseSerial || !(c.center == k.center)) return false;
+    switch (c.kind_) {
+      case Collider::Kind::Box: return static_cast<const BoxCollider&>(c).size == glm::vec3(k.params);
+      case Collider::Kind::Sphere: return static_cast<const SphereCollider&>(c).radius == k.params.x;
+      case Collider::Kind::Capsule: {
+        const auto& cc = static_cast<const CapsuleCollider&>(c);
+        return cc.radius == k.params.x && cc.height == k.params.y && static_cast<float>(cc.direction) == k.params.z;
+      }
+    }
+    return false;
+  };
+  // The check reads each collider and its transform, scattered in memory: ask for those a few
+  // entries ahead so that their loads overlap.
+  constexpr size_t kAhead = 6;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i + kAhead < entries_.size()) {
+      const Entry& f = entries_[i + kAhead];
+      __builtin_prefetch(&f.collider->cache_.poseSerial);
+      // (A transform's serial and stale flag are among its last fields.)
+      __builtin_prefetch(reinterpret_cast<const char*>(f.transform + 1) - 1);
+    }
+    Entry& e = entries_[i];
+    const Collider::ShapeCache& k = holds(*e.collider, *e.transform) ? e.collider->cache_ : e.collider->cachedShape();
+    // The entry already holds this shape (made anew, an entry has not been filled yet).
+    if (!entriesRebuilt_ && e.shapeVersion == k.version) continue;
+    if (!e.body) staticsMoved = true;
     e.shape = k.shape;
     e.box = k.box;
     e.shapeVersion = k.version;
@@ -264,12 +291,23 @@ void PhysicsWorld::findPairs() {
     }
   };
   order(sweep_, true, withBody);
-  if (staticsMoved) order(statics_, false, n - withBody);
+  const auto slotsOf = [&](const std::vector<uint32_t>& list, std::vector<Slot>& slots) {
+    slots.clear();
+    for (uint32_t i : list) slots.push_back({entries_[i].box, entries_[i].collider->order_, i});
+  };
+  slotsOf(sweep_, sweepSlots_);
+  if (staticsMoved) {
+    order(statics_, false, n - withBody);
+    slotsOf(statics_, staticSlots_);
+  }
   const float slop = physics::kContactSlop;
+  // Across the sweep's axis; along it the walk has seen to that.
+  const auto meet = [&](const physics::Aabb& x, const physics::Aabb& y) {
+    return !(y.min[ax1] > x.max[ax1] + slop || x.min[ax1] > y.max[ax1] + slop || y.min[ax2] > x.max[ax2] + slop ||
+             x.min[ax2] > y.max[ax2] + slop);
+  };
+  // Two entries whose bounds meet.
   const auto consider = [&](const Entry& ei, const Entry& ej) {
-    if (ej.box.min[ax1] > ei.box.max[ax1] + slop || ei.box.min[ax1] > ej.box.max[ax1] + slop ||
-        ej.box.min[ax2] > ei.box.max[ax2] + slop || ei.box.min[ax2] > ej.box.max[ax2] + slop)
-      return;
     if (ei.body && ei.body == ej.body) return;  // parts of one body do not meet
     const bool trigger = ei.collider->isTrigger || ej.collider->isTrigger;
     if (trigger ? !(ei.body || ej.body) : !(isFree(ei.body) || isFree(ej.body))) return;
@@ -309,30 +347,27 @@ void PhysicsWorld::findPairs() {
     p.relativeVelocity = va - vb;
     current_.push_back(p);
   };
+  const auto slotBefore = [&](const Slot& x, const Slot& y) {
+    const float ax = x.box.min[ax0], bx = y.box.min[ax0];
+    return ax != bx ? ax < bx : x.order < y.order;
+  };
   // Each pair is met once, from whichever of the two comes first in the merged order.
+  const size_t nb = sweepSlots_.size(), ns = staticSlots_.size();
   size_t si = 0;
-  for (size_t bi = 0; bi < sweep_.size(); ++bi) {
-    const uint32_t b = sweep_[bi];
+  for (size_t bi = 0; bi < nb; ++bi) {
+    const Slot& b = sweepSlots_[bi];
     // The static colliders before this body look ahead at the bodies from here on.
-    for (; si < statics_.size() && before(statics_[si], b); ++si) {
-      const Entry& es = entries_[statics_[si]];
-      for (size_t k = bi; k < sweep_.size(); ++k) {
-        const Entry& ek = entries_[sweep_[k]];
-        if (ek.box.min[ax0] > es.box.max[ax0] + slop) break;
-        consider(es, ek);
-      }
+    for (; si < ns && slotBefore(staticSlots_[si], b); ++si) {
+      const Slot& s = staticSlots_[si];
+      const float reach = s.box.max[ax0] + slop;
+      for (size_t k = bi; k < nb && !(sweepSlots_[k].box.min[ax0] > reach); ++k)
+        if (meet(s.box, sweepSlots_[k].box)) consider(entries_[s.entry], entries_[sweepSlots_[k].entry]);
     }
-    const Entry& eb = entries_[b];
-    for (size_t k = bi + 1; k < sweep_.size(); ++k) {
-      const Entry& ek = entries_[sweep_[k]];
-      if (ek.box.min[ax0] > eb.box.max[ax0] + slop) break;
-      consider(eb, ek);
-    }
-    for (size_t k = si; k < statics_.size(); ++k) {
-      const Entry& ek = entries_[statics_[k]];
-      if (ek.box.min[ax0] > eb.box.max[ax0] + slop) break;
-      consider(eb, ek);
-    }
+    const float reach = b.box.max[ax0] + slop;
+    for (size_t k = bi + 1; k < nb && !(sweepSlots_[k].box.min[ax0] > reach); ++k)
+      if (meet(b.box, sweepSlots_[k].box)) consider(entries_[b.entry], entries_[sweepSlots_[k].entry]);
+    for (size_t k = si; k < ns && !(staticSlots_[k].box.min[ax0] > reach); ++k)
+      if (meet(b.box, staticSlots_[k].box)) consider(entries_[b.entry], entries_[staticSlots_[k].entry]);
   }
   std::sort(current_.begin(), current_.end(),
             [](const Pair& x, const Pair& y) { return keyLess(x.ka, x.kb, x.trigger, y.ka, y.kb, y.trigger); });

@@ -57,6 +57,7 @@ class PhysicsWorld {
 
   struct Entry {
     Collider* collider;
+    const Transform* transform;  // the collider's
     Rigidbody* body;
     physics::Shape shape;
     physics::Aabb box;
@@ -111,6 +112,14 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodyOrder_;                             // in scene order, for integration
   std::vector<uint32_t> sweep_;    // entries with a body, by lower x edge
   std::vector<uint32_t> statics_;  // entries without one, likewise
+  // The two lists' bounds side by side in their order, for the sweep to walk without reaching
+  // into the entries (the statics' made again only when one of them moved).
+  struct Slot {
+    physics::Aabb box;
+    uint64_t order;
+    uint32_t entry;
+  };
+  std::vector<Slot> sweepSlots_, staticSlots_;
   int axis_ = 0;                   // the sweep's: 0 x, 2 z
   uint64_t seenColliders_ = ~uint64_t{0}, seenBodies_ = ~uint64_t{0}, seenHierarchy_ = ~uint64_t{0};
   uint64_t seenDestroyed_ = ~uint64_t{0}, seenMembers_ = ~uint64_t{0};
