@@ -19,8 +19,6 @@ class Collider : public Component {
   // The private state first, so that what each physics step compares (the cache's key, the
   // centre, the subclass's shape fields) sits together at the object's end.
   friend class PhysicsWorld;
-  PhysicsWorld* world_ = nullptr;  // set when a world first sees it
-  uint64_t order_ = 0;             // discovery order in that world: the order of events
   // The last step's world shape and bounds with what they were made from, so a collider that
   // has not moved or changed is not worked out again.
   struct ShapeCache {
@@ -35,6 +33,8 @@ class Collider : public Component {
   };
   const ShapeCache& cachedShape();
   ShapeCache cache_;
+  PhysicsWorld* world_ = nullptr;  // set when a world first sees it
+  uint64_t order_ = 0;             // discovery order in that world: the order of events
 
  public:
   bool isTrigger = false;

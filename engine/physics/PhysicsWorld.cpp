@@ -128,7 +128,7 @@ void PhysicsWorld::collect() {
       col->order_ = nextOrder_++;
       known_.push_back(col);
     }
-    entries_.push_back({col, &col->gameObject().transform, nullptr, {}, {}, 0, false});
+    entries_.push_back({col, &col->gameObject().transform, nullptr, col->order_, {}, 0, false, {}});
   });
   const GameObject* last = nullptr;
   bodySet_.forEach([&](Component* c) {
@@ -146,9 +146,11 @@ void PhysicsWorld::collect() {
   std::sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
     return std::less<const GameObject*>()(x.first, y.first);
   });
+  withBody_ = 0;
   for (Entry& e : entries_) {
     const GameObject& own = e.collider->gameObject();
     e.body = bodies_.empty() ? nullptr : bodyOf(own);
+    withBody_ += e.body ? 1 : 0;
     // Trigger events go to the collider's object and its body's: a component added to either
     // moves the members version, which makes this list again.
     e.hears = hearsTriggers(own) || (e.body && &e.body->gameObject() != &own && hearsTriggers(e.body->gameObject()));
@@ -255,11 +257,10 @@ void PhysicsWorld::findPairs() {
   // two lists: two static colliders never meet, so no static one is walked past another.
   const auto before = [&](uint32_t x, uint32_t y) {
     const float ax = entries_[x].box.min[ax0], bx = entries_[y].box.min[ax0];
-    return ax != bx ? ax < bx : entries_[x].collider->order_ < entries_[y].collider->order_;
+    return ax != bx ? ax < bx : entries_[x].order < entries_[y].order;
   };
   const size_t n = entries_.size();
-  size_t withBody = 0;
-  for (const Entry& e : entries_) withBody += e.body ? 1 : 0;
+  const size_t withBody = withBody_;
   // The order is total, so any sort gives the same result. Most colliders stand still from one
   // step to the next: an insertion sort from the last step's order is then nearly linear, with a
   // full sort when the lists changed or the old order turns out far off.
@@ -293,7 +294,7 @@ void PhysicsWorld::findPairs() {
   order(sweep_, true, withBody);
   const auto slotsOf = [&](const std::vector<uint32_t>& list, std::vector<Slot>& slots) {
     slots.clear();
-    for (uint32_t i : list) slots.push_back({entries_[i].box, entries_[i].collider->order_, i});
+    for (uint32_t i : list) slots.push_back({entries_[i].box, entries_[i].order, i});
   };
   slotsOf(sweep_, sweepSlots_);
   if (staticsMoved) {
@@ -311,14 +312,14 @@ void PhysicsWorld::findPairs() {
     if (ei.body && ei.body == ej.body) return;  // parts of one body do not meet
     const bool trigger = ei.collider->isTrigger || ej.collider->isTrigger;
     if (trigger ? !(ei.body || ej.body) : !(isFree(ei.body) || isFree(ej.body))) return;
-    const bool iFirst = ei.collider->order_ < ej.collider->order_;
+    const bool iFirst = ei.order < ej.order;
     const Entry& ea = iFirst ? ei : ej;
     const Entry& eb = iFirst ? ej : ei;
     if (trigger && !ea.hears && !eb.hears) {
       unheard_.emplace_back(static_cast<uint32_t>(&ea - entries_.data()), static_cast<uint32_t>(&eb - entries_.data()));
       return;
     }
-    const uint64_t ka = ea.collider->order_, kb = eb.collider->order_;
+    const uint64_t ka = ea.order, kb = eb.order;
     // Neither shape changed since the last step found them touching: the same contact, exactly
     // (the test is a function of the two shapes alone).
     const auto last = std::lower_bound(pairs_.begin(), pairs_.end(), 0, [&](const Pair& q, int) {
@@ -336,8 +337,8 @@ void PhysicsWorld::findPairs() {
     p.vb = eb.shapeVersion;
     p.a = ea.collider;
     p.b = eb.collider;
-    p.ka = ea.collider->order_;
-    p.kb = eb.collider->order_;
+    p.ka = ka;
+    p.kb = kb;
     p.trigger = trigger;
     p.contact = c;
     if (ea.body) p.bodyA = Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id());

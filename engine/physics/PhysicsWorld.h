@@ -59,10 +59,11 @@ class PhysicsWorld {
     Collider* collider;
     const Transform* transform;  // the collider's
     Rigidbody* body;
-    physics::Shape shape;
+    uint64_t order;  // the collider's, here so that sorting does not reach into it
     physics::Aabb box;
     uint32_t shapeVersion;
     bool hears;  // a trigger handler is on its object or its body's
+    physics::Shape shape;
   };
   struct Pair {
     Collider* a = nullptr;  // a was seen before b
@@ -108,6 +109,7 @@ class PhysicsWorld {
   bool delivering_ = false;
   std::vector<Collider*> known_;  // colliders that point at this world
   std::vector<Entry> entries_;
+  size_t withBody_ = 0;  // entries with a body
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodies_;  // sorted by object, for lookup
   std::vector<Rigidbody*> bodyOrder_;                             // in scene order, for integration
   std::vector<uint32_t> sweep_;    // entries with a body, by lower x edge
