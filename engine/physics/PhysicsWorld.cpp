@@ -293,8 +293,14 @@ void PhysicsWorld::findPairs() {
   };
   order(sweep_, true, withBody);
   const auto slotsOf = [&](const std::vector<uint32_t>& list, std::vector<Slot>& slots) {
-    slots.clear();
-    for (uint32_t i : list) slots.push_back({entries_[i].box, entries_[i].order, i});
+    // Field by field: a slot made whole on the stack and copied in stalls on the copy.
+    slots.resize(list.size());
+    for (size_t k = 0; k < list.size(); ++k) {
+      const Entry& e = entries_[list[k]];
+      slots[k].box = e.box;
+      slots[k].order = e.order;
+      slots[k].entry = list[k];
+    }
   };
   slotsOf(sweep_, sweepSlots_);
   if (staticsMoved) {
