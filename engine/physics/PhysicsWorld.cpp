@@ -338,21 +338,12 @@ void PhysicsWorld::findPairs() {
     } else if (!physics::intersect(ea.shape, eb.shape, c)) {
       return;
     }
-    Pair p;
-    p.va = ea.shapeVersion;
-    p.vb = eb.shapeVersion;
-    p.a = ea.collider;
-    p.b = eb.collider;
-    p.ka = ka;
-    p.kb = kb;
-    p.trigger = trigger;
-    p.contact = c;
-    if (ea.body) p.bodyA = Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id());
-    if (eb.body) p.bodyB = Ref<Rigidbody>(eb.body, &scene_.slots(), eb.body->id());
     const glm::vec3 va = isFree(ea.body) ? ea.body->velocity : glm::vec3(0.f);
     const glm::vec3 vb = isFree(eb.body) ? eb.body->velocity : glm::vec3(0.f);
-    p.relativeVelocity = va - vb;
-    current_.push_back(p);
+    current_.emplace_back(ea.collider, eb.collider, ka, kb, trigger,
+                          ea.body ? Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id()) : Ref<Rigidbody>(),
+                          eb.body ? Ref<Rigidbody>(eb.body, &scene_.slots(), eb.body->id()) : Ref<Rigidbody>(),
+                          ea.shapeVersion, eb.shapeVersion, c, va - vb);
   };
   const auto slotBefore = [&](const Slot& x, const Slot& y) {
     const float ax = x.box.min[ax0], bx = y.box.min[ax0];
@@ -411,15 +402,14 @@ void PhysicsWorld::diff() {
   enters_.clear();
   stays_.clear();
   size_t i = 0, j = 0;
-  auto exitOf = [](const Pair& p) {
-    return Event{EventType::Exit, p.trigger, 0, p.a, p.b, p.bodyA, p.bodyB, p.enteredA, p.enteredB};
-  };
   while (i < pairs_.size() || j < current_.size()) {
     if (j >= current_.size() ||
         (i < pairs_.size() && keyLess(pairs_[i].ka, pairs_[i].kb, pairs_[i].trigger, current_[j].ka,
                                       current_[j].kb, current_[j].trigger))) {
       const Pair& p = pairs_[i++];
-      if (p.trigger && (p.enteredA || p.enteredB)) events_.push_back(exitOf(p));
+      // Made in place, as below: an event built on the stack and copied in cost more than the rest.
+      if (p.trigger && (p.enteredA || p.enteredB))
+        events_.emplace_back(EventType::Exit, p.trigger, size_t{0}, p.a, p.b, p.bodyA, p.bodyB, p.enteredA, p.enteredB);
       continue;
     }
     Pair& c = current_[j];
@@ -430,12 +420,11 @@ void PhysicsWorld::diff() {
       c.enteredB = pairs_[i].enteredB;
       ++i;
     }
-    const Event e{continuing && (c.enteredA || c.enteredB) ? EventType::Stay : EventType::Enter,
-                  c.trigger, j, c.a, c.b, c.bodyA, c.bodyB, false, false};
-    if (e.type == EventType::Enter)
-      enters_.push_back(e);
+    const EventType type = continuing && (c.enteredA || c.enteredB) ? EventType::Stay : EventType::Enter;
+    if (type == EventType::Enter)
+      enters_.emplace_back(type, c.trigger, j, c.a, c.b, c.bodyA, c.bodyB, false, false);
     else if (c.trigger)
-      stays_.push_back(e);
+      stays_.emplace_back(type, c.trigger, j, c.a, c.b, c.bodyA, c.bodyB, false, false);
     ++j;
   }
   pairs_.swap(current_);

@@ -66,6 +66,12 @@ class PhysicsWorld {
     physics::Shape shape;
   };
   struct Pair {
+    Pair() = default;
+    // Member by member: value-initialising the whole and then assigning cost more than the test.
+    Pair(Collider* a_, Collider* b_, uint64_t ka_, uint64_t kb_, bool trigger_, Ref<Rigidbody> bodyA_,
+         Ref<Rigidbody> bodyB_, uint32_t va_, uint32_t vb_, const physics::Contact& contact_, glm::vec3 relativeVelocity_)
+        : a(a_), b(b_), ka(ka_), kb(kb_), trigger(trigger_), bodyA(bodyA_), bodyB(bodyB_), va(va_), vb(vb_),
+          contact(contact_), relativeVelocity(relativeVelocity_) {}
     Collider* a = nullptr;  // a was seen before b
     Collider* b = nullptr;
     uint64_t ka = 0, kb = 0;
