@@ -31,7 +31,9 @@ class Collider : public Component {
     glm::vec3 center{0.f};
     glm::vec4 params{0.f};
   };
-  const ShapeCache& cachedShape();
+  // Brings the cache up to date once the step's check (the transform's serial and the fields
+  // against the cache's) has failed.
+  const ShapeCache& reshape(const Transform& t, const glm::vec4& params);
   ShapeCache cache_;
   PhysicsWorld* world_ = nullptr;  // set when a world first sees it
   uint64_t order_ = 0;             // discovery order in that world: the order of events

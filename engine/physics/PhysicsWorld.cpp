@@ -194,8 +194,8 @@ void PhysicsWorld::findPairs() {
   // Whether any static collider's bounds moved (or the entries are new): else their sorted order
   // from the last step still holds as it is.
   bool staticsMoved = entriesRebuilt_;
-  // The check cachedShape starts with, inline and without the virtual call for the fields: most
-  // colliders have not moved or changed since the last step.
+  // Whether a collider's cached shape still holds, inline and without a virtual call for the
+  // fields: most colliders have not moved or changed since the last step.
   const auto holds = [](const Collider& c, const Transform& t) {
     const Collider::ShapeCache& k = c.cache_;
     if (!k.valid || t.poseStale() || t.poseSerial() != k.poseSerial || !(c.center == k.center)) return false;
@@ -220,7 +220,8 @@ void PhysicsWorld::findPairs() {
       __builtin_prefetch(reinterpret_cast<const char*>(f.transform + 1) - 1);
     }
     Entry& e = entries_[i];
-    const Collider::ShapeCache& k = holds(*e.collider, *e.transform) ? e.collider->cache_ : e.collider->cachedShape();
+    const Collider::ShapeCache& k = holds(*e.collider, *e.transform) ? e.collider->cache_
+                                                                       : e.collider->reshape(*e.transform, e.collider->shapeParams());
     // The entry already holds this shape (made anew, an entry has not been filled yet).
     if (!entriesRebuilt_ && e.shapeVersion == k.version) continue;
     if (!e.body) staticsMoved = true;
