@@ -256,58 +256,57 @@ void PhysicsWorld::findPairs() {
   const int ax0 = axis_, ax1 = axis_ == 0 ? 1 : 0, ax2 = axis_ == 2 ? 1 : 2;
   // Sweep over the bounds sorted by their lower edge, colliders with a body and static ones in
   // two lists: two static colliders never meet, so no static one is walked past another.
-  const auto before = [&](uint32_t x, uint32_t y) {
-    const float ax = entries_[x].box.min[ax0], bx = entries_[y].box.min[ax0];
-    return ax != bx ? ax < bx : entries_[x].order < entries_[y].order;
+  const auto slotBefore = [&](const Slot& x, const Slot& y) {
+    const float ax = x.box.min[ax0], bx = y.box.min[ax0];
+    return ax != bx ? ax < bx : x.order < y.order;
   };
   const size_t n = entries_.size();
   const size_t withBody = withBody_;
+  // One kind's bounds, in order, into slots (list keeps the order by entry for the next step).
   // The order is total, so any sort gives the same result. Most colliders stand still from one
   // step to the next: an insertion sort from the last step's order is then nearly linear, with a
-  // full sort when the lists changed or the old order turns out far off.
-  const auto order = [&](std::vector<uint32_t>& list, bool bodies, size_t count) {
+  // full sort when the lists changed or the old order turns out far off. Slots are filled field
+  // by field: one made whole on the stack and copied in stalls on the copy.
+  const auto order = [&](std::vector<uint32_t>& list, std::vector<Slot>& slots, bool bodies, size_t count) {
+    const auto fill = [&](Slot& slot, uint32_t i) {
+      slot.box = entries_[i].box;
+      slot.order = entries_[i].order;
+      slot.entry = i;
+    };
     bool full = list.size() != count;
+    slots.resize(count);
     // Still the same colliders by index, or made afresh (the entries were rebuilt).
-    for (size_t i = 0; !full && i < count; ++i) full = list[i] >= n || (entries_[list[i]].body != nullptr) != bodies;
+    for (size_t i = 0; !full && i < count; ++i) {
+      full = list[i] >= n || (entries_[list[i]].body != nullptr) != bodies;
+      if (!full) fill(slots[i], list[i]);
+    }
     if (!full) {
       size_t moves = 0;
       for (size_t i = 1; i < count && !full; ++i) {
-        const uint32_t v = list[i];
+        const Slot v = slots[i];
         size_t j = i;
-        for (; j > 0 && before(v, list[j - 1]); --j) {
-          list[j] = list[j - 1];
+        for (; j > 0 && slotBefore(v, slots[j - 1]); --j) {
+          slots[j] = slots[j - 1];
           if (++moves > 8 * count) {
             full = true;
             --j;
             break;
           }
         }
-        list[j] = v;
+        slots[j] = v;
       }
     }
     if (full) {
-      list.clear();
+      size_t k = 0;
       for (uint32_t i = 0; i < n; ++i)
-        if ((entries_[i].body != nullptr) == bodies) list.push_back(i);
-      std::sort(list.begin(), list.end(), before);
+        if ((entries_[i].body != nullptr) == bodies) fill(slots[k++], i);
+      std::sort(slots.begin(), slots.end(), slotBefore);
     }
+    list.resize(count);
+    for (size_t k = 0; k < count; ++k) list[k] = slots[k].entry;
   };
-  order(sweep_, true, withBody);
-  const auto slotsOf = [&](const std::vector<uint32_t>& list, std::vector<Slot>& slots) {
-    // Field by field: a slot made whole on the stack and copied in stalls on the copy.
-    slots.resize(list.size());
-    for (size_t k = 0; k < list.size(); ++k) {
-      const Entry& e = entries_[list[k]];
-      slots[k].box = e.box;
-      slots[k].order = e.order;
-      slots[k].entry = list[k];
-    }
-  };
-  slotsOf(sweep_, sweepSlots_);
-  if (staticsMoved) {
-    order(statics_, false, n - withBody);
-    slotsOf(statics_, staticSlots_);
-  }
+  order(sweep_, sweepSlots_, true, withBody);
+  if (staticsMoved) order(statics_, staticSlots_, false, n - withBody);
   const float slop = physics::kContactSlop;
   // Across the sweep's axis; along it the walk has seen to that.
   const auto meet = [&](const physics::Aabb& x, const physics::Aabb& y) {
@@ -345,10 +344,6 @@ void PhysicsWorld::findPairs() {
                           ea.body ? Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id()) : Ref<Rigidbody>(),
                           eb.body ? Ref<Rigidbody>(eb.body, &scene_.slots(), eb.body->id()) : Ref<Rigidbody>(),
                           ea.shapeVersion, eb.shapeVersion, c, va - vb);
-  };
-  const auto slotBefore = [&](const Slot& x, const Slot& y) {
-    const float ax = x.box.min[ax0], bx = y.box.min[ax0];
-    return ax != bx ? ax < bx : x.order < y.order;
   };
   // Each pair is met once, from whichever of the two comes first in the merged order.
   const size_t nb = sweepSlots_.size(), ns = staticSlots_.size();
