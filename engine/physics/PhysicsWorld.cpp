@@ -49,7 +49,7 @@ bool PhysicsWorld::Overlap(const Collider& a, const Collider& b, physics::Contac
 
 bool PhysicsWorld::unheardTouch(const std::pair<uint32_t, uint32_t>& u) const {
   physics::Contact c;
-  return physics::intersect(entries_[u.first].shape, entries_[u.second].shape, c);
+  return physics::intersect(*entries_[u.first].shape, *entries_[u.second].shape, c);
 }
 
 size_t PhysicsWorld::contactCount() const {
@@ -128,7 +128,7 @@ void PhysicsWorld::collect() {
       col->order_ = nextOrder_++;
       known_.push_back(col);
     }
-    entries_.push_back({col, &col->gameObject().transform, nullptr, col->order_, {}, 0, false, {}});
+    entries_.push_back({col, &col->gameObject().transform, nullptr, col->order_, {}, 0, false, &col->cache_.shape});
   });
   const GameObject* last = nullptr;
   bodySet_.forEach([&](Component* c) {
@@ -222,10 +222,9 @@ void PhysicsWorld::findPairs() {
     Entry& e = entries_[i];
     const Collider::ShapeCache& k = holds(*e.collider, *e.transform) ? e.collider->cache_
                                                                        : e.collider->reshape(*e.transform, e.collider->shapeParams());
-    // The entry already holds this shape (made anew, an entry has not been filled yet).
+    // The entry already holds these bounds (made anew, an entry has not been filled yet).
     if (!entriesRebuilt_ && e.shapeVersion == k.version) continue;
     if (!e.body) staticsMoved = true;
-    e.shape = k.shape;
     e.box = k.box;
     e.shapeVersion = k.version;
   }
@@ -335,7 +334,7 @@ void PhysicsWorld::findPairs() {
     if (last != pairs_.end() && last->ka == ka && last->kb == kb && last->trigger == trigger &&
         last->va == ea.shapeVersion && last->vb == eb.shapeVersion) {
       c = last->contact;
-    } else if (!physics::intersect(ea.shape, eb.shape, c)) {
+    } else if (!physics::intersect(*ea.shape, *eb.shape, c)) {
       return;
     }
     const glm::vec3 va = isFree(ea.body) ? ea.body->velocity : glm::vec3(0.f);

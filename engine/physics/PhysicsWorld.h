@@ -63,7 +63,9 @@ class PhysicsWorld {
     physics::Aabb box;
     uint32_t shapeVersion;
     bool hears;  // a trigger handler is on its object or its body's
-    physics::Shape shape;
+    // The collider's cached shape, which only the step itself works out again: the shape as of
+    // the last step until the next one.
+    const physics::Shape* shape;
   };
   struct Pair {
     Pair() = default;
