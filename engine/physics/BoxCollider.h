@@ -9,6 +9,7 @@ class BoxCollider final : public Collider {
   static constexpr const char* TypeName = "BoxCollider";
   glm::vec3 size{1.f};
 
+  BoxCollider() : Collider(Kind::Box) {}
   const char* typeName() const override { return TypeName; }
   std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
   PhaseMask phases() const override { return {&typeid(BoxCollider), PhasesOf<BoxCollider>()}; }

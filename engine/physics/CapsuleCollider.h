@@ -11,6 +11,7 @@ class CapsuleCollider final : public Collider {
   float height = 2.f;
   int direction = 1;
 
+  CapsuleCollider() : Collider(Kind::Capsule) {}
   const char* typeName() const override { return TypeName; }
   std::unique_ptr<Component> clone() const override { return std::make_unique<CapsuleCollider>(*this); }
   PhaseMask phases() const override { return {&typeid(CapsuleCollider), PhasesOf<CapsuleCollider>()}; }

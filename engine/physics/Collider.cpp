@@ -25,13 +25,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 physics::Shape Collider::worldShape() const { return shapeAt(WorldPose(transform())); }
 
-const Collider::ShapeCache& Collider::cachedShape() {
-  const Transform& t = transform();
-  const glm::vec4 params = shapeParams();
+// The physics step has found the cache out of date by the transform's serial or the fields: the
+// shape is worked out again unless the pose and the fields turn out the same.
+const Collider::ShapeCache& Collider::reshape(const Transform& t, const glm::vec4& params) {
   ShapeCache& k = cache_;
-  // Not moved since the last look (the transform says so without working its pose out).
-  if (k.valid && !t.poseStale() && t.poseSerial() == k.poseSerial && center == k.center && params == k.params)
-    return k;
   const physics::Pose pose = WorldPose(t);
   k.poseSerial = t.poseSerial();
   if (!k.valid || pose.position != k.pose.position || pose.rotation != k.pose.rotation || pose.scale != k.pose.scale ||

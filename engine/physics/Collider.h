@@ -16,6 +16,28 @@ class Rigidbody;
 class Transform;
 
 class Collider : public Component {
+  // The private state first, so that what each physics step compares (the cache's key, the
+  // centre, the subclass's shape fields) sits together at the object's end.
+  friend class PhysicsWorld;
+  // The last step's world shape and bounds with what they were made from, so a collider that
+  // has not moved or changed is not worked out again.
+  struct ShapeCache {
+    physics::Shape shape;
+    physics::Aabb box;
+    physics::Pose pose;
+    uint32_t poseSerial = 0;  // the transform's when the pose was read
+    uint32_t version = 0;     // moves on whenever shape is worked out anew
+    bool valid = false;
+    glm::vec3 center{0.f};
+    glm::vec4 params{0.f};
+  };
+  // Brings the cache up to date once the step's check (the transform's serial and the fields
+  // against the cache's) has failed.
+  const ShapeCache& reshape(const Transform& t, const glm::vec4& params);
+  ShapeCache cache_;
+  PhysicsWorld* world_ = nullptr;  // set when a world first sees it
+  uint64_t order_ = 0;             // discovery order in that world: the order of events
+
  public:
   bool isTrigger = false;
   glm::vec3 center{0.f};  // in the object's local space
@@ -35,28 +57,15 @@ class Collider : public Component {
   void fields(Fields& f) override;
 
  protected:
-  Collider() = default;
+  // The concrete shape, so that the physics step can read its fields without a virtual call.
+  enum class Kind : uint8_t { Box, Sphere, Capsule };
+  explicit Collider(Kind kind) : kind_(kind) {}
   // A copy is a new collider: no contacts, not yet known to any world.
-  Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center), friction(o.friction) {}
+  Collider(const Collider& o)
+      : Component(o), isTrigger(o.isTrigger), center(o.center), friction(o.friction), kind_(o.kind_) {}
 
  private:
-  friend class PhysicsWorld;
-  PhysicsWorld* world_ = nullptr;  // set when a world first sees it
-  uint64_t order_ = 0;             // discovery order in that world: the order of events
-  // The last step's world shape and bounds with what they were made from, so a collider that
-  // has not moved or changed is not worked out again.
-  struct ShapeCache {
-    uint32_t poseSerial = 0;  // the transform's when the pose was read
-    physics::Pose pose;
-    glm::vec3 center{0.f};
-    glm::vec4 params{0.f};
-    physics::Shape shape;
-    physics::Aabb box;
-    uint32_t version = 0;  // moves on whenever shape is worked out anew
-    bool valid = false;
-  };
-  const ShapeCache& cachedShape();
-  ShapeCache cache_;
+  Kind kind_;
 };
 
 // What OnCollisionEnter receives, seen from the object it is delivered to.

@@ -49,7 +49,7 @@ bool PhysicsWorld::Overlap(const Collider& a, const Collider& b, physics::Contac
 
 bool PhysicsWorld::unheardTouch(const std::pair<uint32_t, uint32_t>& u) const {
   physics::Contact c;
-  return physics::intersect(entries_[u.first].shape, entries_[u.second].shape, c);
+  return physics::intersect(*entries_[u.first].shape, *entries_[u.second].shape, c);
 }
 
 size_t PhysicsWorld::contactCount() const {
@@ -128,7 +128,7 @@ void PhysicsWorld::collect() {
       col->order_ = nextOrder_++;
       known_.push_back(col);
     }
-    entries_.push_back({col, nullptr, {}, {}, 0, false});
+    entries_.push_back({col, &col->gameObject().transform, nullptr, col->order_, {}, 0, false, &col->cache_.shape});
   });
   const GameObject* last = nullptr;
   bodySet_.forEach([&](Component* c) {
@@ -146,9 +146,11 @@ void PhysicsWorld::collect() {
   std::sort(bodies_.begin(), bodies_.end(), [](const auto& x, const auto& y) {
     return std::less<const GameObject*>()(x.first, y.first);
   });
+  withBody_ = 0;
   for (Entry& e : entries_) {
     const GameObject& own = e.collider->gameObject();
     e.body = bodies_.empty() ? nullptr : bodyOf(own);
+    withBody_ += e.body ? 1 : 0;
     // Trigger events go to the collider's object and its body's: a component added to either
     // moves the members version, which makes this list again.
     e.hears = hearsTriggers(own) || (e.body && &e.body->gameObject() != &own && hearsTriggers(e.body->gameObject()));
@@ -192,10 +194,37 @@ void PhysicsWorld::findPairs() {
   // Whether any static collider's bounds moved (or the entries are new): else their sorted order
   // from the last step still holds as it is.
   bool staticsMoved = entriesRebuilt_;
-  for (Entry& e : entries_) {
-    const Collider::ShapeCache& k = e.collider->cachedShape();
-    if (!e.body && e.shapeVersion != k.version) staticsMoved = true;
-    e.shape = k.shape;
+  // Whether a collider's cached shape still holds, inline and without a virtual call for the
+  // fields: most colliders have not moved or changed since the last step.
+  const auto holds = [](const Collider& c, const Transform& t) {
+    const Collider::ShapeCache& k = c.cache_;
+    if (!k.valid || t.poseStale() || t.poseSerial() != k.poseSerial || !(c.center == k.center)) return false;
+    switch (c.kind_) {
+      case Collider::Kind::Box: return static_cast<const BoxCollider&>(c).size == glm::vec3(k.params);
+      case Collider::Kind::Sphere: return static_cast<const SphereCollider&>(c).radius == k.params.x;
+      case Collider::Kind::Capsule: {
+        const auto& cc = static_cast<const CapsuleCollider&>(c);
+        return cc.radius == k.params.x && cc.height == k.params.y && static_cast<float>(cc.direction) == k.params.z;
+      }
+    }
+    return false;
+  };
+  // The check reads each collider and its transform, scattered in memory: ask for those a few
+  // entries ahead so that their loads overlap.
+  constexpr size_t kAhead = 6;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i + kAhead < entries_.size()) {
+      const Entry& f = entries_[i + kAhead];
+      __builtin_prefetch(&f.collider->cache_.poseSerial);
+      // (A transform's serial and stale flag are among its last fields.)
+      __builtin_prefetch(reinterpret_cast<const char*>(f.transform + 1) - 1);
+    }
+    Entry& e = entries_[i];
+    const Collider::ShapeCache& k = holds(*e.collider, *e.transform) ? e.collider->cache_
+                                                                       : e.collider->reshape(*e.transform, e.collider->shapeParams());
+    // The entry already holds these bounds (made anew, an entry has not been filled yet).
+    if (!entriesRebuilt_ && e.shapeVersion == k.version) continue;
+    if (!e.body) staticsMoved = true;
     e.box = k.box;
     e.shapeVersion = k.version;
   }
@@ -226,61 +255,76 @@ void PhysicsWorld::findPairs() {
   const int ax0 = axis_, ax1 = axis_ == 0 ? 1 : 0, ax2 = axis_ == 2 ? 1 : 2;
   // Sweep over the bounds sorted by their lower edge, colliders with a body and static ones in
   // two lists: two static colliders never meet, so no static one is walked past another.
-  const auto before = [&](uint32_t x, uint32_t y) {
-    const float ax = entries_[x].box.min[ax0], bx = entries_[y].box.min[ax0];
-    return ax != bx ? ax < bx : entries_[x].collider->order_ < entries_[y].collider->order_;
+  const auto slotBefore = [&](const Slot& x, const Slot& y) {
+    const float ax = x.box.min[ax0], bx = y.box.min[ax0];
+    return ax != bx ? ax < bx : x.order < y.order;
   };
   const size_t n = entries_.size();
-  size_t withBody = 0;
-  for (const Entry& e : entries_) withBody += e.body ? 1 : 0;
+  const size_t withBody = withBody_;
+  // One kind's bounds, in order, into slots (list keeps the order by entry for the next step).
   // The order is total, so any sort gives the same result. Most colliders stand still from one
   // step to the next: an insertion sort from the last step's order is then nearly linear, with a
-  // full sort when the lists changed or the old order turns out far off.
-  const auto order = [&](std::vector<uint32_t>& list, bool bodies, size_t count) {
+  // full sort when the lists changed or the old order turns out far off. Slots are filled field
+  // by field: one made whole on the stack and copied in stalls on the copy.
+  const auto order = [&](std::vector<uint32_t>& list, std::vector<Slot>& slots, bool bodies, size_t count) {
+    const auto fill = [&](Slot& slot, uint32_t i) {
+      slot.box = entries_[i].box;
+      slot.order = entries_[i].order;
+      slot.entry = i;
+    };
     bool full = list.size() != count;
+    slots.resize(count);
     // Still the same colliders by index, or made afresh (the entries were rebuilt).
-    for (size_t i = 0; !full && i < count; ++i) full = list[i] >= n || (entries_[list[i]].body != nullptr) != bodies;
+    for (size_t i = 0; !full && i < count; ++i) {
+      full = list[i] >= n || (entries_[list[i]].body != nullptr) != bodies;
+      if (!full) fill(slots[i], list[i]);
+    }
     if (!full) {
       size_t moves = 0;
       for (size_t i = 1; i < count && !full; ++i) {
-        const uint32_t v = list[i];
+        const Slot v = slots[i];
         size_t j = i;
-        for (; j > 0 && before(v, list[j - 1]); --j) {
-          list[j] = list[j - 1];
+        for (; j > 0 && slotBefore(v, slots[j - 1]); --j) {
+          slots[j] = slots[j - 1];
           if (++moves > 8 * count) {
             full = true;
             --j;
             break;
           }
         }
-        list[j] = v;
+        slots[j] = v;
       }
     }
     if (full) {
-      list.clear();
+      size_t k = 0;
       for (uint32_t i = 0; i < n; ++i)
-        if ((entries_[i].body != nullptr) == bodies) list.push_back(i);
-      std::sort(list.begin(), list.end(), before);
+        if ((entries_[i].body != nullptr) == bodies) fill(slots[k++], i);
+      std::sort(slots.begin(), slots.end(), slotBefore);
     }
+    list.resize(count);
+    for (size_t k = 0; k < count; ++k) list[k] = slots[k].entry;
   };
-  order(sweep_, true, withBody);
-  if (staticsMoved) order(statics_, false, n - withBody);
+  order(sweep_, sweepSlots_, true, withBody);
+  if (staticsMoved) order(statics_, staticSlots_, false, n - withBody);
   const float slop = physics::kContactSlop;
+  // Across the sweep's axis; along it the walk has seen to that.
+  const auto meet = [&](const physics::Aabb& x, const physics::Aabb& y) {
+    return !(y.min[ax1] > x.max[ax1] + slop || x.min[ax1] > y.max[ax1] + slop || y.min[ax2] > x.max[ax2] + slop ||
+             x.min[ax2] > y.max[ax2] + slop);
+  };
+  // Two entries whose bounds meet.
   const auto consider = [&](const Entry& ei, const Entry& ej) {
-    if (ej.box.min[ax1] > ei.box.max[ax1] + slop || ei.box.min[ax1] > ej.box.max[ax1] + slop ||
-        ej.box.min[ax2] > ei.box.max[ax2] + slop || ei.box.min[ax2] > ej.box.max[ax2] + slop)
-      return;
     if (ei.body && ei.body == ej.body) return;  // parts of one body do not meet
     const bool trigger = ei.collider->isTrigger || ej.collider->isTrigger;
     if (trigger ? !(ei.body || ej.body) : !(isFree(ei.body) || isFree(ej.body))) return;
-    const bool iFirst = ei.collider->order_ < ej.collider->order_;
+    const bool iFirst = ei.order < ej.order;
     const Entry& ea = iFirst ? ei : ej;
     const Entry& eb = iFirst ? ej : ei;
     if (trigger && !ea.hears && !eb.hears) {
       unheard_.emplace_back(static_cast<uint32_t>(&ea - entries_.data()), static_cast<uint32_t>(&eb - entries_.data()));
       return;
     }
-    const uint64_t ka = ea.collider->order_, kb = eb.collider->order_;
+    const uint64_t ka = ea.order, kb = eb.order;
     // Neither shape changed since the last step found them touching: the same contact, exactly
     // (the test is a function of the two shapes alone).
     const auto last = std::lower_bound(pairs_.begin(), pairs_.end(), 0, [&](const Pair& q, int) {
@@ -290,49 +334,33 @@ void PhysicsWorld::findPairs() {
     if (last != pairs_.end() && last->ka == ka && last->kb == kb && last->trigger == trigger &&
         last->va == ea.shapeVersion && last->vb == eb.shapeVersion) {
       c = last->contact;
-    } else if (!physics::intersect(ea.shape, eb.shape, c)) {
+    } else if (!physics::intersect(*ea.shape, *eb.shape, c)) {
       return;
     }
-    Pair p;
-    p.va = ea.shapeVersion;
-    p.vb = eb.shapeVersion;
-    p.a = ea.collider;
-    p.b = eb.collider;
-    p.ka = ea.collider->order_;
-    p.kb = eb.collider->order_;
-    p.trigger = trigger;
-    p.contact = c;
-    if (ea.body) p.bodyA = Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id());
-    if (eb.body) p.bodyB = Ref<Rigidbody>(eb.body, &scene_.slots(), eb.body->id());
     const glm::vec3 va = isFree(ea.body) ? ea.body->velocity : glm::vec3(0.f);
     const glm::vec3 vb = isFree(eb.body) ? eb.body->velocity : glm::vec3(0.f);
-    p.relativeVelocity = va - vb;
-    current_.push_back(p);
+    current_.emplace_back(ea.collider, eb.collider, ka, kb, trigger,
+                          ea.body ? Ref<Rigidbody>(ea.body, &scene_.slots(), ea.body->id()) : Ref<Rigidbody>(),
+                          eb.body ? Ref<Rigidbody>(eb.body, &scene_.slots(), eb.body->id()) : Ref<Rigidbody>(),
+                          ea.shapeVersion, eb.shapeVersion, c, va - vb);
   };
   // Each pair is met once, from whichever of the two comes first in the merged order.
+  const size_t nb = sweepSlots_.size(), ns = staticSlots_.size();
   size_t si = 0;
-  for (size_t bi = 0; bi < sweep_.size(); ++bi) {
-    const uint32_t b = sweep_[bi];
+  for (size_t bi = 0; bi < nb; ++bi) {
+    const Slot& b = sweepSlots_[bi];
     // The static colliders before this body look ahead at the bodies from here on.
-    for (; si < statics_.size() && before(statics_[si], b); ++si) {
-      const Entry& es = entries_[statics_[si]];
-      for (size_t k = bi; k < sweep_.size(); ++k) {
-        const Entry& ek = entries_[sweep_[k]];
-        if (ek.box.min[ax0] > es.box.max[ax0] + slop) break;
-        consider(es, ek);
-      }
+    for (; si < ns && slotBefore(staticSlots_[si], b); ++si) {
+      const Slot& s = staticSlots_[si];
+      const float reach = s.box.max[ax0] + slop;
+      for (size_t k = bi; k < nb && !(sweepSlots_[k].box.min[ax0] > reach); ++k)
+        if (meet(s.box, sweepSlots_[k].box)) consider(entries_[s.entry], entries_[sweepSlots_[k].entry]);
     }
-    const Entry& eb = entries_[b];
-    for (size_t k = bi + 1; k < sweep_.size(); ++k) {
-      const Entry& ek = entries_[sweep_[k]];
-      if (ek.box.min[ax0] > eb.box.max[ax0] + slop) break;
-      consider(eb, ek);
-    }
-    for (size_t k = si; k < statics_.size(); ++k) {
-      const Entry& ek = entries_[statics_[k]];
-      if (ek.box.min[ax0] > eb.box.max[ax0] + slop) break;
-      consider(eb, ek);
-    }
+    const float reach = b.box.max[ax0] + slop;
+    for (size_t k = bi + 1; k < nb && !(sweepSlots_[k].box.min[ax0] > reach); ++k)
+      if (meet(b.box, sweepSlots_[k].box)) consider(entries_[b.entry], entries_[sweepSlots_[k].entry]);
+    for (size_t k = si; k < ns && !(staticSlots_[k].box.min[ax0] > reach); ++k)
+      if (meet(b.box, staticSlots_[k].box)) consider(entries_[b.entry], entries_[staticSlots_[k].entry]);
   }
   std::sort(current_.begin(), current_.end(),
             [](const Pair& x, const Pair& y) { return keyLess(x.ka, x.kb, x.trigger, y.ka, y.kb, y.trigger); });
@@ -369,15 +397,14 @@ void PhysicsWorld::diff() {
   enters_.clear();
   stays_.clear();
   size_t i = 0, j = 0;
-  auto exitOf = [](const Pair& p) {
-    return Event{EventType::Exit, p.trigger, 0, p.a, p.b, p.bodyA, p.bodyB, p.enteredA, p.enteredB};
-  };
   while (i < pairs_.size() || j < current_.size()) {
     if (j >= current_.size() ||
         (i < pairs_.size() && keyLess(pairs_[i].ka, pairs_[i].kb, pairs_[i].trigger, current_[j].ka,
                                       current_[j].kb, current_[j].trigger))) {
       const Pair& p = pairs_[i++];
-      if (p.trigger && (p.enteredA || p.enteredB)) events_.push_back(exitOf(p));
+      // Made in place, as below: an event built on the stack and copied in cost more than the rest.
+      if (p.trigger && (p.enteredA || p.enteredB))
+        events_.emplace_back(EventType::Exit, p.trigger, size_t{0}, p.a, p.b, p.bodyA, p.bodyB, p.enteredA, p.enteredB);
       continue;
     }
     Pair& c = current_[j];
@@ -388,12 +415,11 @@ void PhysicsWorld::diff() {
       c.enteredB = pairs_[i].enteredB;
       ++i;
     }
-    const Event e{continuing && (c.enteredA || c.enteredB) ? EventType::Stay : EventType::Enter,
-                  c.trigger, j, c.a, c.b, c.bodyA, c.bodyB, false, false};
-    if (e.type == EventType::Enter)
-      enters_.push_back(e);
+    const EventType type = continuing && (c.enteredA || c.enteredB) ? EventType::Stay : EventType::Enter;
+    if (type == EventType::Enter)
+      enters_.emplace_back(type, c.trigger, j, c.a, c.b, c.bodyA, c.bodyB, false, false);
     else if (c.trigger)
-      stays_.push_back(e);
+      stays_.emplace_back(type, c.trigger, j, c.a, c.b, c.bodyA, c.bodyB, false, false);
     ++j;
   }
   pairs_.swap(current_);

@@ -57,13 +57,23 @@ class PhysicsWorld {
 
   struct Entry {
     Collider* collider;
+    const Transform* transform;  // the collider's
     Rigidbody* body;
-    physics::Shape shape;
+    uint64_t order;  // the collider's, here so that sorting does not reach into it
     physics::Aabb box;
     uint32_t shapeVersion;
     bool hears;  // a trigger handler is on its object or its body's
+    // The collider's cached shape, which only the step itself works out again: the shape as of
+    // the last step until the next one.
+    const physics::Shape* shape;
   };
   struct Pair {
+    Pair() = default;
+    // Member by member: value-initialising the whole and then assigning cost more than the test.
+    Pair(Collider* a_, Collider* b_, uint64_t ka_, uint64_t kb_, bool trigger_, Ref<Rigidbody> bodyA_,
+         Ref<Rigidbody> bodyB_, uint32_t va_, uint32_t vb_, const physics::Contact& contact_, glm::vec3 relativeVelocity_)
+        : a(a_), b(b_), ka(ka_), kb(kb_), trigger(trigger_), bodyA(bodyA_), bodyB(bodyB_), va(va_), vb(vb_),
+          contact(contact_), relativeVelocity(relativeVelocity_) {}
     Collider* a = nullptr;  // a was seen before b
     Collider* b = nullptr;
     uint64_t ka = 0, kb = 0;
@@ -107,10 +117,19 @@ class PhysicsWorld {
   bool delivering_ = false;
   std::vector<Collider*> known_;  // colliders that point at this world
   std::vector<Entry> entries_;
+  size_t withBody_ = 0;  // entries with a body
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodies_;  // sorted by object, for lookup
   std::vector<Rigidbody*> bodyOrder_;                             // in scene order, for integration
   std::vector<uint32_t> sweep_;    // entries with a body, by lower x edge
   std::vector<uint32_t> statics_;  // entries without one, likewise
+  // The two lists' bounds side by side in their order, for the sweep to walk without reaching
+  // into the entries (the statics' made again only when one of them moved).
+  struct Slot {
+    physics::Aabb box;
+    uint64_t order;
+    uint32_t entry;
+  };
+  std::vector<Slot> sweepSlots_, staticSlots_;
   int axis_ = 0;                   // the sweep's: 0 x, 2 z
   uint64_t seenColliders_ = ~uint64_t{0}, seenBodies_ = ~uint64_t{0}, seenHierarchy_ = ~uint64_t{0};
   uint64_t seenDestroyed_ = ~uint64_t{0}, seenMembers_ = ~uint64_t{0};

@@ -9,6 +9,7 @@ class SphereCollider final : public Collider {
   static constexpr const char* TypeName = "SphereCollider";
   float radius = 0.5f;
 
+  SphereCollider() : Collider(Kind::Sphere) {}
   const char* typeName() const override { return TypeName; }
   std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
   PhaseMask phases() const override { return {&typeid(SphereCollider), PhasesOf<SphereCollider>()}; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "PhysicsTestUtil.h"
@@ -19,8 +20,11 @@ TEST(BroadPhase, FindsExactlyThePairsATestOfEveryPairFinds) {
     auto place = [&](bool body) {
       const glm::vec3 at(r.Range(-20.f, 20.f), r.Range(-2.f, 2.f), r.Range(-3.f, 3.f));
       Collider* c;
-      if (r.Range(0, 3) == 0)
+      const int kind = r.Range(0, 4);
+      if (kind == 0)
         c = &w.collider<SphereCollider>(body ? "body" : "static", at);
+      else if (kind == 1)
+        c = &w.collider<CapsuleCollider>(body ? "body" : "static", at);
       else
         c = &w.collider<BoxCollider>(body ? "body" : "static", at);
       c->isTrigger = r.Range(0, 2) == 0;
@@ -44,6 +48,13 @@ TEST(BroadPhase, FindsExactlyThePairsATestOfEveryPairFinds) {
         if (!c->gameObject().GetComponent<Rigidbody>()) {
           if (r.Range(0, 40) == 0) t.setLocalPosition(t.localPosition() + glm::vec3(r.Range(-6.f, 6.f), 0.f, 0.f));
           if (auto* box = dynamic_cast<BoxCollider*>(c); box && r.Range(0, 60) == 0) box->size.x = r.Range(0.5f, 8.f);
+          // Shape fields of any kind change too, with the transform untouched.
+          if (r.Range(0, 60) == 0) c->center.x = r.Range(-2.f, 2.f);
+          if (auto* s = dynamic_cast<SphereCollider*>(c); s && r.Range(0, 40) == 0) s->radius = r.Range(0.2f, 3.f);
+          if (auto* cap = dynamic_cast<CapsuleCollider*>(c); cap && r.Range(0, 40) == 0) {
+            cap->height = r.Range(0.5f, 8.f);
+            cap->direction = r.Range(0, 3);
+          }
           continue;
         }
         if (r.Range(0, 3) == 0) continue;
@@ -76,5 +87,59 @@ TEST(BroadPhase, FindsExactlyThePairsATestOfEveryPairFinds) {
         }
       ASSERT_EQ(w.physics.contactCount(), expected) << "step " << step;
     }
+  }
+}
+
+// A static collider that has stood still for steps (its kept shape in use) and then has one of its
+// fields changed: the next step sees the new shape, and the old one once the field goes back.
+TEST(BroadPhase, AStaticCollidersChangedFieldIsSeenAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<Collider&(test::PhysicsScene&)> make;  // a static collider at x = 3, clear of the probe
+    std::function<void(Collider&, bool)> set;            // true: reach the probe; false: as made
+  };
+  const std::vector<Case> cases = {
+      {"box size", [](test::PhysicsScene& w) -> Collider& { return w.collider<BoxCollider>("s", {3, 0, 0}); },
+       [](Collider& c, bool on) { static_cast<BoxCollider&>(c).size = on ? glm::vec3(6, 1, 1) : glm::vec3(1); }},
+      {"box center", [](test::PhysicsScene& w) -> Collider& { return w.collider<BoxCollider>("s", {3, 0, 0}); },
+       [](Collider& c, bool on) { c.center = on ? glm::vec3(-2.5f, 0, 0) : glm::vec3(0); }},
+      {"sphere radius", [](test::PhysicsScene& w) -> Collider& { return w.collider<SphereCollider>("s", {3, 0, 0}); },
+       [](Collider& c, bool on) { static_cast<SphereCollider&>(c).radius = on ? 3.f : 0.5f; }},
+      {"capsule radius", [](test::PhysicsScene& w) -> Collider& { return w.collider<CapsuleCollider>("s", {3, 0, 0}); },
+       [](Collider& c, bool on) { static_cast<CapsuleCollider&>(c).radius = on ? 2.8f : 0.5f; }},
+      {"capsule height",
+       [](test::PhysicsScene& w) -> Collider& {
+         auto& c = w.collider<CapsuleCollider>("s", {3, 0, 0});
+         c.direction = 0;
+         return c;
+       },
+       [](Collider& c, bool on) { static_cast<CapsuleCollider&>(c).height = on ? 6.f : 2.f; }},
+      {"capsule direction",
+       [](test::PhysicsScene& w) -> Collider& {
+         auto& c = w.collider<CapsuleCollider>("s", {3, 0, 0});
+         c.height = 6.f;
+         return c;
+       },
+       [](Collider& c, bool on) { static_cast<CapsuleCollider&>(c).direction = on ? 0 : 1; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::PhysicsScene w;
+    auto& probe = w.collider<SphereCollider>("probe", {0, 0, 0});
+    probe.isTrigger = true;
+    probe.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    // Other statics around it, so that the one changed is not alone in the sweep's list.
+    for (int i = 0; i < 8; ++i) w.collider<BoxCollider>("other", {-10.f - 3.f * static_cast<float>(i), 0, 0});
+    Collider& s = k.make(w);
+    for (int i = 0; i < 5; ++i) w.physics.step(0.02f);
+    ASSERT_FALSE(w.physics.inContact(probe, s));
+    k.set(s, true);
+    w.physics.step(0.02f);
+    EXPECT_TRUE(w.physics.inContact(probe, s));
+    w.physics.step(0.02f);
+    EXPECT_TRUE(w.physics.inContact(probe, s));
+    k.set(s, false);
+    w.physics.step(0.02f);
+    EXPECT_FALSE(w.physics.inContact(probe, s));
   }
 }
