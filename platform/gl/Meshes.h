@@ -26,7 +26,10 @@ MeshData makeShapeMesh(ShapeKind kind, int segments = 24);
 inline constexpr int kDetailSegments[] = {8, 12, 16, 24};
 inline constexpr int kDetailLevels = sizeof(kDetailSegments) / sizeof(kDetailSegments[0]);
 // A level is good enough while its flat edges stray this far from the true outline at most.
-inline constexpr float kMaxOutlineErrorPixels = 0.75f;
+// Small round shapes (the queue's passengers above all) are most of the triangles drawn, and a
+// software rasteriser pays for each: 1.5 px cuts about a quarter of them at 1080x1920 with
+// outlines that look the same at a phone's pixel size.
+inline constexpr float kMaxOutlineErrorPixels = 1.5f;
 
 // Boxes, planes and wedges are flat: one mesh serves every size.
 bool hasDetail(ShapeKind kind);

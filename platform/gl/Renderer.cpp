@@ -518,6 +518,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
   // A working copy: overlapping planes are cut back in it.
   shapes_.assign(frame.shapes.begin(), frame.shapes.end());
   trimOverlappingPlanes(shapes_, glm::vec3(glm::inverse(frame.camera.view)[3]));
+  // The water under the dock failed the depth test pixel by pixel; now it is not drawn.
+  cutPlanesUnderBoxes(shapes_, frame.camera);
   const size_t n = shapes_.size();
   for (int k = 0; k <= kBatchCount; ++k) batchStart_[k] = 0;
   instances_.clear();
@@ -542,7 +544,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
       e.key = kBatchCount;  // not drawn; sorts last
       continue;
     }
-    if (occluders_.count() > 0 && occluders_.hides(frame, i)) {
+    // Pieces of a cut plane come after the frame's shapes; a plane hides nothing of itself.
+    if (occluders_.count() > 0 && i < frame.shapes.size() && occluders_.hides(frame, i)) {
       e.key = kBatchCount;  // under the water or the ground
       ++stats_.hidden;
       continue;
@@ -596,7 +599,9 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     glm::mat3 nm = glm::inverseTranspose(glm::mat3(s.model));
     instances_[i] = {s.model, nm[0], nm[1], nm[2], s.color};
   }
+  // The frame's shapes drawn: a plane cut into pieces counts once.
   stats_.shapes = int(instances_.size());
+  for (size_t i = 0; i < instances_.size(); ++i) stats_.shapes -= order_[i].index >= frame.shapes.size();
   for (int k = 0; k < kBatchCount; ++k)
     stats_.triangles += (batchStart_[k + 1] - batchStart_[k]) * meshes_[k % kMeshCount].indexCount / 3;
   if (!instances_.empty())
@@ -738,6 +743,7 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   gl_.DepthMask(GL_FALSE);
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  bool blending = true;
   unsigned ready = 0;  // programs whose uniforms are set this frame
   int current = -1;
   for (const UiRun& run : uiBatch_.runs()) {
@@ -765,6 +771,11 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
       gl_.Uniform1i(p.atlas, 0);
       gl_.Uniform2f(p.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
       gl_.Uniform1i(p.pictures, 1);
+    }
+    if (run.opaque != !blending) {
+      blending = !run.opaque;
+      if (blending) gl_.Enable(GL_BLEND);
+      else gl_.Disable(GL_BLEND);
     }
     gl_.DrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT,
                      offsetPtr(size_t(run.firstQuad) * 6 * sizeof(uint32_t)));

@@ -138,7 +138,7 @@ TEST(RendererCpu, DetailFollowsTheSizeOnScreen) {
                          ShapeKind::Torus}) {
     int previous = trianglesAt(kind, 2.5f);
     EXPECT_EQ(previous, int(makeShapeMesh(kind, kDetailSegments[kDetailLevels - 1]).indices.size() / 3));
-    for (float distance : {20.0f, 50.0f, 120.0f}) {
+    for (float distance : {12.0f, 20.0f, 50.0f}) {
       const int t = trianglesAt(kind, distance);
       EXPECT_LT(t, previous) << "kind " << int(kind) << " at " << distance;
       EXPECT_GT(t, 0);
