@@ -197,10 +197,10 @@ bool hasDetail(ShapeKind kind) {
   return kind != ShapeKind::Box && kind != ShapeKind::Plane && kind != ShapeKind::Wedge;
 }
 
-int detailLevel(float radiusPixels) {
+int detailLevel(float radiusPixels, float maxErrorPixels) {
   // A regular n-gon inscribed in a circle of radius r misses it by r (1 - cos(pi / n)).
   for (int level = 0; level < kDetailLevels; ++level)
-    if (radiusPixels * (1.0f - std::cos(kPi / float(kDetailSegments[level]))) <= kMaxOutlineErrorPixels)
+    if (radiusPixels * (1.0f - std::cos(kPi / float(kDetailSegments[level]))) <= maxErrorPixels)
       return level;
   return kDetailLevels - 1;
 }

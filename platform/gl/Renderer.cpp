@@ -583,7 +583,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     if (hasDetail(s.kind)) {
       float round = 0.5f * std::max(sx, sz);
       if (s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule) round = std::max(round, 0.5f * sy);
-      level = nearest <= 1e-3f ? kDetailLevels - 1 : detailLevel(round * pixelsAtUnit / nearest);
+      const float bound = s.kind == ShapeKind::Torus ? kMaxRingOutlineErrorPixels : kMaxOutlineErrorPixels;
+      level = nearest <= 1e-3f ? kDetailLevels - 1 : detailLevel(round * pixelsAtUnit / nearest, bound);
     }
     e.key = batchKey(kind + level * kShapeKindCount, mirrored, blended);
     e.depth = blended ? z : -z;
