@@ -115,7 +115,7 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
   }
   {
     std::pair<const ShaderPair*, Program*> programs[] = {
-        {&kMeshShader, &mesh_},         {&kFlatMeshShader, &flat_},     {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
+        {&kMeshShader, &mesh_},         {&kOpaqueMeshShader, &opaque_}, {&kFlatMeshShader, &flat_},     {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
         {&kPresentShader, &present_},   {&kUiShaders[0], &ui_[0]},      {&kUiShaders[1], &ui_[1]},
         {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]},
         {&kUiShaders[5], &ui_[5]}};
@@ -246,7 +246,7 @@ void Renderer::shutdown() {
     if (*r) gl_.DeleteRenderbuffers(1, r);
   idFbo_ = idColor_ = idDepth_ = 0;
   idWidth_ = idHeight_ = 0;
-  for (Program* p : {&mesh_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4], &ui_[5],
+  for (Program* p : {&mesh_, &opaque_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4], &ui_[5],
                      &uiClip_[0], &uiClip_[1], &uiClip_[2], &uiClip_[3], &uiClip_[4], &uiClip_[5]}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
@@ -467,7 +467,7 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
 
 void Renderer::drawScene(const FrameDesc& frame) {
   prepareShapes(frame);
-  drawShapes(frame, false, mesh_);
+  drawShapes(frame, false, opaque_);
   // The sky after the opaque shapes, at the far plane: only uncovered pixels are shaded.
   if (frame.sky.enabled) {
     markPass(&PassTimes::scene, &PassTimes::sceneCpu);
