@@ -181,7 +181,10 @@ MeshData torus(int segments) {
   std::vector<Ring> rings;
   // A multiple of 4, so the outer and inner equators are rings. The tube is a quarter of the
   // ring's size on screen, so it needs half the ring's steps or fewer.
-  const int steps = std::max(4, (segments / 2 + 3) / 4 * 4);
+  // The finest level keeps 8 (a third fewer triangles): it is drawn for the wide flat ripples
+  // on the water, whose tube is seen from above, and 8 steps keep a round tube within a pixel
+  // of its outline up to a ring about 100 px across.
+  const int steps = std::min(8, std::max(4, (segments / 2 + 3) / 4 * 4));
   for (int i = 0; i <= steps; ++i) {
     // From the top of the tube over its outside, under it, and back over its inside.
     const float a = 0.5f * kPi - 2.0f * kPi * float(i) / float(steps);
@@ -197,10 +200,10 @@ bool hasDetail(ShapeKind kind) {
   return kind != ShapeKind::Box && kind != ShapeKind::Plane && kind != ShapeKind::Wedge;
 }
 
-int detailLevel(float radiusPixels) {
+int detailLevel(float radiusPixels, float maxErrorPixels) {
   // A regular n-gon inscribed in a circle of radius r misses it by r (1 - cos(pi / n)).
   for (int level = 0; level < kDetailLevels; ++level)
-    if (radiusPixels * (1.0f - std::cos(kPi / float(kDetailSegments[level]))) <= kMaxOutlineErrorPixels)
+    if (radiusPixels * (1.0f - std::cos(kPi / float(kDetailSegments[level]))) <= maxErrorPixels)
       return level;
   return kDetailLevels - 1;
 }

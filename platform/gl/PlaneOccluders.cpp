@@ -88,6 +88,94 @@ void trimOverlappingPlanes(std::vector<ShapeInstance>& shapes, const glm::vec3& 
   }
 }
 
+namespace {
+
+// A box's extent when it stands square to the world axes.
+struct Block {
+  float x0, x1, y0, y1, z0, z1;
+};
+
+bool squareBlock(const ShapeInstance& s, Block& b) {
+  const glm::mat4& m = s.model;
+  const float e = 1e-5f;
+  if (std::abs(m[0].y) > e || std::abs(m[0].z) > e || std::abs(m[1].x) > e || std::abs(m[1].z) > e ||
+      std::abs(m[2].x) > e || std::abs(m[2].y) > e)
+    return false;
+  const glm::vec3 h = 0.5f * glm::abs(glm::vec3(m[0].x, m[1].y, m[2].z));
+  b = {m[3].x - h.x, m[3].x + h.x, m[3].y - h.y, m[3].y + h.y, m[3].z - h.z, m[3].z + h.z};
+  return true;
+}
+
+// The plane's points along one axis whose line of sight crosses the box's underside (k of the
+// way from the plane up to the eye) inside [lo, hi]; narrowed by a hair for rounding.
+bool shadowed(float lo, float hi, float eye, float k, float& a, float& b) {
+  a = std::max(lo, (lo - eye * k) / (1.0f - k));
+  b = std::min(hi, (hi - eye * k) / (1.0f - k));
+  const float hair = 1e-3f * (hi - lo);
+  a += hair;
+  b -= hair;
+  return b > a;
+}
+
+ShapeInstance piece(const ShapeInstance& plane, const Rect& whole, float x0, float x1, float z0, float z1) {
+  ShapeInstance s = plane;
+  s.model[0] *= (x1 - x0) / (whole.x1 - whole.x0);
+  s.model[2] *= (z1 - z0) / (whole.z1 - whole.z0);
+  s.model[3].x = (x0 + x1) * 0.5f;
+  s.model[3].z = (z0 + z1) * 0.5f;
+  return s;
+}
+
+}  // namespace
+
+void cutPlanesUnderBoxes(std::vector<ShapeInstance>& shapes, const CameraDesc& camera) {
+  const glm::mat4& P = camera.projection;
+  if (P[2][3] == 0.0f || P[0][0] == 0.0f || P[1][1] == 0.0f) return;
+  const float near = P[3][2] / (P[2][2] - 1.0f);
+  // The least share of a line of sight's length that runs along the view direction.
+  const float cosMin = 1.0f / std::sqrt(1.0f + 1.0f / (P[0][0] * P[0][0]) + 1.0f / (P[1][1] * P[1][1]));
+  const glm::vec3 eye = glm::inverse(camera.view)[3];
+  constexpr size_t kMostPieces = 16;  // a frame with many boxes over water cuts only the first
+  const size_t first = shapes.size();
+  for (size_t i = 0; i < first && shapes.size() - first + 3 <= kMostPieces; ++i) {
+    Block box;
+    if (shapes[i].kind != ShapeKind::Box || shapes[i].color.a < 1.0f || !squareBlock(shapes[i], box)) continue;
+    // The eye above the box, and far enough above it that where a line of sight enters it is
+    // beyond the near plane.
+    if ((eye.y - box.y1) * cosMin <= near * 1.01f) continue;
+    for (size_t j = 0; j < shapes.size() && shapes.size() - first + 3 <= kMostPieces; ++j) {
+      Rect r;
+      ShapeInstance& plane = shapes[j];
+      if (plane.kind != ShapeKind::Plane || plane.color.a < 1.0f || !squareRect(plane, r)) continue;
+      if (eye.y <= r.y || box.y1 <= r.y) continue;
+      // Worth a split only for a box that covers a good part of the plane.
+      if ((box.x1 - box.x0) * (box.z1 - box.z0) < 0.005f * (r.x1 - r.x0) * (r.z1 - r.z0)) continue;
+      const float k = std::max(box.y0 - r.y, 0.0f) / (eye.y - r.y);
+      float hx0, hx1, hz0, hz1;
+      if (!shadowed(box.x0, box.x1, eye.x, k, hx0, hx1) || !shadowed(box.z0, box.z1, eye.z, k, hz0, hz1)) continue;
+      hx0 = std::max(hx0, r.x0);
+      hx1 = std::min(hx1, r.x1);
+      hz0 = std::max(hz0, r.z0);
+      hz1 = std::min(hz1, r.z1);
+      if (hx1 <= hx0 || hz1 <= hz0) continue;
+      // Across the whole width before and after the hole; beside it, only its depth.
+      const ShapeInstance whole = plane;
+      ShapeInstance parts[4];
+      int n = 0;
+      if (hz0 > r.z0) parts[n++] = piece(whole, r, r.x0, r.x1, r.z0, hz0);
+      if (hz1 < r.z1) parts[n++] = piece(whole, r, r.x0, r.x1, hz1, r.z1);
+      if (hx0 > r.x0) parts[n++] = piece(whole, r, r.x0, hx0, hz0, hz1);
+      if (hx1 < r.x1) parts[n++] = piece(whole, r, hx1, r.x1, hz0, hz1);
+      if (n == 0) {
+        plane.color.a = 0.0f;  // wholly under the box
+        continue;
+      }
+      plane = parts[0];
+      shapes.insert(shapes.end(), parts + 1, parts + n);
+    }
+  }
+}
+
 void PlaneOccluders::collect(const FrameDesc& frame) {
   planes_.clear();
   const glm::mat4& P = frame.camera.projection;

@@ -13,6 +13,14 @@ namespace plat {
 // does not cover, or left out when that is nothing. Only planes square to the world axes.
 void trimOverlappingPlanes(std::vector<ShapeInstance>& shapes, const glm::vec3& eye);
 
+// An opaque box standing over an opaque level plane (the dock over the water) hides the plane
+// under most of its footprint: that part is cut out of the plane, which is split into up to four
+// rectangles around it, appended to shapes. Only what every line of sight from the eye reaches
+// through the box is cut (less than the footprint where the box stands above the plane), only
+// for boxes and planes square to the world axes, and only where the box lies beyond the near
+// clipping plane. Perspective views only; small boxes are left alone.
+void cutPlanesUnderBoxes(std::vector<ShapeInstance>& shapes, const CameraDesc& camera);
+
 class PlaneOccluders {
  public:
   // Finds the frame's opaque planes that face the camera. Reuses its storage.

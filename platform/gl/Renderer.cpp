@@ -115,7 +115,7 @@ bool Renderer::init(GlProcLoader loader, bool gles, const RendererConfig& config
   }
   {
     std::pair<const ShaderPair*, Program*> programs[] = {
-        {&kMeshShader, &mesh_},         {&kFlatMeshShader, &flat_},     {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
+        {&kMeshShader, &mesh_},         {&kOpaqueMeshShader, &opaque_}, {&kFlatMeshShader, &flat_},     {&kSkyShader, &sky_},           {&kParticleShader, &particle_},
         {&kPresentShader, &present_},   {&kUiShaders[0], &ui_[0]},      {&kUiShaders[1], &ui_[1]},
         {&kUiShaders[2], &ui_[2]},      {&kUiShaders[3], &ui_[3]},      {&kUiShaders[4], &ui_[4]},
         {&kUiShaders[5], &ui_[5]}};
@@ -246,7 +246,7 @@ void Renderer::shutdown() {
     if (*r) gl_.DeleteRenderbuffers(1, r);
   idFbo_ = idColor_ = idDepth_ = 0;
   idWidth_ = idHeight_ = 0;
-  for (Program* p : {&mesh_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4], &ui_[5],
+  for (Program* p : {&mesh_, &opaque_, &flat_, &sky_, &particle_, &present_, &ui_[0], &ui_[1], &ui_[2], &ui_[3], &ui_[4], &ui_[5],
                      &uiClip_[0], &uiClip_[1], &uiClip_[2], &uiClip_[3], &uiClip_[4], &uiClip_[5]}) {
     if (p->id) gl_.DeleteProgram(p->id);
     *p = Program{};
@@ -467,7 +467,7 @@ void Renderer::draw(const FrameDesc& frame, int width, int height, Viewport view
 
 void Renderer::drawScene(const FrameDesc& frame) {
   prepareShapes(frame);
-  drawShapes(frame, false, mesh_);
+  drawShapes(frame, false, opaque_);
   // The sky after the opaque shapes, at the far plane: only uncovered pixels are shaded.
   if (frame.sky.enabled) {
     markPass(&PassTimes::scene, &PassTimes::sceneCpu);
@@ -518,6 +518,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
   // A working copy: overlapping planes are cut back in it.
   shapes_.assign(frame.shapes.begin(), frame.shapes.end());
   trimOverlappingPlanes(shapes_, glm::vec3(glm::inverse(frame.camera.view)[3]));
+  // The water under the dock failed the depth test pixel by pixel; now it is not drawn.
+  cutPlanesUnderBoxes(shapes_, frame.camera);
   const size_t n = shapes_.size();
   for (int k = 0; k <= kBatchCount; ++k) batchStart_[k] = 0;
   instances_.clear();
@@ -542,7 +544,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
       e.key = kBatchCount;  // not drawn; sorts last
       continue;
     }
-    if (occluders_.count() > 0 && occluders_.hides(frame, i)) {
+    // Pieces of a cut plane come after the frame's shapes; a plane hides nothing of itself.
+    if (occluders_.count() > 0 && i < frame.shapes.size() && occluders_.hides(frame, i)) {
       e.key = kBatchCount;  // under the water or the ground
       ++stats_.hidden;
       continue;
@@ -580,7 +583,8 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     if (hasDetail(s.kind)) {
       float round = 0.5f * std::max(sx, sz);
       if (s.kind == ShapeKind::Sphere || s.kind == ShapeKind::Capsule) round = std::max(round, 0.5f * sy);
-      level = nearest <= 1e-3f ? kDetailLevels - 1 : detailLevel(round * pixelsAtUnit / nearest);
+      const float bound = s.kind == ShapeKind::Torus ? kMaxRingOutlineErrorPixels : kMaxOutlineErrorPixels;
+      level = nearest <= 1e-3f ? kDetailLevels - 1 : detailLevel(round * pixelsAtUnit / nearest, bound);
     }
     e.key = batchKey(kind + level * kShapeKindCount, mirrored, blended);
     e.depth = blended ? z : -z;
@@ -596,7 +600,9 @@ void Renderer::prepareShapes(const FrameDesc& frame) {
     glm::mat3 nm = glm::inverseTranspose(glm::mat3(s.model));
     instances_[i] = {s.model, nm[0], nm[1], nm[2], s.color};
   }
+  // The frame's shapes drawn: a plane cut into pieces counts once.
   stats_.shapes = int(instances_.size());
+  for (size_t i = 0; i < instances_.size(); ++i) stats_.shapes -= order_[i].index >= frame.shapes.size();
   for (int k = 0; k < kBatchCount; ++k)
     stats_.triangles += (batchStart_[k + 1] - batchStart_[k]) * meshes_[k % kMeshCount].indexCount / 3;
   if (!instances_.empty())
@@ -738,6 +744,7 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
   gl_.DepthMask(GL_FALSE);
   gl_.Enable(GL_BLEND);
   gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  bool blending = true;
   unsigned ready = 0;  // programs whose uniforms are set this frame
   int current = -1;
   for (const UiRun& run : uiBatch_.runs()) {
@@ -765,6 +772,11 @@ void Renderer::drawUi(const FrameDesc& frame, Viewport view) {
       gl_.Uniform1i(p.atlas, 0);
       gl_.Uniform2f(p.sdf, float(FontAtlas::kOnEdge), FontAtlas::kDistScale);
       gl_.Uniform1i(p.pictures, 1);
+    }
+    if (run.opaque != !blending) {
+      blending = !run.opaque;
+      if (blending) gl_.Enable(GL_BLEND);
+      else gl_.Disable(GL_BLEND);
     }
     gl_.DrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_INT,
                      offsetPtr(size_t(run.firstQuad) * 6 * sizeof(uint32_t)));

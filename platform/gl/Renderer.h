@@ -157,7 +157,7 @@ class Renderer {
   GlApi gl_;
   bool gles_ = false;
   bool ready_ = false;
-  Program mesh_, flat_, sky_, particle_, present_;
+  Program mesh_, opaque_, flat_, sky_, particle_, present_;
   Program ui_[kUiPassCount];
   // The clip-testing UI programs, built when first needed (few frames have a turned, clipped quad).
   Program uiClip_[kUiPassCount];

@@ -30,14 +30,24 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, enabled
+// Opaque shapes pass no alpha on: a software rasteriser interpolates every component of every
+// varying at every pixel, and the colour is most of what the 3D pass interpolates.
+#ifdef OPAQUE
+out vec3 vColor;
+#else
 out vec4 vColor;
+#endif
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 viewPos = uView * (model * vec4(aPos, 1.0));
   gl_Position = uProj * viewPos;
 #ifdef FLAT_COLOR
   // The id pass: the instance colour is an object's number, unlit and unfogged.
+#ifdef OPAQUE
+  vColor = iColor.rgb;
+#else
   vColor = iColor;
+#endif
   return;
 #endif
   // Diffuse light per vertex: the shapes are flat-faced or smooth, and a software rasteriser
@@ -50,16 +60,28 @@ void main() {
     float f = clamp((uFog.y - length(viewPos.xyz)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
     c = mix(uFogColor, c, f);
   }
+#ifdef OPAQUE
+  vColor = c;
+#else
   vColor = vec4(c, iColor.a);
+#endif
 }
 )";
 
 // The cheapest fragment there is: everything was worked out per vertex.
 const char* kMeshFs = R"(
+#ifdef OPAQUE
+in vec3 vColor;
+#else
 in vec4 vColor;
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
+#ifdef OPAQUE
+  fragColor = vec4(vColor, 1.0);
+#else
   fragColor = vColor;
+#endif
 }
 )";
 
@@ -258,7 +280,8 @@ void main() {
 }  // namespace
 
 const ShaderPair kMeshShader{"mesh", kMeshVs, kMeshFs};
-const ShaderPair kFlatMeshShader{"flat mesh", kMeshVs, kMeshFs, "#define FLAT_COLOR 1\n"};
+const ShaderPair kOpaqueMeshShader{"opaque mesh", kMeshVs, kMeshFs, "#define OPAQUE 1\n"};
+const ShaderPair kFlatMeshShader{"flat mesh", kMeshVs, kMeshFs, "#define FLAT_COLOR 1\n#define OPAQUE 1\n"};
 const ShaderPair kSkyShader{"sky", kSkyVs, kSkyFs};
 const ShaderPair kParticleShader{"particle", kParticleVs, kParticleFs};
 const ShaderPair kUiShaders[] = {

@@ -15,6 +15,8 @@ struct ShaderPair {
 };
 
 extern const ShaderPair kMeshShader;
+// The same for opaque shapes: the colour without its alpha.
+extern const ShaderPair kOpaqueMeshShader;
 // The mesh shader drawing each instance's colour as it is (the visibility id pass).
 extern const ShaderPair kFlatMeshShader;
 extern const ShaderPair kSkyShader;

@@ -68,10 +68,12 @@ void UiBatch::pushQuad(const UiItem& item, glm::vec4 color, float x0, float y0, 
     }
   }
   const auto quad = uint32_t(vertices_.size() / 4);
-  if (!runs_.empty() && runs_.back().pass == pass && runs_.back().clipTest == clipTest) {
+  const bool opaque = pass == UiPass::Flat && color.a >= 1.0f;
+  if (!runs_.empty() && runs_.back().pass == pass && runs_.back().clipTest == clipTest &&
+      runs_.back().opaque == opaque) {
     ++runs_.back().quadCount;
   } else {
-    runs_.push_back({pass, quad, 1, clipTest});
+    runs_.push_back({pass, quad, 1, clipTest, opaque});
   }
   for (int k = 0; k < 4; ++k) vertices_.push_back({corners[k], uvs[k], color, params, size, clip});
 }

@@ -23,11 +23,13 @@ inline constexpr int kUiPassCount = 6;
 // Consecutive quads drawn with the same shader: one draw each, in order.
 // clipTest: the shader tests each pixel against the quad's clip rectangle. Only turned quads
 // that cross their clip rectangle need it; the others are cut to it here.
+// opaque: flat colour at full alpha, drawn without blending (which reads every pixel back).
 struct UiRun {
   UiPass pass;
   uint32_t firstQuad;
   uint32_t quadCount;
   bool clipTest = false;
+  bool opaque = false;
 };
 
 // Four per quad: bottom-left, bottom-right, top-right, top-left.

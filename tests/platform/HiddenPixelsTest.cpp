@@ -131,4 +131,71 @@ TEST(HiddenPixels, OverlappingWaterIsCutBackToWhatTheNearerWaterLeaves) {
   }
 }
 
+// Every point of the water left out under a box is one the eye sees through the box; the pieces
+// left cover the rest of the water once, and nothing is cut where the box could not hide it.
+TEST(HiddenPixels, WaterUnderABoxIsCutOnlyWhereTheBoxHidesIt) {
+  const glm::mat4 water = glm::scale(glm::translate(glm::mat4(1), {0, -0.05f, 0}), {4, 1, 4});  // 40 x 40
+  const auto box = [](glm::vec3 at, glm::vec3 size, float alpha = 1) {
+    return ShapeInstance{ShapeKind::Box, glm::scale(glm::translate(glm::mat4(1), at), size), {1, 1, 0, alpha}};
+  };
+  struct Case {
+    const char* name;
+    ShapeInstance box;
+    glm::vec3 eye;
+    bool cut;
+  } cases[] = {
+      {"dock above the water, eye behind", box({1, 0.8f, 2}, {8, 0.3f, 11}), {0, 9, 14}, true},
+      {"dock above the water, eye off to the side", box({1, 0.8f, 2}, {8, 0.3f, 11}), {-15, 6, -3}, true},
+      {"block standing in the water", box({-3, 0.5f, -4}, {5, 2, 5}), {2, 7, 9}, true},
+      {"eye level with the box", box({1, 0.8f, 2}, {8, 0.3f, 11}), {0, 0.9f, 14}, false},
+      {"eye just over it: its top is nearer than the near plane", box({1, 0.8f, 2}, {8, 0.3f, 11}), {0, 1.1f, 2}, false},
+      {"see-through box", box({1, 0.8f, 2}, {8, 0.3f, 11}, 0.5f), {0, 9, 14}, false},
+      {"small box", box({1, 0.8f, 2}, {0.5f, 0.3f, 0.5f}), {0, 9, 14}, false},
+      {"turned box", ShapeInstance{ShapeKind::Box, glm::rotate(box({1, 0.8f, 2}, {8, 0.3f, 11}).model, 0.3f, {0, 1, 0}),
+                                   {1, 1, 0, 1}}, {0, 9, 14}, false},
+  };
+  for (const Case& c : cases) {
+    CameraDesc cam;
+    cam.projection = glm::perspective(glm::radians(60.0f), 0.5625f, 0.3f, 200.0f);
+    cam.view = glm::lookAt(c.eye, glm::vec3(0, 0, 0), {0, 1, 0});
+    std::vector<ShapeInstance> shapes = {{ShapeKind::Plane, water, {0, 0, 1, 1}}, c.box};
+    cutPlanesUnderBoxes(shapes, cam);
+    EXPECT_EQ(shapes.size() > 2, c.cut) << c.name;
+    if (!c.cut) {
+      EXPECT_EQ(shapes[0].model, water) << c.name;
+      continue;
+    }
+    const glm::mat4 inv = glm::inverse(c.box.model);
+    int holes = 0;
+    for (float x = -19.9f; x < 20; x += 0.37f)
+      for (float z = -19.9f; z < 20; z += 0.37f) {
+        int covering = 0;
+        for (const ShapeInstance& s : shapes) {
+          if (s.kind != ShapeKind::Plane || s.color.a <= 0) continue;
+          const glm::vec3 q = glm::vec3(glm::inverse(s.model) * glm::vec4(x, -0.05f, z, 1));
+          covering += std::abs(q.x) <= 5 && std::abs(q.z) <= 5;
+        }
+        EXPECT_LE(covering, 1) << c.name << " at " << x << ", " << z;
+        if (covering > 0) continue;
+        ++holes;
+        // The line of sight to the left-out point crosses the box (a slab test in its frame).
+        const glm::vec3 a = glm::vec3(inv * glm::vec4(c.eye, 1)), b = glm::vec3(inv * glm::vec4(x, -0.05f, z, 1));
+        float t0 = 0, t1 = 1;
+        for (int k = 0; k < 3; ++k) {
+          const float d = b[k] - a[k];
+          if (std::abs(d) < 1e-9f) {
+            if (std::abs(a[k]) > 0.5f) t1 = -1;
+            continue;
+          }
+          float u = (-0.5f - a[k]) / d, v = (0.5f - a[k]) / d;
+          if (u > v) std::swap(u, v);
+          t0 = std::max(t0, u);
+          t1 = std::min(t1, v);
+        }
+        EXPECT_LT(t0, t1) << c.name << ": water left out at " << x << ", " << z << " is in sight";
+      }
+    EXPECT_GT(holes, 100) << c.name;
+  }
+}
+
 }  // namespace

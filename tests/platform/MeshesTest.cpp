@@ -64,19 +64,21 @@ TEST(Meshes, DetailIsTheCoarsestThatKeepsTheOutline) {
   auto error = [](float r, int level) {
     return r * (1.0f - std::cos(3.14159265f / float(kDetailSegments[level])));
   };
-  int last = 0;
-  for (float r : {0.0f, 0.5f, 2.0f, 3.7f, 3.8f, 6.0f, 10.0f, 15.0f, 20.0f, 30.0f, 57.0f, 80.0f, 1e6f}) {
-    const int level = detailLevel(r);
-    ASSERT_GE(level, 0);
-    ASSERT_LT(level, kDetailLevels);
-    EXPECT_GE(level, last) << "radius " << r;
-    if (level < kDetailLevels - 1) {
-      EXPECT_LE(error(r, level), kMaxOutlineErrorPixels) << "radius " << r;
+  for (float bound : {kMaxOutlineErrorPixels, kMaxRingOutlineErrorPixels}) {
+    int last = 0;
+    for (float r : {0.0f, 0.5f, 2.0f, 3.7f, 3.8f, 6.0f, 10.0f, 15.0f, 20.0f, 30.0f, 57.0f, 80.0f, 150.0f, 1e6f}) {
+      const int level = detailLevel(r, bound);
+      ASSERT_GE(level, 0);
+      ASSERT_LT(level, kDetailLevels);
+      EXPECT_GE(level, last) << "radius " << r;
+      if (level < kDetailLevels - 1) {
+        EXPECT_LE(error(r, level), bound) << "radius " << r;
+      }
+      if (level > 0) {
+        EXPECT_GT(error(r, level - 1), bound) << "radius " << r;
+      }
+      last = level;
     }
-    if (level > 0) {
-      EXPECT_GT(error(r, level - 1), kMaxOutlineErrorPixels) << "radius " << r;
-    }
-    last = level;
   }
   EXPECT_EQ(detailLevel(1e6f), kDetailLevels - 1);
   EXPECT_EQ(detailLevel(1.0f), 0);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -138,7 +139,10 @@ TEST(RendererCpu, DetailFollowsTheSizeOnScreen) {
                          ShapeKind::Torus}) {
     int previous = trianglesAt(kind, 2.5f);
     EXPECT_EQ(previous, int(makeShapeMesh(kind, kDetailSegments[kDetailLevels - 1]).indices.size() / 3));
-    for (float distance : {20.0f, 50.0f, 120.0f}) {
+    // Rings keep a finer bound: each level lasts to a farther distance.
+    const std::vector<float> distances =
+        kind == ShapeKind::Torus ? std::vector<float>{20, 50, 120} : std::vector<float>{12, 20, 50};
+    for (float distance : distances) {
       const int t = trianglesAt(kind, distance);
       EXPECT_LT(t, previous) << "kind " << int(kind) << " at " << distance;
       EXPECT_GT(t, 0);

@@ -78,19 +78,26 @@ TEST_F(UiBatchTest, RunsOfOneShaderInOrder) {
   picture.picture = true;
   frame.ui.push_back(picture);
   frame.addText(label, "c <sprite=0>");
+  // Flat colour at full alpha is drawn without blending, so it does not share a draw with a
+  // see-through one.
+  frame.ui.push_back(panel({0, 0, 10, 10}, {1, 1, 1, 1}));
+  frame.ui.push_back(panel({0, 0, 10, 10}, {1, 1, 1, 0.5f}));
   batch.build(frame, atlas);
   struct Want {
     UiPass pass;
     uint32_t first, count;
+    bool opaque = false;
   };
   // Square-cornered panels whose fill is whole or none are flat colour.
-  const Want want[] = {{UiPass::Flat, 0, 1},  {UiPass::Solid, 1, 1},   {UiPass::Radial, 2, 1},
-                       {UiPass::Flat, 3, 1},  {UiPass::Glyph, 4, 2},   {UiPass::Picture, 6, 1},
-                       {UiPass::Glyph, 7, 1}, {UiPass::Coin, 8, 1}};
+  const Want want[] = {{UiPass::Flat, 0, 1, true}, {UiPass::Solid, 1, 1},   {UiPass::Radial, 2, 1},
+                       {UiPass::Flat, 3, 1, true}, {UiPass::Glyph, 4, 2},   {UiPass::Picture, 6, 1},
+                       {UiPass::Glyph, 7, 1},      {UiPass::Coin, 8, 1},    {UiPass::Flat, 9, 1, true},
+                       {UiPass::Flat, 10, 1}};
   const auto& runs = batch.runs();
   ASSERT_EQ(runs.size(), std::size(want));
   for (size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].pass, want[i].pass) << "run " << i;
+    EXPECT_EQ(runs[i].opaque, want[i].opaque) << "run " << i;
     EXPECT_EQ(runs[i].firstQuad, want[i].first) << "run " << i;
     EXPECT_EQ(runs[i].quadCount, want[i].count) << "run " << i;
   }
