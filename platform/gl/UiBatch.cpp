@@ -156,8 +156,16 @@ void UiBatch::build(const FrameDesc& frame, FontAtlas& atlas) {
             pushQuad(item, iconColor, q.x0, q.y0, q.x1, q.y1, {0, 0}, {1, 1},
                      {float(UiMode::Coin), 0, 1, 0}, {w, h, 0, 0});
           } else {
-            pushQuad(item, color, q.x0, q.y0, q.x1, q.y1, {q.u0, q.v0}, {q.u1, q.v1},
-                     {float(UiMode::Glyph), 0, 1, 0}, {w, h, 0, pxPerAtlas});
+            // The atlas pads a glyph with its distance range, and a pixel past half a pixel
+            // outside the outline shows nothing: the quad stops a pixel out, since a software
+            // rasteriser shades every pixel a quad covers.
+            const float inset = std::min(std::max(0.0f, float(FontAtlas::kPadding) * pxPerAtlas - 1.0f),
+                                         0.25f * std::min(std::abs(w), std::abs(h)));
+            const float ix = w > 0 ? inset : -inset, iy = h > 0 ? inset : -inset;
+            const float du = ix != 0 ? (q.u1 - q.u0) / w : 0, dv = iy != 0 ? (q.v1 - q.v0) / h : 0;
+            pushQuad(item, color, q.x0 + ix, q.y0 + iy, q.x1 - ix, q.y1 - iy,
+                     {q.u0 + du * ix, q.v0 + dv * iy}, {q.u1 - du * ix, q.v1 - dv * iy},
+                     {float(UiMode::Glyph), 0, 1, 0}, {w - 2 * ix, h - 2 * iy, 0, pxPerAtlas});
           }
         }
         break;

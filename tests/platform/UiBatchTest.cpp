@@ -278,3 +278,64 @@ TEST_F(UiBatchTest, AWarmFrameAllocatesNothing) {
 }
 
 }  // namespace
+
+// A glyph's quad stops a pixel outside its outline (the atlas pads each glyph with its whole
+// distance range): every pixel it leaves out of the padded box shows nothing, and the atlas
+// coordinates of what it keeps are those of the padded box.
+TEST_F(UiBatchTest, GlyphQuadsLeaveOutOnlyPixelsThatShowNothing) {
+  const std::vector<uint8_t>& texels = atlas.pixels();
+  // The shader's lookup: bilinear between texel centres, clamped at the atlas's edge.
+  auto sample = [&](float u, float v) {
+    const float x = u * float(atlas.width()) - 0.5f, y = v * float(atlas.height()) - 0.5f;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    auto at = [&](int tx, int ty) {
+      tx = std::clamp(tx, 0, atlas.width() - 1);
+      ty = std::clamp(ty, 0, atlas.height() - 1);
+      return float(texels[size_t(ty) * size_t(atlas.width()) + size_t(tx)]);
+    };
+    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) + (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+  };
+  for (const float size : {11.0f, 24.0f, 40.0f, 96.0f}) {
+    for (const bool bold : {false, true}) {
+      UiItem label;
+      label.rect = {3.3f, 7.7f, 900, 200};
+      label.fontSize = size;
+      label.bold = bold;
+      const char* text = "Wg.,|@-";
+      frame = FrameDesc{};
+      frame.addText(label, text);
+      batch.build(frame, atlas);
+      TextLayout layout;
+      std::vector<TextQuad> padded;
+      const TextResult res = layout.layout(atlas, text, label.rect, {size, label.halign, label.valign, bold, false, false}, padded);
+      const float pxPerAtlas = res.fontSize / FontAtlas::kBakeSize;
+      const auto& v = batch.vertices();
+      ASSERT_EQ(v.size(), padded.size() * 4) << size;
+      size_t left = 0;
+      for (size_t g = 0; g < padded.size(); ++g) {
+        const TextQuad& q = padded[g];
+        const glm::vec2 lo = glm::min(v[4 * g].pos, v[4 * g + 2].pos), hi = glm::max(v[4 * g].pos, v[4 * g + 2].pos);
+        const auto uvAt = [&](float x, float y) {
+          return glm::vec2(q.u0 + (q.u1 - q.u0) * (x - q.x0) / (q.x1 - q.x0), q.v0 + (q.v1 - q.v0) * (y - q.y0) / (q.y1 - q.y0));
+        };
+        for (int k : {0, 2}) {
+          const glm::vec2 want = uvAt(v[4 * g + k].pos.x, v[4 * g + k].pos.y);
+          EXPECT_NEAR(v[4 * g + k].uv.x, want.x, 1e-6f);
+          EXPECT_NEAR(v[4 * g + k].uv.y, want.y, 1e-6f);
+        }
+        EXPECT_LT(hi.x - lo.x, std::abs(q.x1 - q.x0)) << "the quad is trimmed at " << size;
+        for (float y = std::floor(std::min(q.y0, q.y1)) + 0.5f; y < std::max(q.y0, q.y1); y += 1.0f) {
+          for (float x = std::floor(std::min(q.x0, q.x1)) + 0.5f; x < std::max(q.x0, q.x1); x += 1.0f) {
+            if (x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y) continue;
+            const glm::vec2 uv = uvAt(x, y);
+            const float d = (sample(uv.x, uv.y) - float(FontAtlas::kOnEdge)) / FontAtlas::kDistScale * pxPerAtlas;
+            ASSERT_LE(d + 0.5f, 0.0f) << "a pixel left out at (" << x << ", " << y << ") of glyph " << g << " at size " << size;
+            ++left;
+          }
+        }
+      }
+      EXPECT_GT(left, 0u) << size;
+    }
+  }
+}
