@@ -3,8 +3,8 @@
 // kept its bits keeps its quaternion, so a track that turns about one axis (most do) pays for one
 // sine and cosine a frame, and a track that holds still for none. The operations that remain are
 // QuatFromEuler's, in its order, so the result has the same bits.
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -37,7 +37,13 @@ class EulerCache {
     pmath::sincos(angle * 0.5f, s, c);
     return glm::quat(c, axis * s);
   }
-  static bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+  // Through integers (the web's standard library has no bit_cast); compiles to a compare.
+  static bool sameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+  }
 
   glm::vec3 degrees_{0.f};
   glm::quat qx_{1, 0, 0, 0}, qy_{1, 0, 0, 0}, qz_{1, 0, 0, 0}, qyx_{1, 0, 0, 0}, q_{1, 0, 0, 0};

@@ -87,6 +87,11 @@ class PhysicsWorld {
   };
   enum class EventType : uint8_t { Exit, Enter, Stay };
   struct Event {
+    // Made in place in the event lists (a constructor, since not every compiler builds an
+    // aggregate from parentheses).
+    Event(EventType type_, bool trigger_, size_t pair_, Collider* a_, Collider* b_, const Ref<Rigidbody>& bodyA_,
+          const Ref<Rigidbody>& bodyB_, bool toA_, bool toB_)
+        : type(type_), trigger(trigger_), pair(pair_), a(a_), b(b_), bodyA(bodyA_), bodyB(bodyB_), toA(toA_), toB(toB_) {}
     EventType type;
     bool trigger;
     size_t pair;  // into pairs_; for exits only a, b and the bodies are used
