@@ -42,10 +42,9 @@ eng::GameObject& buildShipPrefab(eng::Scene& s) {
   return ship;
 }
 
-void BM_InstantiateShip(benchmark::State& state) {
-  eng::Engine e(1);
-  eng::GameObject& prefab = buildShipPrefab(e.scene);
-  e.step();
+// One copy of the prefab an iteration; every 32 copies are destroyed and a frame steps, out of
+// the timing, as ships leave. Sets the heap allocations a copy made.
+void copyEachIteration(benchmark::State& state, eng::Engine& e, eng::GameObject& prefab) {
   uint64_t allocs = 0;
   int64_t copies = 0;
   std::vector<eng::GameObject*> live;
@@ -62,8 +61,15 @@ void BM_InstantiateShip(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["objects_per_copy"] = 1 + 6 * 3;
   state.counters["allocs_per_copy"] = static_cast<double>(allocs) / static_cast<double>(copies);
+}
+
+void BM_InstantiateShip(benchmark::State& state) {
+  eng::Engine e(1);
+  eng::GameObject& prefab = buildShipPrefab(e.scene);
+  e.step();
+  copyEachIteration(state, e, prefab);
+  state.counters["objects_per_copy"] = 1 + 6 * 3;
 }
 BENCHMARK(BM_InstantiateShip)->Unit(benchmark::kMicrosecond);
 
@@ -100,17 +106,7 @@ void BM_InstantiatePassenger(benchmark::State& state) {
   eng::Engine e(1);
   eng::GameObject& prefab = buildPassengerPrefab(e.scene);
   e.step();
-  std::vector<eng::GameObject*> live;
-  for (auto _ : state) {
-    live.push_back(&e.scene.Instantiate(prefab, {0, 0, 0}, glm::quat(1, 0, 0, 0)));
-    if (live.size() == 32) {
-      state.PauseTiming();
-      for (eng::GameObject* o : live) e.scene.Destroy(*o);
-      live.clear();
-      e.step();
-      state.ResumeTiming();
-    }
-  }
+  copyEachIteration(state, e, prefab);
   state.counters["objects_per_copy"] = 13;
 }
 BENCHMARK(BM_InstantiatePassenger)->Unit(benchmark::kMicrosecond);
