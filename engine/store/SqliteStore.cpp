@@ -856,9 +856,14 @@ bool SqliteStore::prepare(std::string& error) {
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
+#ifdef __EMSCRIPTEN__
+      // The web's SQLite is built without upserts (and keeps a rollback journal, not the WAL).
+      {&upsert_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)"},
+#else
       // Updated in place: a replace would delete and reinsert the row, rewriting its index page too
       // and doubling what each frame adds to the journal.
       {&upsert_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+#endif
       {&clear_, "DELETE FROM prefs"},
       {&unset_, "DELETE FROM prefs WHERE key = ?1"},
   };
