@@ -83,7 +83,9 @@ export function phone(browser, dpr = 2) {
 }
 
 // Opens the game with the given command-line options and waits for its first frame.
-// options.before(page) runs before the page loads (a CDP override, say).
+// options.before(page) runs before the page loads (a CDP override, say). The navigation is
+// awaited only until the page commits: the first frame is the signal, under its own timeout,
+// and the load event's separate 30 s limit only made a slow machine's start fail.
 export async function openGame(context, url, args = '', { timeout = 60000, before } = {}) {
   const page = await context.newPage();
   if (before) await before(page);
@@ -93,7 +95,7 @@ export async function openGame(context, url, args = '', { timeout = 60000, befor
     if (process.env.DOCKHOP_WEB_VERBOSE) console.log(`[page] ${m.text()}`);
   });
   const query = args ? `?args=${encodeURIComponent(args)}` : '';
-  await page.goto(url + query);
+  await page.goto(url + query, { waitUntil: 'commit', timeout });
   await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout });
   return { page, errors };
 }

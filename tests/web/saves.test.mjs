@@ -43,7 +43,7 @@ describe('saves', () => {
           assert.deepEqual(stored, live, 'IndexedDB holds the won level');
         }
         await page.waitForTimeout(Math.max(0, delayMs - (Date.now() - wonAt)));
-        await page.reload();
+        await page.reload({ waitUntil: 'commit', timeout: 60000 });
         await page.waitForFunction(() => window.dockhop && window.dockhop.drawn() > 0, null, { timeout: 60000 });
         const again = await state(page);
         level += 1;
