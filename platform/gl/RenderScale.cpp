@@ -34,7 +34,7 @@ void RenderScale::frame(int64_t interval) {
   if (dropMedian_ > 0) {
     const bool helped = median * 10 <= dropMedian_ * 9;
     dropMedian_ = 0;
-    if (!helped && median * 100 > target_ * 105) {
+    if (!helped && median * 100 > target_ * kOnTimePercent) {
       --level_;
       coarsest_ = level_;
       heldFor_ = kLongestWait;
@@ -42,8 +42,10 @@ void RenderScale::frame(int64_t interval) {
       return;
     }
   }
-  // Below 52 fps is long; within 5% of the target is on time (a 60 Hz display runs at 59.9).
-  if (median * 100 > target_ * 115) {
+  // Below about 56.5 fps is long: on a 60 Hz display that is a stutter every few frames, which
+  // a sharper 3D pass is not worth. Within 3% of the target is on time (a 60 Hz display runs at
+  // 59.9); between the two the step stays, so noise does not flap it.
+  if (median * 100 > target_ * kLongPercent) {
     onTime_ = 0;
     if (level_ < coarsest_) {
       ++level_;
@@ -51,7 +53,7 @@ void RenderScale::frame(int64_t interval) {
     }
     if (sinceRaise_ >= 0) upAfter_ = std::min(upAfter_ * 2, kLongestWait);
     sinceRaise_ = -1;
-  } else if (median * 100 <= target_ * 105) {
+  } else if (median * 100 <= target_ * kOnTimePercent) {
     onTime_ += kWindow;
     if (level_ > 0 && onTime_ >= upAfter_) {
       --level_;

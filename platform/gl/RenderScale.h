@@ -17,6 +17,8 @@ class RenderScale {
   static constexpr int kFirstTry = 120;       // frames on time before a sharper step
   static constexpr int kLongestWait = 1920;   // 32 s at 60 fps
   static constexpr int kTrial = 240;          // a drop this soon after a raise means it failed
+  static constexpr int kLongPercent = 106;    // a window's median past this share of the target is long
+  static constexpr int kOnTimePercent = 103;  // and up to this one on time
 
   explicit RenderScale(int64_t targetNanos = 16666667) : target_(targetNanos) {}
 

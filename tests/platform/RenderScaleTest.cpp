@@ -30,6 +30,7 @@ TEST(RenderScale, PixelBoundFramesCoarsenUntilTheyAreOnTimeAndStayThere) {
   const Case cases[] = {
       {"on time already", {10 * kMs, 6 * kMs}, 0},
       {"30 ms at full, on time at 0.7", {4 * kMs, 26 * kMs}, 2},
+      {"55 fps at full, on time at 0.85", {8 * kMs, 10 * kMs}, 1},
       {"too heavy for any step", {2 * kMs, 120 * kMs}, RenderScale::kStepCount - 1},
   };
   for (const Case& c : cases) {
@@ -60,8 +61,9 @@ TEST(RenderScale, NearMissesNeitherDropNorRaise) {
   RenderScale s;
   run(s, 600, kOnTime);
   EXPECT_EQ(s.level(), 0);
-  run(s, 3000, {18 * kMs, 0});  // 55 fps: neither long enough to drop nor on time
+  run(s, 3000, {17400000, 0});  // 57.5 fps: neither long enough to drop nor on time
   EXPECT_EQ(s.level(), 0);
+  EXPECT_EQ(s.coarsest(), RenderScale::kStepCount - 1) << "no coarser step was tried";
 }
 
 TEST(RenderScale, AHitchInAWindowOfGoodFramesIsNotTheDrawing) {
