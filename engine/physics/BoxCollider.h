@@ -14,7 +14,6 @@ class BoxCollider final : public Collider {
   std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
   PhaseMask phases() const override { return {&typeid(BoxCollider), PhasesOf<BoxCollider>()}; }
   physics::Shape shapeAt(const physics::Pose& pose) const override;
-  glm::vec4 shapeParams() const override { return glm::vec4(size, 0.f); }
   void fields(Fields& f) override;
 };
 

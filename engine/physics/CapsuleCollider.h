@@ -16,7 +16,6 @@ class CapsuleCollider final : public Collider {
   std::unique_ptr<Component> clone() const override { return std::make_unique<CapsuleCollider>(*this); }
   PhaseMask phases() const override { return {&typeid(CapsuleCollider), PhasesOf<CapsuleCollider>()}; }
   physics::Shape shapeAt(const physics::Pose& pose) const override;
-  glm::vec4 shapeParams() const override { return glm::vec4(radius, height, static_cast<float>(direction), 0.f); }
   void fields(Fields& f) override;
 };
 

@@ -49,8 +49,10 @@ class Collider : public Component {
   // The shape in world space, as the physics step sees it.
   physics::Shape worldShape() const;
   virtual physics::Shape shapeAt(const physics::Pose& pose) const = 0;
-  // What the shape is made of besides the pose and the centre (size, radius, height, axis).
-  virtual glm::vec4 shapeParams() const = 0;
+  // What the shape is made of besides the pose and the centre (size, radius, height, axis):
+  // one place that lists each shape's fields, inline in ColliderShapes.h (include it to call
+  // this), so that the physics step's check of every collider makes no call.
+  glm::vec4 shapeParams() const;
 
   void OnDisable() override;
   void OnDestroy() override;

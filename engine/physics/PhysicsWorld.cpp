@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/physics/ColliderShapes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -194,20 +195,12 @@ void PhysicsWorld::findPairs() {
   // Whether any static collider's bounds moved (or the entries are new): else their sorted order
   // from the last step still holds as it is.
   bool staticsMoved = entriesRebuilt_;
-  // Whether a collider's cached shape still holds, inline and without a virtual call for the
-  // fields: most colliders have not moved or changed since the last step.
+  // Whether a collider's cached shape still holds: most colliders have not moved or changed
+  // since the last step.
   const auto holds = [](const Collider& c, const Transform& t) {
     const Collider::ShapeCache& k = c.cache_;
-    if (!k.valid || t.poseStale() || t.poseSerial() != k.poseSerial || !(c.center == k.center)) return false;
-    switch (c.kind_) {
-      case Collider::Kind::Box: return static_cast<const BoxCollider&>(c).size == glm::vec3(k.params);
-      case Collider::Kind::Sphere: return static_cast<const SphereCollider&>(c).radius == k.params.x;
-      case Collider::Kind::Capsule: {
-        const auto& cc = static_cast<const CapsuleCollider&>(c);
-        return cc.radius == k.params.x && cc.height == k.params.y && static_cast<float>(cc.direction) == k.params.z;
-      }
-    }
-    return false;
+    return k.valid && !t.poseStale() && t.poseSerial() == k.poseSerial && c.center == k.center &&
+           c.shapeParams() == k.params;
   };
   // The check reads each collider and its transform, scattered in memory: ask for those a few
   // entries ahead so that their loads overlap.

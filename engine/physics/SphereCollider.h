@@ -14,7 +14,6 @@ class SphereCollider final : public Collider {
   std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
   PhaseMask phases() const override { return {&typeid(SphereCollider), PhasesOf<SphereCollider>()}; }
   physics::Shape shapeAt(const physics::Pose& pose) const override;
-  glm::vec4 shapeParams() const override { return glm::vec4(radius, 0.f, 0.f, 0.f); }
   void fields(Fields& f) override;
 };
 
