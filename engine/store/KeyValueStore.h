@@ -21,8 +21,8 @@ class KeyValueStore {
   virtual void commitFrame() = 0;
   // Persists everything now (pause, shutdown).
   virtual void flush() = 0;
-  // Asks for the journal to be folded into the file once this frame has committed (a level's
-  // end), so that it stays short.
+  // A level's end: once this frame has committed, what is stored survives a power cut, and the
+  // journal is folded into the file (in the background where it can be), so that it stays short.
   virtual void checkpoint() {}
 
   // Changes that could not be persisted so far (0 for a store that keeps nothing on disk).

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
@@ -711,7 +712,8 @@ SqliteStoreOpenResult SqliteStore::open(const std::string& dataDir, SqliteStoreO
   if (!queryText(db.get(), journal, mode, rc))
     return fail("cannot set up " + path + ": " + sqlite3_errmsg(db.get()));
   if (mode != wanted) options.log("store: " + path + " cannot use journal mode " + wanted + "; using " + mode);
-  // WAL with NORMAL sync: a commit survives an app crash; flush checkpoints to make it durable.
+  // WAL with NORMAL sync: a commit survives an app crash; a level's end syncs the log and flush
+  // checkpoints, to make what came before survive a power cut.
   // The log is kept short, so that damage to it can cost little.
   const std::string limits = "PRAGMA journal_size_limit=" + std::to_string(JournalSizeLimit) +
                              "; PRAGMA wal_autocheckpoint=" + std::to_string(WalAutoCheckpointPages);
@@ -749,7 +751,7 @@ class SqliteStore::Checkpointer {
     if (!db) return nullptr;
     // The frame's connection owns the file's end of life.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    return std::unique_ptr<Checkpointer>(new Checkpointer(std::move(db)));
+    return std::unique_ptr<Checkpointer>(new Checkpointer(std::move(db), busyTimeoutMs));
   }
   ~Checkpointer() {
     {
@@ -762,12 +764,14 @@ class SqliteStore::Checkpointer {
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  // Asks for a checkpoint unless one is asked for or running.
-  void request() {
+  // Asks for a checkpoint unless one is asked for or running. A level's end asks for the whole
+  // log to be folded and cut: after a running checkpoint too, which may have missed its frames.
+  void request(bool whole = false) {
     {
       std::lock_guard<std::mutex> lock(m_);
-      if (due_ || running_) return;
+      if (!whole && (due_ || running_)) return;
       due_ = true;
+      whole_ = whole_ || whole;
     }
     cv_.notify_all();
   }
@@ -778,20 +782,33 @@ class SqliteStore::Checkpointer {
   }
 
  private:
-  explicit Checkpointer(Db db) : db_(std::move(db)), thread_([this] { run(); }) {}
+  Checkpointer(Db db, int busyTimeoutMs) : db_(std::move(db)), busyTimeoutMs_(busyTimeoutMs), thread_([this] { run(); }) {}
   void run() {
     std::unique_lock<std::mutex> lock(m_);
     for (;;) {
       cv_.wait(lock, [this] { return due_ || stop_; });
       if (stop_) return;
       due_ = false;
+      const bool whole = std::exchange(whole_, false);
       running_ = true;
       lock.unlock();
       // A connection that has read nothing has not opened the journal: it would fold in nothing.
       if (!walOpen_) walOpen_ = sqlite3_exec(db_.get(), "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK;
       // A failure (a full disk, a lock) leaves the journal as it was: the frame's own checkpoint
       // past the full length deals with it as before.
-      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      for (int attempt = 0; attempt < (whole ? 5 : 1); ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        int logged = -1, folded = -1;
+        const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+        if (!whole || rc != SQLITE_OK || logged < 0 || folded != logged) continue;
+        // All of it is in the file, synced: cutting it takes the writer's lock only for the
+        // truncation. It never waits for the frame's connection (writing, or reading a backup):
+        // it tries again a little later, and else at the next level's end.
+        sqlite3_busy_timeout(db_.get(), 0);
+        const int cut = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        sqlite3_busy_timeout(db_.get(), busyTimeoutMs_);
+        if (cut == SQLITE_OK) break;
+      }
       lock.lock();
       running_ = false;
       cv_.notify_all();
@@ -799,9 +816,11 @@ class SqliteStore::Checkpointer {
   }
 
   Db db_;
+  const int busyTimeoutMs_;
   std::mutex m_;
   std::condition_variable cv_;
   bool due_ = false;
+  bool whole_ = false;  // fold all of the log and cut it
   bool running_ = false;
   bool stop_ = false;
   bool walOpen_ = false;  // the worker's alone
@@ -811,7 +830,7 @@ class SqliteStore::Checkpointer {
 class SqliteStore::Checkpointer {
  public:
   static std::unique_ptr<Checkpointer> start(const std::string&, int) { return nullptr; }
-  void request() {}
+  void request(bool = false) {}
   void wait() {}
 };
 #endif
@@ -952,6 +971,7 @@ bool SqliteStore::commit() {
   ownDirty_ = false;
   keysOnDisk_ = !cache_.empty();
   backupStale_ = true;
+  unsynced_ = true;
   return true;
 }
 
@@ -984,27 +1004,48 @@ int SqliteStore::write() {
   return rc;
 }
 
-void SqliteStore::truncateJournal() {
-  if (!db_) return;
+bool SqliteStore::truncateJournal() {
+  if (!db_) return false;
   // A background checkpoint in progress would make this one wait on SQLite's busy handler.
   if (checkpointer_) checkpointer_->wait();
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  // Syncs the log, folds it into the file, syncs that and cuts the log: all of it durable.
+  const bool ok = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+  if (ok) unsynced_ = false;
+  return ok;
+}
+
+// Makes every commit so far survive a power cut with one sync of the log. Its folding into the
+// file is left to the background, whose own syncs come before it cuts the log.
+bool SqliteStore::syncJournal() {
+  if (!unsynced_) return true;
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || !wal || !wal->pMethods)
+    return false;
+  if (wal->pMethods->xSync(wal, SQLITE_SYNC_NORMAL) != SQLITE_OK) return false;
+  unsynced_ = false;
+  return true;
 }
 
 void SqliteStore::commitFrame() {
   const bool committed = commit();
-  if (checkpointDue_ && !failing_) {
-    checkpointDue_ = false;
-    truncateJournal();
-  }
+  const bool levelEnd = checkpointDue_ && !failing_;
+  if (levelEnd) checkpointDue_ = false;
+  // A level's end is durable before the next frame. With a background thread the frame syncs
+  // only the log; without one (or if that sync fails) it folds the log itself.
+  const bool background = levelEnd && checkpointer_ && syncJournal();
+  if (levelEnd && !background) truncateJournal();
   if (committed && playedIn_ && (!backedUp_ || now() - lastBackup_ >= options_.backupInterval)) writeBackup();
+  // After the backup has read the file: cutting the log waits for no reader.
+  if (background) checkpointer_->request(true);
 }
 
 void SqliteStore::flush() {
   commit();
   if (failing_ || readOnly_) return;
   checkpointDue_ = false;
-  truncateJournal();
+  // Pause and shutdown leave the file whole and the log empty; if the log cannot be folded now
+  // (a lock), its commits are still made durable.
+  if (!truncateJournal() && checkpointer_) syncJournal();
   if (backupStale_ && playedIn_) writeBackup();
 }
 

@@ -53,8 +53,9 @@ class SqliteStore final : public KeyValueStore {
   static constexpr const char* FileName = "prefs.sqlite3";
   // The journal is checkpointed past this many pages, and cut back to this size after that.
   // Where threads are at hand, a second connection folds it in the background from half that
-  // length, so a frame seldom waits for the checkpoint's syncs; past the full length the frame
-  // still does it itself.
+  // length and at a level's end (which the frame makes durable with one sync of the log), so a
+  // frame seldom waits for the checkpoint's syncs; past the full length the frame still does it
+  // itself.
   static constexpr int WalAutoCheckpointPages = 32;
   static constexpr long JournalSizeLimit = 128 * 1024;
   // Rows of the store's own beside the game's keys (never seen through entries()): a checksum of
@@ -93,7 +94,8 @@ class SqliteStore final : public KeyValueStore {
   bool prepare(std::string& error);
   bool commit();
   int write();
-  void truncateJournal();
+  bool truncateJournal();
+  bool syncJournal();
   bool writeBackup();
   bool keepWipedCopy();
   bool backupsHoldMore(std::string& which) const;
@@ -119,7 +121,8 @@ class SqliteStore final : public KeyValueStore {
   bool keysOnDisk_ = false;
   bool failing_ = false;  // last commit failed (logged once)
   bool readOnly_ = false;
-  bool checkpointDue_ = false;
+  bool checkpointDue_ = false;  // a level's end: durable at once, the log folded in
+  bool unsynced_ = false;       // commits in the log since its last sync
   // Written to since it was opened or emptied; only such a store replaces a backup.
   bool playedIn_ = false;
   bool backupStale_ = false;

@@ -157,7 +157,7 @@ void GameManager::StartWinUI() {
   if (UIController* ui = UIController::instance.get()) ui->CalculateEndGameCoins();
   GamePreferences::AddLevel();
   GamePreferences::AddLevelWorld();
-  GamePreferences::Store().checkpoint();  // a level's end: keep the save's journal short
+  GamePreferences::Store().checkpoint();  // a level's end: durable at once, the journal kept short
   engine().requestSave();
 }
 
@@ -171,7 +171,7 @@ void GameManager::EndGame() {
   if (Analytics* a = Analytics::instance.get()) a->GameEndAnalytics(ui ? ui->inGameCointInt : 0);
   if (ElementsUnlocks* u = currentUnlocker()) u->StopAllGenerators();
   if (ui) ui->LooseGame();
-  GamePreferences::Store().checkpoint();  // a level's end: keep the save's journal short
+  GamePreferences::Store().checkpoint();  // a level's end: durable at once, the journal kept short
   engine().requestSave();
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "FullDiskVfs.h"
+#include "SyncedVfs.h"
 #include "StoreTestUtil.h"
 #include "engine/store/SqliteStore.h"
 
@@ -180,6 +181,49 @@ TEST_F(StoreSafetyTest, AFirstStartKilledBeforeItsFileWasWholeIsAFirstStartAgain
   EXPECT_TRUE(logged.empty()) << logged[0];
   EXPECT_FALSE(std::filesystem::exists(db() + "-new"));
   EXPECT_FALSE(std::filesystem::exists(db() + "-new-journal"));
+}
+
+// A power cut right after a level's end, before the background thread has done anything: only
+// what was synced is left, and it holds the won level.
+TEST_F(StoreSafetyTest, ALevelsEndSurvivesAPowerCutWithoutTheBackgroundsWork) {
+  {
+    auto s = open();
+    s->SetInt("level", 1);
+  }  // closed: all of it in the file
+  eng::test::SyncedVfs vfs;
+  auto s = open();
+  vfs.holdOthers();
+  const auto afterCut = [&](const char* key) {
+    TempDir cut;
+    for (const std::string side : {"", "-wal"}) {
+      std::string bytes;
+      if (vfs.synced(db() + side, bytes)) writeFile(cut.file("prefs.sqlite3" + side), bytes);
+    }
+    std::vector<std::string> said;
+    SqliteStoreOptions options;
+    options.log = [&said](const std::string& line) { said.push_back(line); };
+    auto r = SqliteStore::open(cut.path.string(), std::move(options));
+    EXPECT_TRUE(r) << r.error;
+    EXPECT_TRUE(said.empty()) << said[0];
+    return r ? r.store->GetInt(key, -1) : -2;
+  };
+  // An ordinary frame survives the game being killed, not a power cut.
+  s->SetInt("coinsInGame", 40);
+  s->commitFrame();
+  EXPECT_EQ(afterCut("coinsInGame"), -1);
+  const int logSyncs = vfs.syncsOf(db() + "-wal"), fileSyncs = vfs.syncsOf(db());
+  s->SetInt("level", 2);
+  s->checkpoint();
+  s->commitFrame();
+  EXPECT_EQ(afterCut("level"), 2);
+  EXPECT_EQ(afterCut("coinsInGame"), 40);
+  // One sync of the log; the file's are the background's.
+  EXPECT_EQ(vfs.syncsOf(db() + "-wal"), logSyncs + 1);
+  EXPECT_EQ(vfs.syncsOf(db()), fileSyncs);
+  vfs.release();
+  s.reset();
+  EXPECT_EQ(readTable(db()).at("level"), 2);
+  EXPECT_TRUE(logged.empty()) << logged[0];
 }
 
 TEST_F(StoreSafetyTest, OnAFullDiskTheLogShrinksNothingIsLeftBehindAndSavingResumes) {

@@ -344,6 +344,12 @@ long fileSize(const std::string& f) {
   return ec ? -1 : static_cast<long>(n);
 }
 
+// A level's end leaves the log to the background thread: its size is polled for a while.
+bool logCutSoon(const std::string& wal) {
+  for (int i = 0; i < 400 && fileSize(wal) != 0; ++i) usleep(5000);
+  return fileSize(wal) == 0;
+}
+
 TEST_F(SqliteStoreTest, EmptyingKeepsACopyAndABackupIsReplacedOnlyByAStorePlayedIn) {
   {
     auto s = open();
@@ -424,12 +430,12 @@ TEST_F(SqliteStoreTest, TheJournalStaysShort) {
   const long bound = (SqliteStore::WalAutoCheckpointPages + 4) * (4096 + 24) + 32;
   EXPECT_GT(fileSize(db() + "-wal"), 0);
   EXPECT_LE(fileSize(db() + "-wal"), bound);
-  // A level's end folds it into the file once the frame has committed.
+  // A level's end folds it into the file and cuts it, once the frame has committed.
   s->SetInt("level", 1);
   s->checkpoint();
   EXPECT_GT(fileSize(db() + "-wal"), 0);
   s->commitFrame();
-  EXPECT_EQ(fileSize(db() + "-wal"), 0);
+  EXPECT_TRUE(logCutSoon(db() + "-wal"));
   EXPECT_EQ(readTable(db()).at("level"), 1);
   EXPECT_TRUE(logged.empty());
 }
@@ -439,7 +445,7 @@ TEST_F(SqliteStoreTest, AFrameAddsOnePageToTheJournalAndTheBackgroundFoldsItIn) 
   s->SetInt("level", 0);
   s->checkpoint();
   s->commitFrame();
-  ASSERT_EQ(fileSize(db() + "-wal"), 0);
+  ASSERT_TRUE(logCutSoon(db() + "-wal"));
   // A changed value is rewritten in place: one page a frame, not its index's page as well.
   const int frames = SqliteStore::WalAutoCheckpointPages / 2 + 2;
   for (int i = 1; i <= frames; ++i) {
