@@ -103,6 +103,43 @@ TEST(Scene, RefsDieAtDestroyAndChildrenGoWithParent) {
   EXPECT_TRUE(n.ref());
 }
 
+// Destroyed objects' memory is taken by later ones: each starts as a fresh object, whatever the
+// one before it had (a long name and tag, children, components, a pose, switched off).
+TEST(Scene, ObjectsMadeAfterDestroysStartFresh) {
+  World w;
+  std::vector<std::string> log;
+  std::vector<Ref<GameObject>> old;
+  for (int i = 0; i < 4; ++i) {
+    GameObject& o = w.scene.CreateObject("AnObjectWithAVeryLongName" + std::to_string(i));
+    o.tag = "ATagLongerThanAShortStringHolds";
+    o.layer = 7;
+    o.transform.setLocalPosition({1, 2, 3});
+    o.transform.setLocalScale({2, 2, 2});
+    addProbe(o, log, "old");
+    addProbe(w.scene.CreateObject("Kid", &o.transform), log, "kid");
+    o.SetActive(false);
+    old.push_back(o.ref());
+    w.scene.Destroy(o);
+  }
+  w.frame();
+  ASSERT_EQ(w.scene.objectCount(), 0u);
+  for (int i = 0; i < 8; ++i) {
+    GameObject& n = w.scene.CreateObject(i % 2 ? "N" : "ANewObjectWithALongName");
+    EXPECT_EQ(n.name, i % 2 ? "N" : "ANewObjectWithALongName");
+    EXPECT_EQ(n.tag, "Untagged");
+    EXPECT_EQ(n.layer, 0);
+    EXPECT_TRUE(n.activeSelf() && n.activeInHierarchy() && n.alive());
+    EXPECT_TRUE(n.components().empty());
+    EXPECT_EQ(n.transform.childCount(), 0);
+    EXPECT_EQ(n.transform.parent(), nullptr);
+    EXPECT_EQ(n.transform.localPosition(), glm::vec3(0));
+    EXPECT_EQ(n.transform.lossyScale(), glm::vec3(1));
+    EXPECT_EQ(n.GetComponent<Probe>(), nullptr);
+  }
+  for (const auto& r : old) EXPECT_FALSE(r);
+  EXPECT_EQ(w.scene.objectCount(), 8u);
+}
+
 TEST(Scene, DestroyingChildAndParentInOneFrameIsSafe) {
   World w;
   std::vector<std::string> log;
