@@ -207,6 +207,8 @@ class Scene {
 
   SlotTable& slots_;
   Time& time_;
+  // Before the objects: their components give their memory back to it as they go.
+  ComponentPool componentPool_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> spareObjects_;  // reset, holding no slots nor components
   std::vector<std::unique_ptr<GameObject>> templates_;

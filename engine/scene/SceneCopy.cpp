@@ -106,7 +106,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   root.refreshActiveInHierarchy();
   for (auto& [s, d] : map) {
     d->components_.reserve(s->components_.size());
-    for (const auto& c : s->components_) d->addComponent(c->clone());
+    for (const auto& c : s->components_) d->addComponent(c->clone(&componentPool_));
   }
   RemapFields remap(map, copyIndex_);
   for (auto& [s, d] : map)

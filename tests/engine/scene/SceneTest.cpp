@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "SceneTestUtil.h"
 
 using namespace eng;
@@ -27,6 +30,12 @@ struct Reader : Behaviour<Reader> {
   static constexpr const char* TypeName = "Reader";
   bool sawLater = false;
   void Awake() override { sawLater = scene().Find("Later") != nullptr; }
+};
+
+// Larger than the pool's size classes: its copies take memory of their own.
+struct Bulky : Behaviour<Bulky> {
+  static constexpr const char* TypeName = "Bulky";
+  float values[600] = {};
 };
 
 }  // namespace
@@ -138,6 +147,32 @@ TEST(Scene, ObjectsMadeAfterDestroysStartFresh) {
   }
   for (const auto& r : old) EXPECT_FALSE(r);
   EXPECT_EQ(w.scene.objectCount(), 8u);
+}
+
+// A copy's components are made in memory its destroyed predecessor's gave back (the sanitizer
+// build reports any use of a spare block): each is a whole copy of the template's; one too big to
+// pool and one added outside a copy come and go from the heap.
+TEST(Scene, CopiesMadeInPooledMemoryAreWholeAndGoBack) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& t = w.scene.CreateTemplate("T");
+  t.AddComponent<Probe>(&log, "a probe with a name past the short-string size");
+  t.AddComponent<Reader>();
+  GameObject& kid = w.scene.CreateObject("K", &t.transform);
+  kid.AddComponent<Bulky>().values[599] = 7.f;
+  GameObject& first = w.scene.Instantiate(t, nullptr);
+  w.scene.Destroy(first);
+  w.frame();
+  GameObject& second = w.scene.Instantiate(t, nullptr);
+  ASSERT_NE(second.GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(second.GetComponent<Probe>()->tagName, "a probe with a name past the short-string size");
+  EXPECT_NE(second.GetComponent<Reader>(), nullptr);
+  EXPECT_EQ(second.transform.GetChild(0)->gameObject().GetComponent<Bulky>()->values[599], 7.f);
+  // Components made outside a copy go back to the heap.
+  second.AddComponent<Probe>(&log, "added");
+  w.scene.Destroy(second);
+  w.frame();
+  EXPECT_EQ(w.scene.objectCount(), 0u);
 }
 
 TEST(Scene, DestroyingChildAndParentInOneFrameIsSafe) {
