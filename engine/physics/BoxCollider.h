@@ -11,7 +11,7 @@ class BoxCollider final : public Collider {
 
   BoxCollider() : Collider(Kind::Box) {}
   const char* typeName() const override { return TypeName; }
-  std::unique_ptr<Component> clone() const override { return std::make_unique<BoxCollider>(*this); }
+  std::unique_ptr<Component> clone(ComponentPool* pool = nullptr) const override { return CopyComponent(*this, pool); }
   PhaseMask phases() const override { return {&typeid(BoxCollider), PhasesOf<BoxCollider>()}; }
   physics::Shape shapeAt(const physics::Pose& pose) const override;
   void fields(Fields& f) override;

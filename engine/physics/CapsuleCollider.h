@@ -13,7 +13,7 @@ class CapsuleCollider final : public Collider {
 
   CapsuleCollider() : Collider(Kind::Capsule) {}
   const char* typeName() const override { return TypeName; }
-  std::unique_ptr<Component> clone() const override { return std::make_unique<CapsuleCollider>(*this); }
+  std::unique_ptr<Component> clone(ComponentPool* pool = nullptr) const override { return CopyComponent(*this, pool); }
   PhaseMask phases() const override { return {&typeid(CapsuleCollider), PhasesOf<CapsuleCollider>()}; }
   physics::Shape shapeAt(const physics::Pose& pose) const override;
   void fields(Fields& f) override;

@@ -53,13 +53,26 @@ bool PhysicsWorld::unheardTouch(const std::pair<uint32_t, uint32_t>& u) const {
   return physics::intersect(*entries_[u.first].shape, *entries_[u.second].shape, c);
 }
 
+void PhysicsWorld::purgeUnheard() const {
+  if (unheardGone_.empty()) return;
+  std::sort(unheardGone_.begin(), unheardGone_.end(), std::less<const Collider*>());
+  const auto gone = [&](uint32_t e) {
+    return std::binary_search(unheardGone_.begin(), unheardGone_.end(), entries_[e].collider,
+                              std::less<const Collider*>());
+  };
+  std::erase_if(unheard_, [&](const std::pair<uint32_t, uint32_t>& u) { return gone(u.first) || gone(u.second); });
+  unheardGone_.clear();
+}
+
 size_t PhysicsWorld::contactCount() const {
+  purgeUnheard();
   size_t n = static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.removed; }));
   for (const auto& u : unheard_) n += unheardTouch(u) ? 1 : 0;
   return n;
 }
 
 bool PhysicsWorld::inContact(const Collider& a, const Collider& b) const {
+  purgeUnheard();
   for (const Pair& p : pairs_)
     if (!p.removed && ((p.a == &a && p.b == &b) || (p.a == &b && p.b == &a))) return true;
   for (const auto& u : unheard_) {
@@ -113,6 +126,7 @@ void PhysicsWorld::collect() {
   skippedMembers_ = false;
   entriesRebuilt_ = true;
   unheard_.clear();  // its indices are into the entries made here
+  unheardGone_.clear();
   entries_.clear();
   bodies_.clear();
   bodyOrder_.clear();
@@ -180,6 +194,7 @@ void PhysicsWorld::integrate(float dt) {
 void PhysicsWorld::findPairs() {
   current_.clear();
   unheard_.clear();
+  unheardGone_.clear();
   // Room for two contacts a collider up front, so that a new peak of overlaps in play does not
   // grow the lists mid-game.
   if (current_.capacity() < entries_.size() * 2) {
@@ -499,9 +514,7 @@ void PhysicsWorld::deliver() {
 }
 
 void PhysicsWorld::colliderDisabled(Collider& c) {
-  std::erase_if(unheard_, [&](const std::pair<uint32_t, uint32_t>& u) {
-    return entries_[u.first].collider == &c || entries_[u.second].collider == &c;
-  });
+  if (!unheard_.empty()) unheardGone_.push_back(&c);
   for (size_t i = 0; i < pairs_.size(); ++i) {
     Pair& p = pairs_[i];
     if (p.removed || (p.a != &c && p.b != &c)) continue;

@@ -114,6 +114,8 @@ class PhysicsWorld {
   void colliderDisabled(Collider& c);
   void colliderDestroyed(Collider& c);
   bool unheardTouch(const std::pair<uint32_t, uint32_t>& u) const;
+  // Drops the unheard pairs of colliders disabled since the last look, in one pass.
+  void purgeUnheard() const;
 
   Scene& scene_;
   const ComponentList& colliders_;  // the registry's sets, in scene order
@@ -143,7 +145,10 @@ class PhysicsWorld {
   std::vector<Pair> pairs_;    // contacts in force, sorted by key
   // Trigger pairs whose bounds met in the last step while neither side has a trigger handler:
   // nothing hears them, so the exact test waits for a query (entries_, a before b by order).
-  std::vector<std::pair<uint32_t, uint32_t>> unheard_;
+  mutable std::vector<std::pair<uint32_t, uint32_t>> unheard_;
+  // Colliders disabled since unheard_ was last purged: a frame's destroys cost one pass, not one
+  // each. Cleared with unheard_, so an address reused by a new collider is never mistaken.
+  mutable std::vector<const Collider*> unheardGone_;
   std::vector<Pair> current_;  // found in this step
   std::vector<Event> events_, enters_, stays_;
 };

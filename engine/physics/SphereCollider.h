@@ -11,7 +11,7 @@ class SphereCollider final : public Collider {
 
   SphereCollider() : Collider(Kind::Sphere) {}
   const char* typeName() const override { return TypeName; }
-  std::unique_ptr<Component> clone() const override { return std::make_unique<SphereCollider>(*this); }
+  std::unique_ptr<Component> clone(ComponentPool* pool = nullptr) const override { return CopyComponent(*this, pool); }
   PhaseMask phases() const override { return {&typeid(SphereCollider), PhasesOf<SphereCollider>()}; }
   physics::Shape shapeAt(const physics::Pose& pose) const override;
   void fields(Fields& f) override;

@@ -1,11 +1,13 @@
 #pragma once
 // The base of every behaviour on an object. The scene calls the lifecycle in the frame order
 // Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable, OnDestroy.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/scene/ComponentList.h"
 #include "engine/scene/Fields.h"
@@ -39,6 +41,27 @@ struct PhaseMask {
   uint8_t bits = kAllPhases;
 };
 
+// Memory for components, kept by size after they go so that the next of that size takes it (a
+// scene's copies come from here). Every component's block starts with a header naming its pool,
+// or none.
+class ComponentPool {
+ public:
+  ComponentPool() = default;
+  ~ComponentPool();
+  ComponentPool(const ComponentPool&) = delete;
+  ComponentPool& operator=(const ComponentPool&) = delete;
+  // Room for an object of n bytes, past its header.
+  void* take(std::size_t n);
+  void give(void* object, std::size_t n);
+
+  static constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+ private:
+  static constexpr std::size_t kGrain = 16, kClasses = 64;  // pooled sizes up to 1 KiB
+  static constexpr std::size_t kKeep = 512;                 // spare blocks kept per size
+  std::vector<void*> free_[kClasses];
+};
+
 class Component {
  public:
   Component() = default;
@@ -48,7 +71,14 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   virtual const char* typeName() const = 0;
-  virtual std::unique_ptr<Component> clone() const = 0;
+  // From the pool when given one (it must outlive the copy).
+  virtual std::unique_ptr<Component> clone(ComponentPool* pool = nullptr) const = 0;
+
+  // Each block carries its pool (or none), so a delete gives it back where it came from.
+  static void* operator new(std::size_t n);
+  static void* operator new(std::size_t, void* at) noexcept { return at; }
+  static void operator delete(void* p, std::size_t n) noexcept;
+  static void operator delete(void*, void*) noexcept {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -155,12 +185,27 @@ constexpr uint8_t PhasesOf() {
   return m;
 }
 
+// A copy of src, in pool's memory when there is a pool.
+template <class T>
+std::unique_ptr<Component> CopyComponent(const T& src, ComponentPool* pool) {
+  if (!pool) return std::make_unique<T>(src);
+  void* at = pool->take(sizeof(T));
+  try {
+    return std::unique_ptr<Component>(new (at) T(src));
+  } catch (...) {
+    pool->give(at, sizeof(T));
+    throw;
+  }
+}
+
 // CRTP helper: gives a component its type name and copy. T declares `static constexpr const char* TypeName`.
 template <class T>
 class Behaviour : public Component {
  public:
   const char* typeName() const override { return T::TypeName; }
-  std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  std::unique_ptr<Component> clone(ComponentPool* pool = nullptr) const override {
+    return CopyComponent(static_cast<const T&>(*this), pool);
+  }
   PhaseMask phases() const override { return {&typeid(T), PhasesOf<T>()}; }
 };
 

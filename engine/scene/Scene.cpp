@@ -18,8 +18,19 @@ Scene::~Scene() {
   }
 }
 
-GameObject& Scene::newObject(const std::string& name, bool isTemplate) {
-  auto o = std::make_unique<GameObject>(*this, name);
+GameObject& Scene::newObject(std::string_view name, bool isTemplate, std::string_view suffix) {
+  std::unique_ptr<GameObject> o;
+  if (!spareObjects_.empty()) {
+    o = std::move(spareObjects_.back());
+    spareObjects_.pop_back();
+    o->name.assign(name);
+  } else {
+    std::string n;
+    n.reserve(name.size() + suffix.size());
+    n.assign(name);
+    o = std::make_unique<GameObject>(*this, std::move(n));
+  }
+  o->name.append(suffix);
   o->slots_ = &slots_;
   o->id_ = slots_.allocate(o.get());
   o->serial_ = nextObjectSerial_++;
@@ -41,6 +52,28 @@ GameObject& Scene::CreateObject(const std::string& name, Transform* parent) {
     loadBatch_.push_back(&o);
   }
   return o;
+}
+
+void Scene::retireObject(std::unique_ptr<GameObject> o) {
+  constexpr size_t kMaxSpare = 1024;
+  // Components go first, as the object's destructor would have them.
+  o->components_.clear();
+  if (spareObjects_.size() >= kMaxSpare) return;
+  // Built anew in place, so that nothing of the old object's state is left; only the buffers stay.
+  std::string name = std::move(o->name);
+  std::string tag = std::move(o->tag);
+  std::vector<Transform*> children = std::move(o->transform.children_);
+  std::vector<std::unique_ptr<Component>> components = std::move(o->components_);
+  name.clear();
+  children.clear();
+  GameObject* p = o.release();
+  std::destroy_at(p);
+  std::construct_at(p, *this, std::move(name));
+  tag.assign(p->tag);
+  p->tag = std::move(tag);
+  p->transform.children_ = std::move(children);
+  p->components_ = std::move(components);
+  spareObjects_.emplace_back(p);
 }
 
 GameObject& Scene::CreateTemplate(const std::string& name) { return newObject(name, true); }

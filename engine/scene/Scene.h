@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -179,7 +180,11 @@ class Scene {
 
   friend class GameObject;
   friend class Transform;
-  GameObject& newObject(const std::string& name, bool isTemplate);
+  // Named name + suffix; takes a spare object's memory when there is one.
+  GameObject& newObject(std::string_view name, bool isTemplate, std::string_view suffix = {});
+  // A finalized object's memory (its name's, children's and components' buffers too) is kept for
+  // the next new object, up to a bound.
+  void retireObject(std::unique_ptr<GameObject> o);
   void registerComponent(GameObject& o, Component& c);
   void markDestroyed(GameObject& obj);
   void propagateActive(GameObject& obj, bool wasActive);
@@ -202,7 +207,10 @@ class Scene {
 
   SlotTable& slots_;
   Time& time_;
+  // Before the objects: their components give their memory back to it as they go.
+  ComponentPool componentPool_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> spareObjects_;  // reset, holding no slots nor components
   std::vector<std::unique_ptr<GameObject>> templates_;
   Registry registry_;
   uint64_t nextObjectSerial_ = 1;

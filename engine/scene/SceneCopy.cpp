@@ -97,7 +97,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   // component's copy constructor would get a fresh one).
   std::vector<std::pair<const GameObject*, GameObject*>> map = std::move(copyMap_);
   map.clear();
-  GameObject& root = newObject(original.name + "(Clone)", false);
+  GameObject& root = newObject(original.name, false, "(Clone)");
   root.deferAwake_ = true;
   if (parent) root.transform.SetParent(parent, false);
   copyTree(original, root, map);
@@ -106,7 +106,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   root.refreshActiveInHierarchy();
   for (auto& [s, d] : map) {
     d->components_.reserve(s->components_.size());
-    for (const auto& c : s->components_) d->addComponent(c->clone());
+    for (const auto& c : s->components_) d->addComponent(c->clone(&componentPool_));
   }
   RemapFields remap(map, copyIndex_);
   for (auto& [s, d] : map)

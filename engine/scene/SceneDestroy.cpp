@@ -71,7 +71,7 @@ void Scene::finalizeDestroy(GameObject& o) {
     slots_.release(c->id_);
   }
   slots_.release(o.id_);
-  objects_[o.index_].reset();
+  retireObject(std::move(objects_[o.index_]));
   objectHoles_ = true;
 }
 

@@ -39,7 +39,9 @@ template <class T>
 class GraphicOf : public Graphic {
  public:
   const char* typeName() const override { return T::TypeName; }
-  std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  std::unique_ptr<Component> clone(ComponentPool* pool = nullptr) const override {
+    return CopyComponent(static_cast<const T&>(*this), pool);
+  }
   PhaseMask phases() const override { return {&typeid(T), PhasesOf<T>()}; }
 };
 

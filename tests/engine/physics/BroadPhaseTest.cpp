@@ -143,3 +143,51 @@ TEST(BroadPhase, AStaticCollidersChangedFieldIsSeenAtTheNextStep) {
     EXPECT_FALSE(w.physics.inContact(probe, s));
   }
 }
+
+// Trigger pairs nobody hears are tested only when asked: between steps, the pairs of colliders
+// switched off or destroyed since the step are gone from the answers, the others stay, and a
+// collider made since (perhaps where a destroyed one was) has no contacts until the next step.
+TEST(BroadPhase, UnheardPairsOfCollidersGoneSinceTheStepAreDropped) {
+  test::PhysicsScene w;
+  std::vector<Collider*> all;
+  for (int i = 0; i < 12; ++i) {
+    auto& c = w.collider<SphereCollider>("t", {0.4f * static_cast<float>(i), 0, 0});
+    c.radius = 1.f;
+    c.isTrigger = true;
+    if (i % 2 == 0) c.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    all.push_back(&c);
+  }
+  w.physics.step(0.02f);
+  const auto live = [](const Collider* c) { return c->alive() && c->gameObject().activeInHierarchy(); };
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    size_t expected = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const Collider& a = *all[i];
+        const Collider& b = *all[j];
+        const bool body = a.gameObject().GetComponent<Rigidbody>() || b.gameObject().GetComponent<Rigidbody>();
+        const bool want = live(&a) && live(&b) && body && PhysicsWorld::Overlap(a, b);
+        expected += want ? 1 : 0;
+        EXPECT_EQ(w.physics.inContact(a, b), want) << i << " and " << j;
+      }
+    EXPECT_EQ(w.physics.contactCount(), expected);
+  };
+  check("after the step");
+  ASSERT_GT(w.physics.contactCount(), 20u);
+  all[3]->gameObject().SetActive(false);
+  check("one switched off");
+  w.scene.Destroy(all[4]->gameObject());
+  w.scene.Destroy(all[7]->gameObject());
+  w.scene.endFrame();
+  all.erase(all.begin() + 7);
+  all.erase(all.begin() + 4);
+  check("two destroyed");
+  auto& fresh = w.collider<SphereCollider>("t", {1.6f, 0, 0});
+  fresh.isTrigger = true;
+  for (const Collider* c : all) EXPECT_FALSE(w.physics.inContact(fresh, *c));
+  all[3]->gameObject().SetActive(true);
+  w.physics.step(0.02f);
+  all.push_back(&fresh);
+  check("the next step");
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "SceneTestUtil.h"
 
 using namespace eng;
@@ -27,6 +30,12 @@ struct Reader : Behaviour<Reader> {
   static constexpr const char* TypeName = "Reader";
   bool sawLater = false;
   void Awake() override { sawLater = scene().Find("Later") != nullptr; }
+};
+
+// Larger than the pool's size classes: its copies take memory of their own.
+struct Bulky : Behaviour<Bulky> {
+  static constexpr const char* TypeName = "Bulky";
+  float values[600] = {};
 };
 
 }  // namespace
@@ -101,6 +110,69 @@ TEST(Scene, RefsDieAtDestroyAndChildrenGoWithParent) {
   GameObject& n = w.scene.CreateObject("N");
   EXPECT_FALSE(rp);
   EXPECT_TRUE(n.ref());
+}
+
+// Destroyed objects' memory is taken by later ones: each starts as a fresh object, whatever the
+// one before it had (a long name and tag, children, components, a pose, switched off).
+TEST(Scene, ObjectsMadeAfterDestroysStartFresh) {
+  World w;
+  std::vector<std::string> log;
+  std::vector<Ref<GameObject>> old;
+  for (int i = 0; i < 4; ++i) {
+    GameObject& o = w.scene.CreateObject("AnObjectWithAVeryLongName" + std::to_string(i));
+    o.tag = "ATagLongerThanAShortStringHolds";
+    o.layer = 7;
+    o.transform.setLocalPosition({1, 2, 3});
+    o.transform.setLocalScale({2, 2, 2});
+    addProbe(o, log, "old");
+    addProbe(w.scene.CreateObject("Kid", &o.transform), log, "kid");
+    o.SetActive(false);
+    old.push_back(o.ref());
+    w.scene.Destroy(o);
+  }
+  w.frame();
+  ASSERT_EQ(w.scene.objectCount(), 0u);
+  for (int i = 0; i < 8; ++i) {
+    GameObject& n = w.scene.CreateObject(i % 2 ? "N" : "ANewObjectWithALongName");
+    EXPECT_EQ(n.name, i % 2 ? "N" : "ANewObjectWithALongName");
+    EXPECT_EQ(n.tag, "Untagged");
+    EXPECT_EQ(n.layer, 0);
+    EXPECT_TRUE(n.activeSelf() && n.activeInHierarchy() && n.alive());
+    EXPECT_TRUE(n.components().empty());
+    EXPECT_EQ(n.transform.childCount(), 0);
+    EXPECT_EQ(n.transform.parent(), nullptr);
+    EXPECT_EQ(n.transform.localPosition(), glm::vec3(0));
+    EXPECT_EQ(n.transform.lossyScale(), glm::vec3(1));
+    EXPECT_EQ(n.GetComponent<Probe>(), nullptr);
+  }
+  for (const auto& r : old) EXPECT_FALSE(r);
+  EXPECT_EQ(w.scene.objectCount(), 8u);
+}
+
+// A copy's components are made in memory its destroyed predecessor's gave back (the sanitizer
+// build reports any use of a spare block): each is a whole copy of the template's; one too big to
+// pool and one added outside a copy come and go from the heap.
+TEST(Scene, CopiesMadeInPooledMemoryAreWholeAndGoBack) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& t = w.scene.CreateTemplate("T");
+  t.AddComponent<Probe>(&log, "a probe with a name past the short-string size");
+  t.AddComponent<Reader>();
+  GameObject& kid = w.scene.CreateObject("K", &t.transform);
+  kid.AddComponent<Bulky>().values[599] = 7.f;
+  GameObject& first = w.scene.Instantiate(t, nullptr);
+  w.scene.Destroy(first);
+  w.frame();
+  GameObject& second = w.scene.Instantiate(t, nullptr);
+  ASSERT_NE(second.GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(second.GetComponent<Probe>()->tagName, "a probe with a name past the short-string size");
+  EXPECT_NE(second.GetComponent<Reader>(), nullptr);
+  EXPECT_EQ(second.transform.GetChild(0)->gameObject().GetComponent<Bulky>()->values[599], 7.f);
+  // Components made outside a copy go back to the heap.
+  second.AddComponent<Probe>(&log, "added");
+  w.scene.Destroy(second);
+  w.frame();
+  EXPECT_EQ(w.scene.objectCount(), 0u);
 }
 
 TEST(Scene, DestroyingChildAndParentInOneFrameIsSafe) {
