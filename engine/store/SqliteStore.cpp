@@ -764,12 +764,14 @@ class SqliteStore::Checkpointer {
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  // Asks for a checkpoint unless one is asked for or running. A level's end asks for the whole
-  // log to be folded and cut: after a running checkpoint too, which may have missed its frames.
+  // Asks for a checkpoint unless one is asked for already. One asked for while another runs
+  // comes after it, since the running one may have started before this frame's pages: dropped,
+  // the log would stay long until some later frame asked again. A level's end asks for the
+  // whole log to be folded and cut.
   void request(bool whole = false) {
     {
       std::lock_guard<std::mutex> lock(m_);
-      if (!whole && (due_ || running_)) return;
+      if (!whole && due_) return;
       due_ = true;
       whole_ = whole_ || whole;
     }
