@@ -19,8 +19,9 @@ void AnimSystem::update(float dt) {
     gathered_ = true;
   }
   // An animator switched off or destroyed by an earlier one's event this frame is skipped.
+  // A live handle is the animator's own liveness (same slot table, same id): asked once.
   for (const Ref<Animator>& a : live_)
-    if (a && a->isActiveAndEnabled()) a->step(dt);
+    if (a && a->enabled() && a->gameObject().activeInHierarchy()) a->step(dt);
 }
 
 }  // namespace eng

@@ -174,7 +174,9 @@ void Animator::rebindClip(const AnimationClip& clip) {
     }
   }
   clip.bind(transform(), targets_, looked_);
-  if (euler_.size() < targets_.size()) euler_.resize(targets_.size());
+  // Kept where it can be (a cursor and an Euler cache only ever save work, whatever they hold).
+  if (pose_.size() < targets_.size()) pose_.resize(targets_.size());
+  for (size_t i = 0; i < targets_.size(); ++i) pose_[i].target = targets_[i];
   targetsClip_ = clip.id();
   targetsTracks_ = clip.tracks.size();
   targetsHierarchy_ = version;
@@ -353,11 +355,12 @@ bool Animator::applyPose(const AnimationClip& clip, float t) {
   const size_t n = std::min(clip.tracks.size(), targets_.size());
   for (size_t i = 0; i < n; ++i) {
     const AnimationTrack& tr = clip.tracks[i];
-    Transform* target = targets_[i];
+    PoseTrack& p = pose_[i];
+    Transform* target = p.target;
     if (tr.keys.empty() || !target) continue;
     switch (tr.property) {
       case TrackProperty::LocalPosition: target->setLocalPosition(tr.sample(t)); break;
-      case TrackProperty::LocalRotation: target->setLocalRotation(euler_[i].rotation(tr.sample(t))); break;
+      case TrackProperty::LocalRotation: target->setLocalRotation(p.euler.rotation(tr.sample(t))); break;
       case TrackProperty::LocalScale: target->setLocalScale(tr.sample(t)); break;
       case TrackProperty::Active:
         target->gameObject().SetActive(tr.sampleActive(t));

@@ -109,39 +109,44 @@ class Animator final : public Behaviour<Animator> {
   // The clip's pose at t onto the bound targets: AnimationClip::apply, with each rotation track's
   // last angles remembered. True when it set an object's activity.
   bool applyPose(const AnimationClip& clip, float t);
-
-  std::vector<BoundTransition> boundTransitions_;
-  // Per state, the transitions that may leave it, in list order: leaving_[leaveBegin_[s] ..
-  // leaveBegin_[s + 1]).
-  std::vector<uint32_t> leaving_;
-  std::vector<uint32_t> leaveBegin_;
-  std::vector<int> boundOffsets_;  // per state: the cycle offset's float, or -1
-  size_t boundSizes_[4] = {~size_t{0}, 0, 0, 0};
-  // The current clip's track targets, found again when the scene's parenting changes (an object
-  // moved or destroyed).
-  std::vector<Transform*> targets_;
-  std::vector<AnimationClip::BindLook> looked_;
-  std::vector<EulerCache> euler_;  // per track of the bound clip (used by rotation tracks)
-  ObjectId targetsClip_;
-  size_t targetsTracks_ = 0;
-  uint64_t targetsHierarchy_ = 0;
-
   const AnimationClip* liveClip(const Ref<AnimationClip>& clip);
+
+  // What every frame reads comes first, together, so a frame's step touches few cache lines.
+  size_t boundSizes_[4] = {~size_t{0}, 0, 0, 0};
+  int current_ = -1;  // -1 until the first step or Play
+  bool fresh_ = false;  // entered since the last step: events at the start time fire too
+  bool triggerMaybeSet_ = false;  // false: no trigger is set (true may be stale, never wrong)
+  uint32_t serial_ = 0;  // counts state entries, so an event handler's Play is noticed
+  uint64_t waitsForTrigger_ = 0;  // bit s (s < 64): every transition that may leave state s needs a trigger
+  double time_ = 0;   // clip seconds since the clip's start, unwrapped
+  double loopCycles_ = 0;  // a looping clip's whole cycles at the last step (see loopTime)
   // The clip last found alive, and the scene's destroy version then (see liveClip).
   const AnimationClip* checkedClip_ = nullptr;
   ObjectId checkedClipId_;
   const SlotTable* checkedSlots_ = nullptr;
   uint64_t checkedDestroys_ = 0;
-
-  int current_ = -1;  // -1 until the first step or Play
-  double time_ = 0;   // clip seconds since the clip's start, unwrapped
-  double loopCycles_ = 0;  // a looping clip's whole cycles at the last step (see loopTime)
-  bool fresh_ = false;  // entered since the last step: events at the start time fire too
-  uint32_t serial_ = 0;  // counts state entries, so an event handler's Play is noticed
+  // The current clip's track targets, found again when the scene's parenting changes (an object
+  // moved or destroyed).
+  ObjectId targetsClip_;
+  size_t targetsTracks_ = 0;
+  uint64_t targetsHierarchy_ = 0;
+  // Per track of the bound clip, what a frame's pose reads and keeps, side by side.
+  struct PoseTrack {
+    Transform* target = nullptr;
+    EulerCache euler;  // rotation tracks' last angles
+  };
+  std::vector<PoseTrack> pose_;
+  std::vector<Transform*> targets_;
   std::vector<uint8_t> triggerSet_;
-  bool triggerMaybeSet_ = false;  // false: no trigger is set (true may be stale, never wrong)
-  uint64_t waitsForTrigger_ = 0;  // bit s (s < 64): every transition that may leave state s needs a trigger
   std::vector<float> floatValues_;
+  // Per state, the transitions that may leave it, in list order: leaving_[leaveBegin_[s] ..
+  // leaveBegin_[s + 1]).
+  std::vector<uint32_t> leaving_;
+  std::vector<uint32_t> leaveBegin_;
+
+  std::vector<BoundTransition> boundTransitions_;
+  std::vector<int> boundOffsets_;  // per state: the cycle offset's float, or -1
+  std::vector<AnimationClip::BindLook> looked_;
 };
 
 }  // namespace eng
