@@ -14,24 +14,19 @@
 #include <string>
 #include <thread>
 
+#include "WrappedFile.h"
+
 namespace eng::test {
 
 class SyncedVfs {
  public:
   SyncedVfs() : owner_(std::this_thread::get_id()) {
     self() = this;
-    base_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *base_;
-    vfs_.zName = "dockhop-synced";
-    vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
-    vfs_.pAppData = base_;
-    vfs_.xOpen = &open;
-    sqlite3_vfs_register(&vfs_, 1);
+    base_ = installWrapping(vfs_, "dockhop-synced", &open);
   }
   ~SyncedVfs() {
     release();
-    sqlite3_vfs_unregister(&vfs_);
-    sqlite3_vfs_register(base_, 1);
+    restoreDefault(vfs_, base_);
     self() = nullptr;
   }
   SyncedVfs(const SyncedVfs&) = delete;
@@ -63,17 +58,12 @@ class SyncedVfs {
   }
 
  private:
-  struct File {
-    sqlite3_file base;   // our methods
-    const char* path;    // SQLite keeps the name alive while the file is open
-    sqlite3_file* real;  // the wrapped file, right after this struct
-  };
+  using File = WrappedFile;
 
   static SyncedVfs*& self() {
     static SyncedVfs* s = nullptr;
     return s;
   }
-  static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
   static std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -100,7 +90,7 @@ class SyncedVfs {
       std::unique_lock<std::mutex> lock(me->m_);
       if (std::this_thread::get_id() != me->owner_) me->cv_.wait(lock, [me] { return !me->hold_; });
     }
-    const int rc = real(f)->pMethods->xSync(real(f), flags);
+    const int rc = realFile(f)->pMethods->xSync(realFile(f), flags);
     const char* path = reinterpret_cast<File*>(f)->path;
     if (rc == SQLITE_OK && path) {
       std::lock_guard<std::mutex> lock(me->m_);
@@ -112,44 +102,8 @@ class SyncedVfs {
 
   static const sqlite3_io_methods* methods() {
     static const sqlite3_io_methods m = [] {
-      sqlite3_io_methods io{};
-      io.iVersion = 3;
-      io.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
-      io.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
-        return real(f)->pMethods->xRead(real(f), p, n, off);
-      };
-      io.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
-        return real(f)->pMethods->xWrite(real(f), p, n, off);
-      };
-      io.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); };
+      sqlite3_io_methods io = passThroughMethods();
       io.xSync = &sync;
-      io.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); };
-      io.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
-      io.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
-      io.xCheckReservedLock = [](sqlite3_file* f, int* r) {
-        return real(f)->pMethods->xCheckReservedLock(real(f), r);
-      };
-      io.xFileControl = [](sqlite3_file* f, int op, void* a) {
-        return real(f)->pMethods->xFileControl(real(f), op, a);
-      };
-      io.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-      io.xDeviceCharacteristics = [](sqlite3_file* f) {
-        return real(f)->pMethods->xDeviceCharacteristics(real(f));
-      };
-      io.xShmMap = [](sqlite3_file* f, int pg, int sz, int ext, void volatile** p) {
-        return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, p);
-      };
-      io.xShmLock = [](sqlite3_file* f, int off, int n, int fl) {
-        return real(f)->pMethods->xShmLock(real(f), off, n, fl);
-      };
-      io.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
-      io.xShmUnmap = [](sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); };
-      io.xFetch = [](sqlite3_file* f, sqlite3_int64 off, int n, void** p) {
-        return real(f)->pMethods->xFetch(real(f), off, n, p);
-      };
-      io.xUnfetch = [](sqlite3_file* f, sqlite3_int64 off, void* p) {
-        return real(f)->pMethods->xUnfetch(real(f), off, p);
-      };
       return io;
     }();
     return &m;
