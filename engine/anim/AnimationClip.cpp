@@ -110,12 +110,6 @@ void AnimationClip::bind(Transform& root, std::vector<Transform*>& targets, std:
   }
 }
 
-void AnimationClip::apply(const std::vector<Transform*>& targets, float t) const {
-  const size_t n = std::min(tracks.size(), targets.size());
-  for (size_t i = 0; i < n; ++i)
-    if (!tracks[i].keys.empty() && targets[i]) applyTrack(tracks[i], *targets[i], t);
-}
-
 void AnimationClip::fields(Fields& f) {
   f("length", length, {.min = 0});
   f.check(length > 0, "length", "a clip needs a positive length");

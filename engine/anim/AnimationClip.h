@@ -96,8 +96,6 @@ class AnimationClip final : public Behaviour<AnimationClip> {
     uint32_t childrenVersion;
   };
   void bind(Transform& root, std::vector<Transform*>& targets, std::vector<BindLook>& looked) const;
-  // apply with the transforms bind found.
-  void apply(const std::vector<Transform*>& targets, float t) const;
 
   void fields(Fields& f) override;
 };
